@@ -1,0 +1,23 @@
+# fx_plugin(NAME <name> CORE <core-library>)
+# Builds the shared library a host engine loads: the plug-in's exports over its core library,
+# exporting exactly the entry points named in <name>.def (Windows) or <name>.map (POSIX).
+function(fx_plugin)
+  cmake_parse_arguments(ARG "" "NAME;CORE" "" ${ARGN})
+  add_library(${ARG_NAME} SHARED exports.cpp $<TARGET_OBJECTS:fx_library_entry>)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_CORE})
+  target_compile_options(${ARG_NAME} PRIVATE ${FX_PLUGIN_FLAGS})
+  if(WIN32)
+    set_target_properties(${ARG_NAME} PROPERTIES PREFIX "")
+    target_sources(${ARG_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_NAME}.def)
+    # One file to drop next to the game: the C and C++ runtimes are linked in.
+    target_link_options(${ARG_NAME} PRIVATE -static -static-libgcc -static-libstdc++)
+  else()
+    target_link_options(${ARG_NAME} PRIVATE
+      -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_NAME}.map -Wl,--no-undefined)
+    set_target_properties(${ARG_NAME} PROPERTIES LINK_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_NAME}.map)
+  endif()
+endfunction()
+
+# Plug-in code uses neither exceptions nor RTTI and hides everything it does not export.
+set(FX_PLUGIN_FLAGS -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
