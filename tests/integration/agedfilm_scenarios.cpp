@@ -1,0 +1,1 @@
+// Scenarios of the film plug-in through its exported entry points.

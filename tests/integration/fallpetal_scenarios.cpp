@@ -1,0 +1,1 @@
+// Scenarios of the petal plug-in through its exported entry points.
