@@ -1,7 +1,10 @@
 # The project's commands: `make` builds, `make test` builds and runs every test suite,
-# `make demo` renders the effects in the previewer.
-PRESETS := native asan win32
+# `make demo` renders the effects in the previewer, `make fuzz` fuzzes each plug-in for
+# FUZZ_SECONDS seconds (60 unless given).
+PRESETS := native asan win32 fuzz
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(addprefix build/fuzz/bin/fuzz_,fallpetal agedfilm)
 
 .PHONY: all build test demo bench fuzz bootstrap clean $(addprefix build-,$(PRESETS))
 
@@ -22,8 +25,11 @@ dist: build
 	@cp build/native/bin/libfallpetal.so build/native/bin/libagedfilm.so dist/linux-x86_64/
 	@echo "deliverables in dist/: $$(cd dist && echo win32/*.dll linux-x86_64/*.so)"
 
-test: all build-asan
+test: all build-asan build-fuzz
 	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done
+
+fuzz: build-fuzz
+	@tests/fuzz/run-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 demo: all
 	@echo "make demo will render both effects with the previewer (fxpreview) into out/."

@@ -1,0 +1,139 @@
+#include "call_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "guarded_buffer.h"
+#include "guarded_host.h"
+
+namespace fuzzing {
+namespace {
+
+using guarded::GuardedBuffer;
+using guarded::Touching;
+
+// The text and its NUL, the NUL right before the guard page.
+GuardedBuffer GuardedText(const std::string& text) {
+    GuardedBuffer buffer(text.size() + 1, Touching::End);
+    std::memcpy(buffer.data(), text.c_str(), text.size() + 1);
+    return buffer;
+}
+
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (const char c : text.substr(0, 200)) {
+        shown += (c >= ' ' && c < 127) ? std::string(1, c) : "\\x" + std::to_string(c & 0xFF);
+    }
+    return text.size() > 200 ? shown + "...(" + std::to_string(text.size()) + " bytes)" : shown;
+}
+
+void FillStriped(std::vector<unsigned char>& picture, uint32_t seed) {
+    for (size_t i = 0; i < picture.size(); ++i) {
+        picture[i] = static_cast<unsigned char>((i / 3 + seed) % 7 == 0 ? 0xFF : seed >> 8);
+    }
+}
+
+void FillRandom(std::vector<unsigned char>& picture, uint32_t seed) {
+    uint32_t state = seed | 1u;
+    for (unsigned char& byte : picture) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<unsigned char>(state >> 24);
+    }
+}
+
+}  // namespace
+
+bool Tracing() {
+    static const bool tracing = std::getenv("FUZZ_TRACE") != nullptr;
+    return tracing;
+}
+
+int32_t CallRunner::Initialize(const std::optional<std::string>& argument) {
+    ++calls_;
+    if (Tracing()) {
+        std::fprintf(stderr, "Initialize(%s) on %dx%d\n",
+                     argument ? ("\"" + Printable(*argument) + "\"").c_str() : "null",
+                     Host().screenWidth, Host().screenHeight);
+    }
+    if (!argument) return entries_.initialize(nullptr);
+    GuardedBuffer text = GuardedText(*argument);
+    return entries_.initialize(reinterpret_cast<const char*>(text.data()));
+}
+
+int32_t CallRunner::Finalize() {
+    ++calls_;
+    if (Tracing()) std::fprintf(stderr, "Finalize()\n");
+    return entries_.finalize();
+}
+
+int32_t CallRunner::Timer() {
+    ++calls_;
+    if (Tracing()) std::fprintf(stderr, "Timer()\n");
+    return entries_.timer();
+}
+
+MessageOutcome CallRunner::Message(const std::string& command) {
+    ++calls_;
+    if (Tracing()) std::fprintf(stderr, "Message(\"%s\")\n", Printable(command).c_str());
+    GuardedBuffer text = GuardedText(command);
+    GuardedBuffer result(sizeof(int32_t), Touching::End);
+    GuardedBuffer answer(kAnswerBytes, Touching::End);
+    std::memcpy(result.data(), &kUnwrittenResult, sizeof(int32_t));
+    std::memset(answer.data(), kUnwrittenText, kAnswerBytes);
+    MessageOutcome outcome;
+    outcome.returned = entries_.message(reinterpret_cast<char*>(text.data()),
+                                        reinterpret_cast<int32_t*>(result.data()),
+                                        reinterpret_cast<char*>(answer.data()));
+    std::memcpy(&outcome.result, result.data(), sizeof(int32_t));
+    outcome.answer.assign(reinterpret_cast<const char*>(answer.data()), kAnswerBytes);
+    return outcome;
+}
+
+Painting CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawRect& rect) {
+    ++calls_;
+    if (Tracing()) {
+        std::fprintf(stderr, "Draw(rect %d,%d,%d,%d) on %dx%d\n", rect.left, rect.top, rect.right,
+                     rect.bottom, Host().screenWidth, Host().screenHeight);
+    }
+    GuardedBuffer frame(picture.size(), Host().touching);
+    std::memcpy(frame.data(), picture.data(), picture.size());
+    Host().insideDraw = true;
+    Host().renderCalls = 0;
+    Host().renderDigest = 0;
+    GuardedBuffer passed(sizeof(DrawRect), Touching::End);
+    std::memcpy(passed.data(), &rect, sizeof(DrawRect));
+    entries_.draw(frame.data(), reinterpret_cast<const DrawRect*>(passed.data()));
+    Host().insideDraw = false;
+    Painting painting{picture,
+                      {frame.data(), frame.data() + frame.size()},
+                      rect,
+                      Host().renderCalls,
+                      Host().renderDigest};
+    return painting;
+}
+
+std::vector<unsigned char> DecodePicture(ByteSource& in, const ScreenSize& screen) {
+    std::vector<unsigned char> picture(3 * static_cast<size_t>(screen.width) *
+                                       static_cast<size_t>(screen.height));
+    const uint32_t kind = in.Below(4);
+    const uint32_t seed = in.Bits32();
+    switch (kind) {
+        case 1:
+            break;  // black
+        case 2:
+            std::memset(picture.data(), 0xFF, picture.size());
+            break;
+        case 3:
+            FillStriped(picture, seed);
+            break;
+        default:
+            FillRandom(picture, seed);
+            break;
+    }
+    return picture;
+}
+
+}  // namespace fuzzing

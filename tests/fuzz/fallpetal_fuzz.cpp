@@ -1,0 +1,157 @@
+// Fuzz target: fallpetal's operations on a fresh state per input, called exactly as the
+// exported entry points call them, against the guarded fake host. Beyond what PetalDriver
+// checks, it looks into the state after every call (petal count, angles, positions, drift)
+// and into the picture after every Draw (nothing changed outside the clip band).
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "byte_source.h"
+#include "call_decoder.h"
+#include "failure.h"
+#include "guarded_host.h"
+#include "input_seed.h"
+#include "mt19937.h"
+#include "petal_controller.h"
+#include "petal_drawing.h"
+#include "petal_driver.h"
+#include "petal_field.h"
+#include "petal_state.h"
+#include "stack_seed.h"
+
+namespace {
+
+using fallpetal::PetalState;
+using fuzzing::Fail;
+
+constexpr uint64_t kMaxCallsPerInput = 2000;
+
+PetalState* current = nullptr;
+
+int32_t FX_CALL InitializeCore(const char* argument) {
+    return fallpetal::Initialize(*current, argument);
+}
+int32_t FX_CALL FinalizeCore() {
+    return fallpetal::Finalize(*current);
+}
+int32_t FX_CALL TimerCore() {
+    return fallpetal::Timer(*current);
+}
+void FX_CALL DrawCore(unsigned char* frameBuffer, const DrawRect* rect) {
+    fallpetal::Draw(*current, frameBuffer, rect);
+}
+int32_t FX_CALL MessageCore(char* command, int32_t* result, char* text) {
+    return fallpetal::Message(*current, command, result, text);
+}
+
+constexpr fuzzing::PluginEntries kEntries{InitializeCore, FinalizeCore, TimerCore, DrawCore,
+                                          MessageCore};
+
+int64_t SlotsHeld(const PetalState& state) {
+    return state.ring ? int64_t{fallpetal::kLayerCount} * state.ringLength : 0;
+}
+
+void CheckField(const PetalState& state) {
+    const int32_t count = fallpetal::CountPetals(state);
+    if (count < 0 || count > SlotsHeld(state)) {
+        Fail("CountPetals %d with %lld slots held", count,
+             static_cast<long long>(SlotsHeld(state)));
+    }
+    if (state.phase < 0 || state.phase > 359) Fail("phase %d", state.phase);
+    if (!state.ring) return;
+    for (const fallpetal::PetalLayer& layer : state.layers) {
+        if (layer.driftX < 0 || layer.driftX >= state.wrapWidth) {
+            Fail("driftX %d with wrapWidth %d", layer.driftX, state.wrapWidth);
+        }
+    }
+    for (int64_t i = 0; i < SlotsHeld(state); ++i) {
+        const fallpetal::PetalCode code = state.ring[i];
+        if (code == fallpetal::kEmptySlot) continue;
+        const uint32_t angle = code >> 16;
+        const uint32_t x = code & 0xFFFF;
+        if (angle > 359 || x >= static_cast<uint32_t>(state.wrapWidth)) {
+            Fail("petal angle %u x %u with wrapWidth %d", angle, x, state.wrapWidth);
+        }
+    }
+}
+
+struct Span {
+    int64_t first;
+    int64_t end;  // one past the last
+};
+
+Span Intersect(Span span, int64_t limit) {
+    span.first = std::max<int64_t>(span.first, 0);
+    span.end = std::min<int64_t>(span.end, limit);
+    return span.end > span.first ? span : Span{0, 0};
+}
+
+// The band as the pixel path derives it from the DrawRect, computed here from its definition
+// in 64 bits, then cut to the screen: columns, then rows counted from the top.
+std::pair<Span, Span> ExpectedBand(const PetalState& state, const DrawRect& rect) {
+    const int64_t w = state.screenWidth;
+    const int64_t h = state.screenHeight;
+    int64_t l = std::max<int64_t>(rect.left, 0);
+    int64_t r = std::min<int64_t>(rect.right, w);
+    if (l > w - state.maxWidth) l = w - state.maxWidth;
+    if (r < state.maxWidth) r = state.maxWidth;
+    int64_t t = std::max<int64_t>(rect.top, 0);
+    int64_t b = std::min<int64_t>(rect.bottom, h);
+    if (t > h - state.maxHeight) t = h - state.maxHeight;
+    if (b < state.maxHeight) b = state.maxHeight;
+    return {Intersect({l, r}, w), Intersect({t, b}, h)};
+}
+
+bool SameBytes(const fuzzing::Painting& painting, size_t from, size_t to) {
+    return to <= from ||
+           std::memcmp(painting.before.data() + from, painting.after.data() + from, to - from) == 0;
+}
+
+void CheckOutsideBandUnchanged(const PetalState& state, const fuzzing::Painting& painting) {
+    const bool pixelPath = state.drawPath == &fallpetal::PixelPath && state.ring != nullptr;
+    if (!pixelPath) {
+        if (painting.after != painting.before) Fail("Draw changed pixels without the pixel path");
+        return;
+    }
+    const auto [columns, rows] = ExpectedBand(state, painting.rect);
+    const size_t stride = 3 * static_cast<size_t>(state.screenWidth);
+    for (int64_t y = 0; y < state.screenHeight; ++y) {
+        const size_t row = stride * static_cast<size_t>(state.screenHeight - 1 - y);
+        const bool inBand = y >= rows.first && y < rows.end;
+        const size_t left = inBand ? row + 3 * static_cast<size_t>(columns.first) : row + stride;
+        const size_t right = inBand ? row + 3 * static_cast<size_t>(columns.end) : row + stride;
+        if (!SameBytes(painting, row, left) || !SameBytes(painting, right, row + stride)) {
+            Fail("Draw with rect %d,%d,%d,%d changed row %lld outside the band", painting.rect.left,
+                 painting.rect.top, painting.rect.right, painting.rect.bottom,
+                 static_cast<long long>(y));
+        }
+    }
+}
+
+void CheckReleased(const PetalState& state) {
+    if (state.ring || state.imageStore) Fail("Finalize left the ring or the image store held");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::ResetHost();
+    fuzzing::ByteSource in(data, size);
+    fuzzing::DecodeHost(in, fuzzing::Host());
+    fuzzing::SetInputSeed(in.Bits32());
+
+    PetalState state{};
+    current = &state;
+    fallpetal::Seed(state.random, StackPositionSeed());  // as the load notification does
+    fuzzing::PetalDriver driver(kEntries);
+    driver.afterCall = [&state] { CheckField(state); };
+    driver.afterDraw = [&state](const fuzzing::Painting& painting) {
+        CheckOutsideBandUnchanged(state, painting);
+    };
+    while (!in.Empty() && driver.calls() < kMaxCallsPerInput) driver.Step(in);
+    driver.Finish();
+    CheckReleased(state);
+    current = nullptr;
+    return 0;
+}

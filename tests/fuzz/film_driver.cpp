@@ -1,0 +1,109 @@
+#include "film_driver.h"
+
+#include "failure.h"
+#include "guarded_host.h"
+#include "read_int.h"
+
+namespace fuzzing {
+namespace {
+
+constexpr int32_t kDustOpacity = 192;
+
+ScreenSize HostScreen() {
+    return {Host().screenWidth, Host().screenHeight};
+}
+
+}  // namespace
+
+void FilmDriver::Called() {
+    lastPainting_.reset();
+    if (afterCall) afterCall();
+}
+
+void FilmDriver::Initialize(const std::optional<std::string>& argument) {
+    const int32_t answer = runner_.Initialize(argument);
+    if (answer != 256) Fail("Initialize returned %d", answer);
+    ReadCursor cursor = CursorAt(argument ? argument->c_str() : nullptr);
+    replays_ = ReadInt(cursor) == 0;
+    Called();
+}
+
+// Whether an "s" switches the effect on is settled by its first value alone.
+void FilmDriver::SendCommand(const std::string& command) {
+    const MessageOutcome outcome = runner_.Message(command);
+    if (outcome.returned != 0) Fail("Message returned %d", outcome.returned);
+    if (!command.empty() && command[0] == 's') {
+        ReadCursor cursor = ArgumentCursor(command.c_str());
+        effectOn_ = ReadInt(cursor) >= 0;
+    }
+    Called();
+}
+
+void FilmDriver::Tick(ByteSource& in) {
+    const uint32_t ticks = 1 + in.Below(in.Flag() ? 64 : 4);
+    for (uint32_t i = 0; i < ticks; ++i) {
+        const int32_t answer = runner_.Timer();
+        if (answer != 1) Fail("Timer returned %d", answer);
+        Called();
+    }
+}
+
+void FilmDriver::Paint(ByteSource& in) {
+    const ScreenSize screen = HostScreen();
+    const DrawRect rect = DecodeRect(in, screen);
+    Host().opacity = kDustOpacity;
+    Painting painting = runner_.Draw(DecodePicture(in, screen), rect);
+    if (afterCall) afterCall();
+    if (!effectOn_ && (painting.after != painting.before || painting.renderCalls != 0)) {
+        Fail("a Draw with the effect off changed the picture");
+    }
+    if (afterDraw) afterDraw(painting);
+    lastPainting_ = std::move(painting);
+}
+
+// Without a tick between them two paints of the same picture make the same frame.
+void FilmDriver::RepaintUnchanged() {
+    if (!lastPainting_ || !replays_) return;
+    const Painting again = runner_.Draw(lastPainting_->before, lastPainting_->rect);
+    if (afterCall) afterCall();
+    if (again.after != lastPainting_->after) Fail("a paint without a tick made a new picture");
+    if (again.renderCalls != lastPainting_->renderCalls ||
+        again.renderDigest != lastPainting_->renderDigest) {
+        Fail("a paint without a tick put the dust elsewhere");
+    }
+}
+
+void FilmDriver::ChangeHost(ByteSource& in) {
+    switch (in.Below(3)) {
+        case 0:
+            DecodeHostAnswers(in, Host());
+            break;
+        case 1:
+            Host().touching = in.Flag() ? guarded::Touching::Start : guarded::Touching::End;
+            break;
+        default: {
+            DecodeHostScreen(in, Host());
+            const ScreenSize screen = HostScreen();
+            Initialize(DecodeArgument(in, screen));
+        }
+    }
+}
+
+void FilmDriver::Step(ByteSource& in) {
+    const uint32_t operation = in.Below(16);
+    if (operation < 5) {
+        SendCommand(DecodeCommand(in, kFilmLetters, HostScreen()));
+    } else if (operation < 8) {
+        Tick(in);
+    } else if (operation < 12) {
+        Paint(in);
+    } else if (operation < 14) {
+        RepaintUnchanged();
+    } else if (operation == 14) {
+        Initialize(DecodeArgument(in, HostScreen()));
+    } else {
+        ChangeHost(in);
+    }
+}
+
+}  // namespace fuzzing

@@ -1,0 +1,144 @@
+#include "petal_driver.h"
+
+#include <cstring>
+#include <regex>
+
+#include "failure.h"
+#include "guarded_host.h"
+
+namespace fuzzing {
+namespace {
+
+constexpr int32_t kSpriteOpacity = 255;
+
+ScreenSize HostScreen() {
+    return {Host().screenWidth, Host().screenHeight};
+}
+
+void CheckPicturesGivenBack(const char* after) {
+    if (!Host().loaded.empty()) {
+        Fail("%zu pictures from AllocDIB still held after %s", Host().loaded.size(), after);
+    }
+}
+
+}  // namespace
+
+std::string CheckedReport(const MessageOutcome& outcome) {
+    const size_t length = strnlen(outcome.answer.data(), kAnswerBytes);
+    if (length >= kAnswerBytes) Fail("\"g\" wrote no NUL within %zu bytes", kAnswerBytes);
+    std::string report = outcome.answer.substr(0, length);
+    static const std::regex kReportForm("s\\|(-?[0-9]+,){4}-?[0-9]+");
+    if (!std::regex_match(report, kReportForm)) Fail("\"g\" wrote \"%s\"", report.c_str());
+    return report;
+}
+
+void PetalDriver::Called() {
+    lastPainting_.reset();
+    if (afterCall) afterCall();
+}
+
+void PetalDriver::SendCommand(const std::string& command) {
+    const MessageOutcome outcome = runner_.Message(command);
+    if (outcome.returned != 0) Fail("Message returned %d", outcome.returned);
+    CheckPicturesGivenBack("Message");
+    const char letter = command.empty() ? '\0' : command[0];
+    if (letter == 'g') CheckedReport(outcome);
+    if (letter == 'n' && (outcome.result == kUnwrittenResult || outcome.result < 0)) {
+        Fail("\"n\" answered %d", outcome.result);
+    }
+    Called();
+}
+
+void PetalDriver::Tick(ByteSource& in) {
+    const uint32_t ticks = 1 + in.Below(in.Flag() ? 64 : 4);
+    for (uint32_t i = 0; i < ticks; ++i) {
+        const int32_t answer = runner_.Timer();
+        if (answer != 0 && answer != 1) Fail("Timer returned %d", answer);
+        Called();
+    }
+}
+
+void PetalDriver::Paint(ByteSource& in) {
+    const ScreenSize screen = HostScreen();
+    const DrawRect rect = DecodeRect(in, screen);
+    Host().opacity = kSpriteOpacity;
+    Painting painting = runner_.Draw(DecodePicture(in, screen), rect);
+    if (afterCall) afterCall();
+    if (afterDraw) afterDraw(painting);
+    lastPainting_ = std::move(painting);
+}
+
+// With no Timer or Message call between, the same petals land in the same places.
+void PetalDriver::RepaintUnchanged() {
+    if (!lastPainting_) return;
+    const Painting again = runner_.Draw(lastPainting_->before, lastPainting_->rect);
+    if (afterCall) afterCall();
+    if (again.after != lastPainting_->after) Fail("a repeated Draw painted a different picture");
+    if (again.renderCalls != lastPainting_->renderCalls ||
+        again.renderDigest != lastPainting_->renderDigest) {
+        Fail("a repeated Draw asked for different sprites");
+    }
+}
+
+void PetalDriver::RoundTripReport() {
+    const std::string report = CheckedReport(runner_.Message("g"));
+    Called();
+    SendCommand(report);
+    const std::string again = CheckedReport(runner_.Message("g"));
+    Called();
+    if (again != report) Fail("report \"%s\" sent back gave \"%s\"", report.c_str(), again.c_str());
+}
+
+void PetalDriver::ChangeHost(ByteSource& in) {
+    switch (in.Below(3)) {
+        case 0:
+            DecodeHostAnswers(in, Host());
+            break;
+        case 1:
+            Host().touching = in.Flag() ? guarded::Touching::Start : guarded::Touching::End;
+            break;
+        default: {
+            DecodeHostScreen(in, Host());
+            const ScreenSize screen = HostScreen();
+            if (runner_.Initialize(DecodeArgument(in, screen)) == 0) {
+                Fail("Initialize returned 0");
+            }
+            Called();
+        }
+    }
+}
+
+void PetalDriver::Step(ByteSource& in) {
+    const uint32_t operation = in.Below(16);
+    if (operation < 5) {
+        SendCommand(DecodeCommand(in, kPetalLetters, HostScreen()));
+    } else if (operation < 8) {
+        Tick(in);
+    } else if (operation < 11) {
+        Paint(in);
+    } else if (operation == 11) {
+        RepaintUnchanged();
+    } else if (operation == 12) {
+        RoundTripReport();
+    } else if (operation == 13) {
+        if (runner_.Initialize(DecodeArgument(in, HostScreen())) == 0) {
+            Fail("Initialize returned 0");
+        }
+        Called();
+    } else if (operation == 14) {
+        runner_.Finalize();
+        CheckPicturesGivenBack("Finalize");
+        Called();
+    } else {
+        ChangeHost(in);
+    }
+}
+
+void PetalDriver::Finish() {
+    SendCommand("x");
+    runner_.Finalize();
+    CheckPicturesGivenBack("Finalize");
+    Called();
+}
+
+}  // namespace fuzzing
