@@ -1,5 +1,6 @@
 #include "call_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,7 +100,7 @@ Painting CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawR
                      rect.bottom, Host().screenWidth, Host().screenHeight);
     }
     GuardedBuffer frame(picture.size(), Host().touching);
-    std::memcpy(frame.data(), picture.data(), picture.size());
+    if (!picture.empty()) std::memcpy(frame.data(), picture.data(), picture.size());
     Host().insideDraw = true;
     Host().renderCalls = 0;
     Host().renderDigest = 0;
@@ -124,7 +125,7 @@ std::vector<unsigned char> DecodePicture(ByteSource& in, const ScreenSize& scree
         case 1:
             break;  // black
         case 2:
-            std::memset(picture.data(), 0xFF, picture.size());
+            std::fill(picture.begin(), picture.end(), 0xFF);
             break;
         case 3:
             FillStriped(picture, seed);

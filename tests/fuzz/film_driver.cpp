@@ -44,6 +44,7 @@ void FilmDriver::Tick(ByteSource& in) {
     for (uint32_t i = 0; i < ticks; ++i) {
         const int32_t answer = runner_.Timer();
         if (answer != 1) Fail("Timer returned %d", answer);
+        ticked_ = true;
         Called();
     }
 }
@@ -59,13 +60,24 @@ void FilmDriver::Paint(ByteSource& in) {
     }
     if (afterDraw) afterDraw(painting);
     lastPainting_ = std::move(painting);
+    lastPaintingTicked_ = ticked_;
+    ticked_ = false;
+}
+
+Painting FilmDriver::Repaint() {
+    Painting again = runner_.Draw(lastPainting_->before, lastPainting_->rect);
+    if (afterCall) afterCall();
+    return again;
 }
 
 // Without a tick between them two paints of the same picture make the same frame.
 void FilmDriver::RepaintUnchanged() {
     if (!lastPainting_ || !replays_) return;
-    const Painting again = runner_.Draw(lastPainting_->before, lastPainting_->rect);
-    if (afterCall) afterCall();
+    if (lastPaintingTicked_) {
+        lastPainting_ = Repaint();
+        lastPaintingTicked_ = false;
+    }
+    const Painting again = Repaint();
     if (again.after != lastPainting_->after) Fail("a paint without a tick made a new picture");
     if (again.renderCalls != lastPainting_->renderCalls ||
         again.renderDigest != lastPainting_->renderDigest) {

@@ -2,7 +2,8 @@
 // Initialize returns 256, Timer 1 and Message 0; with the effect off (before any "s", or after
 // an "s" whose first value is below 0) a Draw changes no pixel and draws no sprite; with the
 // every-draw flag 0 a Draw repeated with no call between paints exactly what the previous
-// one painted, dust included.
+// one painted, dust included, once that one had no tick either (the scratches move after
+// they are drawn, so the first paint after a ticked one shows them a step further on).
 #pragma once
 
 #include <functional>
@@ -33,12 +34,15 @@ private:
     void Tick(ByteSource& in);
     void Paint(ByteSource& in);
     void RepaintUnchanged();
+    Painting Repaint();
     void Initialize(const std::optional<std::string>& argument);
     void ChangeHost(ByteSource& in);
     void Called();
 
     CallRunner runner_;
     std::optional<Painting> lastPainting_;  // while no call has followed it
+    bool lastPaintingTicked_ = false;       // Timer was called before that Draw
+    bool ticked_ = false;                   // Timer was called since the last Draw
     bool effectOn_ = false;
     // False once an Initialize argument asked for a new frame on every Draw, until an
     // Initialize argument asks for none again.

@@ -1,5 +1,7 @@
 #include "petal_driver.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <regex>
 
@@ -80,13 +82,33 @@ void PetalDriver::RepaintUnchanged() {
     }
 }
 
+namespace {
+
+// Sent back, a report restores the settings it shows. Only a fresh plug-in reports an interval
+// and a speed of 0, which an "s" raises to their minimum of 1.
+std::string ExpectedAfterSendingBack(const std::string& report) {
+    int32_t values[5] = {};
+    std::sscanf(report.c_str(), "s|%d,%d,%d,%d,%d", &values[0], &values[1], &values[2], &values[3],
+                &values[4]);
+    values[0] = std::max(values[0], 1);
+    values[1] = std::max(values[1], 1);
+    char expected[kAnswerBytes];
+    std::snprintf(expected, sizeof expected, "s|%d,%d,%d,%d,%d", values[0], values[1], values[2],
+                  values[3], values[4]);
+    return expected;
+}
+
+}  // namespace
+
 void PetalDriver::RoundTripReport() {
     const std::string report = CheckedReport(runner_.Message("g"));
     Called();
     SendCommand(report);
     const std::string again = CheckedReport(runner_.Message("g"));
     Called();
-    if (again != report) Fail("report \"%s\" sent back gave \"%s\"", report.c_str(), again.c_str());
+    if (again != ExpectedAfterSendingBack(report)) {
+        Fail("report \"%s\" sent back gave \"%s\"", report.c_str(), again.c_str());
+    }
 }
 
 void PetalDriver::ChangeHost(ByteSource& in) {
