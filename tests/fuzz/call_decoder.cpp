@@ -47,11 +47,12 @@ std::string FileName(ByteSource& in) {
 }
 
 std::string HugeNumber(ByteSource& in) {
-    std::string digits(in.Below(3000) + 1, '9');
+    std::string number(in.Below(3000) + 1, '9');
     if (in.Flag()) {
-        for (char& c : digits) c = static_cast<char>('0' + in.Below(10));
+        for (char& c : number) c = static_cast<char>('0' + in.Below(10));
     }
-    return in.Flag() ? "-" + digits : digits;
+    if (in.Flag()) number.insert(number.begin(), '-');
+    return number;
 }
 
 // One value of a command: usually a number, sometimes a file name or an odd spelling.
@@ -100,7 +101,8 @@ std::string AnyBytes(ByteSource& in) {
 std::string VeryLong(ByteSource& in, std::string_view letters) {
     std::string text{Letter(in, letters), '|'};
     const uint32_t repeats = in.Below(2000) + 1;
-    const std::string unit = in.Flag() ? "1234567," : FileName(in) + ",";
+    std::string unit = in.Flag() ? std::string("1234567") : FileName(in);
+    unit.push_back(',');
     for (uint32_t i = 0; i < repeats; ++i) text += unit;
     return text;
 }

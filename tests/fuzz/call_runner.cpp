@@ -55,9 +55,9 @@ bool Tracing() {
 int32_t CallRunner::Initialize(const std::optional<std::string>& argument) {
     ++calls_;
     if (Tracing()) {
-        std::fprintf(stderr, "Initialize(%s) on %dx%d\n",
-                     argument ? ("\"" + Printable(*argument) + "\"").c_str() : "null",
-                     Host().screenWidth, Host().screenHeight);
+        const std::string shown = argument ? Printable(*argument) : std::string("(null)");
+        std::fprintf(stderr, "Initialize(\"%s\") on %dx%d\n", shown.c_str(), Host().screenWidth,
+                     Host().screenHeight);
     }
     if (!argument) return entries_.initialize(nullptr);
     GuardedBuffer text = GuardedText(*argument);

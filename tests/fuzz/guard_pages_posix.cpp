@@ -16,7 +16,8 @@ size_t PageSize() {
 void* MapPages(size_t bytes) {
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) {
-        std::fprintf(stderr, "guarded memory: cannot map %zu bytes\n", bytes);
+        std::fprintf(stderr, "guarded memory: cannot map %lu bytes\n",
+                     static_cast<unsigned long>(bytes));
         std::abort();
     }
     return block;

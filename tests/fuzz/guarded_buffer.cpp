@@ -1,5 +1,6 @@
 #include "guarded_buffer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,20 @@ namespace guarded {
 namespace {
 
 constexpr unsigned char kSlackPattern = 0xA5;
+
+// The first byte in first..end that no longer holds the pattern, or null.
+const unsigned char* FirstChanged(const unsigned char* first, const unsigned char* end) {
+    static unsigned char pattern[256];
+    if (pattern[0] != kSlackPattern) std::memset(pattern, kSlackPattern, sizeof pattern);
+    for (const unsigned char* chunk = first; chunk < end; chunk += sizeof pattern) {
+        const size_t length = std::min<size_t>(sizeof pattern, static_cast<size_t>(end - chunk));
+        if (std::memcmp(chunk, pattern, length) == 0) continue;
+        for (const unsigned char* p = chunk; p < chunk + length; ++p) {
+            if (*p != kSlackPattern) return p;
+        }
+    }
+    return nullptr;
+}
 
 size_t RoundUpToPages(size_t bytes) {
     const size_t page = PageSize();
@@ -50,19 +65,15 @@ GuardedBuffer& GuardedBuffer::operator=(GuardedBuffer&& other) noexcept {
 void GuardedBuffer::CheckSlack() const {
     const unsigned char* inner = base_ + PageSize();
     const unsigned char* innerEnd = base_ + mapped_ - PageSize();
-    for (const unsigned char* p = inner; p < data_; ++p) {
-        if (*p != kSlackPattern) {
-            std::fprintf(stderr, "guarded memory: byte %td before a block was overwritten\n",
-                         data_ - p);
-            std::abort();
-        }
+    if (const unsigned char* changed = FirstChanged(inner, data_)) {
+        std::fprintf(stderr, "guarded memory: byte %ld before a block was overwritten\n",
+                     static_cast<long>(data_ - changed));
+        std::abort();
     }
-    for (const unsigned char* p = data_ + size_; p < innerEnd; ++p) {
-        if (*p != kSlackPattern) {
-            std::fprintf(stderr, "guarded memory: byte %td after a block was overwritten\n",
-                         p - (data_ + size_) + 1);
-            std::abort();
-        }
+    if (const unsigned char* changed = FirstChanged(data_ + size_, innerEnd)) {
+        std::fprintf(stderr, "guarded memory: byte %ld after a block was overwritten\n",
+                     static_cast<long>(changed - (data_ + size_)) + 1);
+        std::abort();
     }
 }
 

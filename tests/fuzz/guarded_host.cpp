@@ -37,6 +37,13 @@ void FillPicture(unsigned char* pixels, const PictureAnswer& answer, size_t stri
     if (answer.width > 0 && answer.height > 0) StorePixel(pixels, answer.firstPixel);
 }
 
+// The pixel data ends right after the last pixel: a reader has no business with the pad
+// bytes of the last row, and one that reads them faults.
+size_t PixelBytes(const PictureAnswer& answer, size_t stride) {
+    if (answer.width <= 0 || answer.height <= 0) return 0;
+    return stride * static_cast<size_t>(answer.height - 1) + 3 * static_cast<size_t>(answer.width);
+}
+
 const PictureAnswer* FindPicture(const char* fileName) {
     const auto& pictures = Host().pictures;
     if (pictures.empty()) return nullptr;
@@ -73,7 +80,7 @@ FX_SERVICE_EXPORT void FX_CALL AllocDIB(DibInfo* info, const char* fileName) {
     const fuzzing::PictureAnswer* answer = fuzzing::FindPicture(fileName);
     if (answer == nullptr) return;
     const size_t stride = (3 * static_cast<size_t>(answer->width) + 3) / 4 * 4;
-    guarded::GuardedBuffer pixels(stride * static_cast<size_t>(answer->height), Host().touching);
+    guarded::GuardedBuffer pixels(fuzzing::PixelBytes(*answer, stride), Host().touching);
     fuzzing::FillPicture(pixels.data(), *answer, stride);
     info->width = answer->width;
     info->height = answer->height;

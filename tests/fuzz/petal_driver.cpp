@@ -19,7 +19,8 @@ ScreenSize HostScreen() {
 
 void CheckPicturesGivenBack(const char* after) {
     if (!Host().loaded.empty()) {
-        Fail("%zu pictures from AllocDIB still held after %s", Host().loaded.size(), after);
+        Fail("%lu pictures from AllocDIB still held after %s",
+             static_cast<unsigned long>(Host().loaded.size()), after);
     }
 }
 
@@ -27,7 +28,8 @@ void CheckPicturesGivenBack(const char* after) {
 
 std::string CheckedReport(const MessageOutcome& outcome) {
     const size_t length = strnlen(outcome.answer.data(), kAnswerBytes);
-    if (length >= kAnswerBytes) Fail("\"g\" wrote no NUL within %zu bytes", kAnswerBytes);
+    if (length >= kAnswerBytes)
+        Fail("\"g\" wrote no NUL within %d bytes", static_cast<int>(kAnswerBytes));
     std::string report = outcome.answer.substr(0, length);
     static const std::regex kReportForm("s\\|(-?[0-9]+,){4}-?[0-9]+");
     if (!std::regex_match(report, kReportForm)) Fail("\"g\" wrote \"%s\"", report.c_str());
