@@ -344,8 +344,10 @@ TEST_F(Film, DustLandsAfterTheGhostPassAndBeforeTheScratches) {
     for (int32_t r = 0; r < 24; ++r) {
         for (int32_t x = 0; x < 32; ++x) {
             const int v = screen.At(x, r, 0);
-            EXPECT_TRUE(v == 100 || v == 164 || v == 36 || v == 228 || v == 0 || v == 255 ||
-                        v == 192 || v == 100 - 128 + 128);
+            // 100 moved by up to three scratches of +-64 each, stopping at 0 and 255
+            EXPECT_TRUE(v == 0 || v == 36 || v == 64 || v == 100 || v == 164 || v == 228 ||
+                        v == 255)
+                << v;
             scratched += v != 100;
         }
     }
