@@ -318,7 +318,11 @@ TEST_F(Film, DustLandsAfterTheGhostPassAndBeforeTheScratches) {
     agedfilm::Initialize(*state, "0");
     Send(*state, "s,2,8,6,150,300,10");
     state->dustCounts = AlwaysCount(2);
-    state->scratchCounts = AlwaysCount(3);
+    for (auto& scratch : state->scratches) scratch = agedfilm::Scratch{};
+    state->scratches[0] = agedfilm::Scratch{1, 5, 0, 1};
+    state->scratches[4] = agedfilm::Scratch{1, 20, 0, 0};
+    state->scratchTarget = 2;
+    state->scratchCounts = AlwaysCount(2);
     GuardedScreen screen(32, 24);
     FillGradient(screen);
     agedfilm::Timer(*state);
@@ -340,18 +344,12 @@ TEST_F(Film, DustLandsAfterTheGhostPassAndBeforeTheScratches) {
     agedfilm::Draw(*state, screen.pixels());
     Host().onRender = nullptr;
     EXPECT_EQ(specks, 2);
-    int scratched = 0;
     for (int32_t r = 0; r < 24; ++r) {
         for (int32_t x = 0; x < 32; ++x) {
-            const int v = screen.At(x, r, 0);
-            // 100 moved by up to three scratches of +-64 each, stopping at 0 and 255
-            EXPECT_TRUE(v == 0 || v == 36 || v == 64 || v == 100 || v == 164 || v == 228 ||
-                        v == 255)
-                << v;
-            scratched += v != 100;
+            const int expected = x == 5 ? 164 : x == 20 ? 36 : 100;
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(screen.At(x, r, c), expected) << x << "," << r;
         }
     }
-    EXPECT_GE(scratched, 24);  // at least one line of the screen's height over the speck
 }
 
 }  // namespace

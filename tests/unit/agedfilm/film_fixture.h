@@ -21,7 +21,7 @@ inline std::unique_ptr<FilmState> StateFor(int32_t width, int32_t height, uint32
     auto state = std::make_unique<FilmState>();
     state->screenWidth = width;
     state->screenHeight = height;
-    state->rowStride = 3 * width;
+    state->rowStride = static_cast<int32_t>(3u * static_cast<uint32_t>(width));
     state->randomState = seed;
     state->replayPoint = seed;
     agedfilm::BuildEdgeTable(*state);
