@@ -300,16 +300,18 @@ TEST_F(Film, APaintRightAfterSwitchingOnReplaysFromTheLastTickedFrame) {
     const uint32_t replayPoint = state->replayPoint;
     Send(*state, "s,2,8,6,150,300,10");
     ASSERT_NE(state->randomState, replayPoint);
-    auto expected = std::make_unique<FilmState>(*state);
-    expected->randomState = replayPoint;  // the command's draws are discarded
-    agedfilm::UpdateFrameGrain(*expected, expected->frameCount);
-    const auto offsets = agedfilm::DrawGhostOffsets(*expected);
-    agedfilm::Draw(*state, screen.pixels());
+    // The same state but for where the sequence stands: the paint rewinds both alike.
+    auto elsewhere = std::make_unique<FilmState>(*state);
+    elsewhere->randomState = filmtest::Advance(state->randomState, 1000);
+    GuardedScreen mine(32, 24), theirs(32, 24);
+    FillGradient(mine);
+    FillGradient(theirs);
+    agedfilm::Draw(*state, mine.pixels());
+    agedfilm::Draw(*elsewhere, theirs.pixels());
+    EXPECT_EQ(mine.Picture(), theirs.Picture());
     EXPECT_EQ(state->frameCount, 0u);
     EXPECT_EQ(state->replayPoint, replayPoint);
-    auto probe = std::make_unique<FilmState>(*state);
-    probe->randomState = replayPoint;
-    EXPECT_EQ(agedfilm::DrawGhostOffsets(*probe).dx, offsets.dx);
+    EXPECT_TRUE(SameState(*state, *elsewhere));
 }
 
 // The passes in their order: the dust reaches the host after the ghost pass has run and
