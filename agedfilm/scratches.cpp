@@ -56,18 +56,13 @@ struct ScratchMove {
 
 ScratchMove MoveOf(const Scratch& scratch, int32_t width) {
     if (width <= 0) return ScratchMove{scratch.x, 0};
-    int64_t m = int64_t{scratch.x} + scratch.drift;
+    const int64_t moved = int64_t{scratch.x} + scratch.drift;
     int64_t cut = 0;
-    if (m < 0) {
-        cut = m;
-        m += width;
-    } else if (m >= width) {
-        m -= width;
-        cut = -m;
-    }
-    // On a screen of 6 or more columns one wrap lands inside; a narrower screen (or a
+    if (moved < 0) cut = moved;                        // crosses the left edge
+    if (moved >= width) cut = int64_t{width} - moved;  // crosses the right edge
+    // On a screen of 6 or more columns a single wrap lands inside; a narrower screen (or a
     // column left over from a wider one) needs the full remainder to stay on the screen.
-    const int64_t wrapped = ((int64_t{scratch.x} + scratch.drift) % width + width) % width;
+    const int64_t wrapped = (moved % width + width) % width;
     // A cut past the largest drift leaves only the first run, as any larger one does.
     return ScratchMove{static_cast<int32_t>(wrapped),
                        static_cast<int32_t>(std::max<int64_t>(cut, -6))};
