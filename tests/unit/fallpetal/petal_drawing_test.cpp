@@ -369,7 +369,7 @@ namespace {
 
 // The plain geometry of the pixel path: every pixel of every petal, farthest layer first and
 // each layer from the head backwards, kept where it lies within the band and the screen.
-void ModelPixelPath(const PetalState& state, Screen& screen, unsigned char* bits) {
+void ModelPixelPath(const PetalState& state, unsigned char* bits) {
     const ClipBand& band = state.band;
     const int64_t left = std::max(band.left, 0), right = std::min(band.right, state.screenWidth);
     const int64_t top = std::max(band.top, 0);
@@ -406,7 +406,6 @@ void ModelPixelPath(const PetalState& state, Screen& screen, unsigned char* bits
             }
         }
     }
-    (void)screen;
 }
 
 class PixelModel : public Drawing {};
@@ -452,7 +451,7 @@ TEST_F(PixelModel, AnyRectAndAnyPictureSizeMatchThePlainGeometryAndStayOnScreen)
                             : DrawRect{roll(-4, 13), roll(-4, 11), roll(-4, 13), roll(-4, 11)};
         Screen drawn(width, height), expected(width, height);
         DrawWith(drawn, rect);
-        ModelPixelPath(state, expected, expected.Bits());
+        ModelPixelPath(state, expected.Bits());
         ASSERT_TRUE(drawn.GuardsIntact()) << "round " << round;
         ASSERT_EQ(drawn, expected) << "round " << round << ": " << command << " rect " << rect.left
                                    << "," << rect.top << "," << rect.right << "," << rect.bottom;
