@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <ostream>
 #include <vector>
 
 #include "film_fixture.h"
@@ -51,6 +52,10 @@ const RateCase kRates[] = {
     {400, {4, 23, 80, 189, 323, 432, 489, 508}, {4, 19, 57, 109, 134, 109, 57, 19, 4}},
     {800, {1, 5, 12, 27, 54, 96, 153, 220}, {1, 4, 7, 15, 27, 42, 57, 67, 292}},
 };
+
+void PrintTo(const RateCase& k, std::ostream* os) {
+    *os << k.percent << " percent";
+}
 
 class Rates : public testing::TestWithParam<RateCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -70,6 +71,11 @@ struct OffsetCase {
     int32_t dx, dy;
     bool zeroGrain;
 };
+
+void PrintTo(const OffsetCase& k, std::ostream* os) {
+    *os << k.screen.width << " x " << k.screen.height << ", level " << k.level << ", dx " << k.dx
+        << ", dy " << k.dy << (k.zeroGrain ? ", no grain" : "");
+}
 
 class GhostReference : public testing::TestWithParam<OffsetCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,6 +56,11 @@ struct LineCase {
     std::vector<LineRun> runs;
     int32_t xAfterTick;
 };
+
+void PrintTo(const LineCase& k, std::ostream* os) {
+    *os << k.name << ": x " << k.x << ", drift " << k.drift << " on " << k.width << " x "
+        << k.height;
+}
 
 class ScratchLine : public testing::TestWithParam<LineCase> {};
 
