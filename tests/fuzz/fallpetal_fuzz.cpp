@@ -35,8 +35,21 @@ int32_t FX_CALL InitializeCore(const char* argument) {
 int32_t FX_CALL FinalizeCore() {
     return fallpetal::Finalize(*current);
 }
+// A tick reduces every drift offset into 0..wrapWidth-1, whatever the wind. (Between a load
+// that narrows the wrap width and the next tick an offset may lie beyond it; the drawing
+// reduces the position in full, so that shows nowhere.)
+void CheckDrift(const PetalState& state) {
+    for (const fallpetal::PetalLayer& layer : state.layers) {
+        if (layer.driftX < 0 || layer.driftX >= state.wrapWidth) {
+            Fail("driftX %d after a tick with wrapWidth %d", layer.driftX, state.wrapWidth);
+        }
+    }
+}
+
 int32_t FX_CALL TimerCore() {
-    return fallpetal::Timer(*current);
+    const int32_t advanced = fallpetal::Timer(*current);
+    if (advanced == 1) CheckDrift(*current);
+    return advanced;
 }
 void FX_CALL DrawCore(unsigned char* frameBuffer, const DrawRect* rect) {
     fallpetal::Draw(*current, frameBuffer, rect);
@@ -60,11 +73,6 @@ void CheckField(const PetalState& state) {
     }
     if (state.phase < 0 || state.phase > 359) Fail("phase %d", state.phase);
     if (!state.ring) return;
-    for (const fallpetal::PetalLayer& layer : state.layers) {
-        if (layer.driftX < 0 || layer.driftX >= state.wrapWidth) {
-            Fail("driftX %d with wrapWidth %d", layer.driftX, state.wrapWidth);
-        }
-    }
     for (int64_t i = 0; i < SlotsHeld(state); ++i) {
         const fallpetal::PetalCode code = state.ring[i];
         if (code == fallpetal::kEmptySlot) continue;
