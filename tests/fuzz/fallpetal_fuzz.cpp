@@ -29,11 +29,20 @@ constexpr uint64_t kMaxCallsPerInput = 2000;
 
 PetalState* current = nullptr;
 
+int64_t SlotsHeld(const PetalState& state) {
+    return state.ring ? int64_t{fallpetal::kLayerCount} * state.ringLength : 0;
+}
+
 int32_t FX_CALL InitializeCore(const char* argument) {
     return fallpetal::Initialize(*current, argument);
 }
+// Finalize answers non-zero exactly when it gave back a ring.
 int32_t FX_CALL FinalizeCore() {
-    return fallpetal::Finalize(*current);
+    const bool held = current->ring != nullptr;
+    const int32_t released = fallpetal::Finalize(*current);
+    if (held != (released != 0))
+        Fail("Finalize answered %d with a ring %s", released, held ? "held" : "not held");
+    return released;
 }
 // A tick reduces every drift offset into 0..wrapWidth-1, whatever the wind. (Between a load
 // that narrows the wrap width and the next tick an offset may lie beyond it; the drawing
@@ -51,8 +60,25 @@ int32_t FX_CALL TimerCore() {
     if (advanced == 1) CheckDrift(*current);
     return advanced;
 }
+// What Draw reads and must leave as it was: the rings, the layers and the phase.
+struct FieldSnapshot {
+    std::vector<fallpetal::PetalCode> slots;
+    std::vector<unsigned char> layers;
+    int32_t phase;
+    bool operator==(const FieldSnapshot&) const = default;
+};
+
+FieldSnapshot Snapshot(const PetalState& state) {
+    const auto* layers = reinterpret_cast<const unsigned char*>(state.layers);
+    return {{state.ring, state.ring + SlotsHeld(state)},
+            {layers, layers + sizeof state.layers},
+            state.phase};
+}
+
 void FX_CALL DrawCore(unsigned char* frameBuffer, const DrawRect* rect) {
+    const FieldSnapshot before = Snapshot(*current);
     fallpetal::Draw(*current, frameBuffer, rect);
+    if (!(Snapshot(*current) == before)) Fail("Draw changed the petal field");
 }
 int32_t FX_CALL MessageCore(char* command, int32_t* result, char* text) {
     return fallpetal::Message(*current, command, result, text);
@@ -60,10 +86,6 @@ int32_t FX_CALL MessageCore(char* command, int32_t* result, char* text) {
 
 constexpr fuzzing::PluginEntries kEntries{InitializeCore, FinalizeCore, TimerCore, DrawCore,
                                           MessageCore};
-
-int64_t SlotsHeld(const PetalState& state) {
-    return state.ring ? int64_t{fallpetal::kLayerCount} * state.ringLength : 0;
-}
 
 void CheckField(const PetalState& state) {
     const int32_t count = fallpetal::CountPetals(state);
