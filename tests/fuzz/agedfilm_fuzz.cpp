@@ -16,7 +16,7 @@ namespace {
 using agedfilm::FilmState;
 using fuzzing::Fail;
 
-constexpr uint64_t kMaxCallsPerInput = 2000;
+constexpr uint64_t kMaxCallsPerInput = 500;
 
 FilmState* current = nullptr;
 

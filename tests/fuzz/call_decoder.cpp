@@ -133,7 +133,12 @@ int32_t PictureSide(ByteSource& in, int32_t screenSide) {
     }
 }
 
-int32_t SpriteSide(ByteSource& in, int32_t screenSide, const ScreenSize& screen) {
+// Sprite sides at the ends of the range. A side of many millions of pixels, which no engine
+// reports, would only make the plug-in fill and scan a ring of gigabytes for every input.
+constexpr int32_t kExtremeSides[] = {INT_MAX,    INT_MIN, INT_MAX - 1, INT_MIN + 1, 1 << 30,
+                                     -(1 << 30), 65535,   65536,       65537,       100000};
+
+int32_t SpriteSide(ByteSource& in, int32_t screenSide) {
     switch (in.Below(8)) {
         case 0:
             return 1 + static_cast<int32_t>(in.Below(32));
@@ -146,7 +151,7 @@ int32_t SpriteSide(ByteSource& in, int32_t screenSide, const ScreenSize& screen)
         case 4:
             return 1;
         case 5:
-            return DecodeInt(in, screen);
+            return Pick(in, kExtremeSides);
         case 6:
             return static_cast<int32_t>(in.Below(static_cast<uint32_t>(screenSide) + 1));
         default:
@@ -173,8 +178,8 @@ int32_t SpriteCells(ByteSource& in, const ScreenSize& screen) {
 
 SpriteAnswer DecodeSprite(ByteSource& in, const ScreenSize& screen) {
     SpriteAnswer sprite;
-    sprite.width = SpriteSide(in, screen.width, screen);
-    sprite.height = SpriteSide(in, screen.height, screen);
+    sprite.width = SpriteSide(in, screen.width);
+    sprite.height = SpriteSide(in, screen.height);
     sprite.cells = SpriteCells(in, screen);
     return sprite;
 }

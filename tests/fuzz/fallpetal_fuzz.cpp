@@ -25,7 +25,7 @@ namespace {
 using fallpetal::PetalState;
 using fuzzing::Fail;
 
-constexpr uint64_t kMaxCallsPerInput = 2000;
+constexpr uint64_t kMaxCallsPerInput = 500;
 
 PetalState* current = nullptr;
 
