@@ -1,9 +1,10 @@
 # The project's commands: `make` builds, `make test` builds and runs every test suite,
 # `make demo` renders the effects in the previewer, `make fuzz` fuzzes each plug-in for
-# FUZZ_SECONDS seconds (60 unless given).
+# FUZZ_SECONDS seconds (60 unless given) with FUZZ_JOBS workers each (1 unless given).
 PRESETS := native asan win32 fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 FUZZ_TARGETS := $(addprefix build/fuzz/bin/fuzz_,fallpetal agedfilm)
 
 .PHONY: all build test demo bench fuzz bootstrap clean $(addprefix build-,$(PRESETS))
@@ -29,7 +30,7 @@ test: all build-asan build-fuzz
 	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done
 
 fuzz: build-fuzz
-	@tests/fuzz/run-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	@FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 demo: all
 	@echo "make demo will render both effects with the previewer (fxpreview) into out/."

@@ -204,7 +204,7 @@ ScreenSize DecodeScreen(ByteSource& in) {
     const uint32_t choice = in.Below(std::size(kScreens) + 4);
     if (choice < std::size(kScreens)) return kScreens[choice];
     const auto width = static_cast<int32_t>(in.Below(4097));
-    return {width, static_cast<int32_t>(in.Below(width > 1024 ? 33 : 257))};
+    return {width, static_cast<int32_t>(in.Below(width > 1024 ? 9 : 65))};
 }
 
 int32_t DecodeInt(ByteSource& in, const ScreenSize& screen) {
