@@ -58,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     driver.afterCall = [&state] { CheckScratches(state); };
     while (!in.Empty() && driver.calls() < kMaxCallsPerInput) driver.Step(in);
     current = nullptr;
+    fuzzing::ResetHost();  // what the input allocated is freed within it
     return 0;
 }

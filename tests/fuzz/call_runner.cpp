@@ -47,6 +47,12 @@ void FillRandom(std::vector<unsigned char>& picture, uint32_t seed) {
 
 }  // namespace
 
+CallRunner::CallRunner(const PluginEntries& entries)
+    : entries_(entries),
+      result_(sizeof(int32_t), Touching::End),
+      answer_(kAnswerBytes, Touching::End),
+      rect_(sizeof(DrawRect), Touching::End) {}
+
 bool Tracing() {
     static const bool tracing = std::getenv("FUZZ_TRACE") != nullptr;
     return tracing;
@@ -80,16 +86,14 @@ MessageOutcome CallRunner::Message(const std::string& command) {
     ++calls_;
     if (Tracing()) std::fprintf(stderr, "Message(\"%s\")\n", Printable(command).c_str());
     GuardedBuffer text = GuardedText(command);
-    GuardedBuffer result(sizeof(int32_t), Touching::End);
-    GuardedBuffer answer(kAnswerBytes, Touching::End);
-    std::memcpy(result.data(), &kUnwrittenResult, sizeof(int32_t));
-    std::memset(answer.data(), kUnwrittenText, kAnswerBytes);
+    std::memcpy(result_.data(), &kUnwrittenResult, sizeof(int32_t));
+    std::memset(answer_.data(), kUnwrittenText, kAnswerBytes);
     MessageOutcome outcome;
     outcome.returned = entries_.message(reinterpret_cast<char*>(text.data()),
-                                        reinterpret_cast<int32_t*>(result.data()),
-                                        reinterpret_cast<char*>(answer.data()));
-    std::memcpy(&outcome.result, result.data(), sizeof(int32_t));
-    outcome.answer.assign(reinterpret_cast<const char*>(answer.data()), kAnswerBytes);
+                                        reinterpret_cast<int32_t*>(result_.data()),
+                                        reinterpret_cast<char*>(answer_.data()));
+    std::memcpy(&outcome.result, result_.data(), sizeof(int32_t));
+    outcome.answer.assign(reinterpret_cast<const char*>(answer_.data()), kAnswerBytes);
     return outcome;
 }
 
@@ -104,9 +108,8 @@ Painting CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawR
     Host().insideDraw = true;
     Host().renderCalls = 0;
     Host().renderDigest = 0;
-    GuardedBuffer passed(sizeof(DrawRect), Touching::End);
-    std::memcpy(passed.data(), &rect, sizeof(DrawRect));
-    entries_.draw(frame.data(), reinterpret_cast<const DrawRect*>(passed.data()));
+    std::memcpy(rect_.data(), &rect, sizeof(DrawRect));
+    entries_.draw(frame.data(), reinterpret_cast<const DrawRect*>(rect_.data()));
     Host().insideDraw = false;
     Painting painting{picture,
                       {frame.data(), frame.data() + frame.size()},

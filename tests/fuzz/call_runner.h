@@ -11,6 +11,7 @@
 
 #include "byte_source.h"
 #include "call_decoder.h"
+#include "guarded_buffer.h"
 #include "plugin_abi.h"
 
 namespace fuzzing {
@@ -46,7 +47,7 @@ struct Painting {
 
 class CallRunner {
 public:
-    explicit CallRunner(const PluginEntries& entries) : entries_(entries) {}
+    explicit CallRunner(const PluginEntries& entries);
 
     int32_t Initialize(const std::optional<std::string>& argument);
     int32_t Finalize();
@@ -59,6 +60,10 @@ public:
 private:
     PluginEntries entries_;
     uint64_t calls_ = 0;
+    // Refilled for every call; kept, since mapping guard pages costs more than most calls.
+    guarded::GuardedBuffer result_;
+    guarded::GuardedBuffer answer_;
+    guarded::GuardedBuffer rect_;
 };
 
 // A picture of the host's screen size: random, black, white or striped.

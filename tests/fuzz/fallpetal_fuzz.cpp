@@ -175,13 +175,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     current = &state;
     fallpetal::Seed(state.random, StackPositionSeed());  // as the load notification does
     fuzzing::PetalDriver driver(kEntries);
-    driver.afterCall = [&state] { CheckField(state); };
     driver.afterDraw = [&state](const fuzzing::Painting& painting) {
         CheckOutsideBandUnchanged(state, painting);
     };
-    while (!in.Empty() && driver.calls() < kMaxCallsPerInput) driver.Step(in);
+    while (!in.Empty() && driver.calls() < kMaxCallsPerInput) {
+        driver.Step(in);
+        CheckField(state);
+    }
     driver.Finish();
     CheckReleased(state);
     current = nullptr;
+    fuzzing::ResetHost();  // what the input allocated is freed within it
     return 0;
 }
