@@ -25,6 +25,14 @@ dist: build
 test: all build-asan
 	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done
 
+# Benchmarks: medians of repeated runs, cases interleaved, each printed against its baseline
+# (memcpy of the same frame, the empty field) measured in the same run. Measurements only:
+# a missed target is printed, never an error.
+BENCH_FLAGS ?= --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
+               --benchmark_report_aggregates_only=true
+bench: build-native
+	@set -e; for suite in film_bench; do echo "== $$suite"; build/native/bin/$$suite $(BENCH_FLAGS); done
+
 demo: all
 	@echo "make demo will render both effects with the previewer (fxpreview) into out/."
 
