@@ -158,6 +158,23 @@ TEST(GhostPassSimd, KernelsMatchTheToneTableOnEveryInput) {
     }
 }
 
+// A kernel rewrites its span up to fewer than 8 bytes before the end, and nothing past it.
+TEST(GhostPassSimd, KernelsStayInsideTheirSpan) {
+    const std::vector<int8_t> half(80, 5);
+    const std::vector<uint8_t> odd(80, 1);
+    for (const GhostPassVariant& variant : VectorVariants()) {
+        SCOPED_TRACE(variant.name);
+        for (size_t bytes = 0; bytes <= 70; ++bytes) {
+            std::vector<unsigned char> pixels(80, 100);
+            const size_t done = variant.span(pixels.data(), 0, bytes, half.data(), odd.data());
+            ASSERT_EQ(done, bytes / 8 * 8) << bytes << " bytes";
+            for (size_t k = 0; k < pixels.size(); ++k) {
+                ASSERT_EQ(pixels[k], k < done ? 106 : 100) << "byte " << k << " of " << bytes;
+            }
+        }
+    }
+}
+
 // Initialize keeps the fastest pass, and a paint through it gives the reference's picture.
 TEST(GhostPassSimd, InitializeSelectsTheFastestPassAndDrawUsesIt) {
     fakehost::ResetHost();
