@@ -19,9 +19,20 @@ std::string SizeName(FrameSize size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
+// "<kind>/<width>x<height>/L<level>/<pass>", built by appending only.
+std::string CaseName(const char* kind, FrameSize size, int32_t level, const char* pass) {
+    std::string name = kind;
+    name += "/";
+    name += SizeName(size);
+    name += "/L";
+    name += std::to_string(level);
+    name += "/";
+    name += pass;
+    return name;
+}
+
 struct FilmSetup {
-    FilmSetup(FrameSize size, int32_t ghostLevel, agedfilm::GhostPassRoutine pass)
-        : frame(size) {
+    FilmSetup(FrameSize size, int32_t ghostLevel, agedfilm::GhostPassRoutine pass) : frame(size) {
         benchhost::Host().screenWidth = size.width;
         benchhost::Host().screenHeight = size.height;
         agedfilm::Initialize(state, "1");  // every paint is a new film frame
@@ -65,12 +76,11 @@ std::vector<FilmCase> FilmCases() {
             for (int v = 0; v < count; ++v) {
                 const agedfilm::GhostPassVariant variant = variants[v];
                 const bool vector = variant.span != nullptr;
-                const std::string tail =
-                    "/" + SizeName(size) + "/L" + std::to_string(level) + "/" + variant.name;
-                cases.push_back({"GhostPass" + tail, memcpyName,
+                cases.push_back({CaseName("GhostPass", size, level, variant.name), memcpyName,
                                  fullHd && vector ? kGhostPassLimit : 0,
                                  [=] { return PrepareGhostPass(size, level, variant.pass); }});
-                cases.push_back({"Draw" + tail, memcpyName, fullHd && vector ? kDrawLimit : 0,
+                cases.push_back({CaseName("Draw", size, level, variant.name), memcpyName,
+                                 fullHd && vector ? kDrawLimit : 0,
                                  [=] { return PrepareDraw(size, level, variant.pass); }});
             }
         }
