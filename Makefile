@@ -26,12 +26,16 @@ test: all build-asan
 	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done
 
 # Benchmarks: medians of repeated runs, cases interleaved, each printed against its baseline
-# (memcpy of the same frame, the empty field) measured in the same run. Measurements only:
-# a missed target is printed, never an error.
-BENCH_FLAGS ?= --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
-               --benchmark_report_aggregates_only=true
-bench: build-native
-	@set -e; for suite in film_bench; do echo "== $$suite"; build/native/bin/$$suite $(BENCH_FLAGS); done
+# (memcpy of the same frame, the empty field) measured in the same run; then the same film
+# cases in the 32-bit Windows build under Wine. Measurements only: a missed target is
+# printed, never an error. bench/compare-peers.sh compares agedfilm with ffmpeg.
+BENCH_FLAGS ?= --benchmark_repetitions=15 --benchmark_min_time=0.05 \
+               --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+bench: build-native build-win32
+	@set -e; for suite in film_bench petal_bench; do \
+	  echo "== $$suite"; build/native/bin/$$suite $(BENCH_FLAGS); done
+	@echo "== film_bench_win32 (32-bit Windows build, under Wine)"
+	@scripts/run-under-wine build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
 
 demo: all
 	@echo "make demo will render both effects with the previewer (fxpreview) into out/."

@@ -39,15 +39,16 @@ ffmpeg -hide_banner -loglevel error -f lavfi -i "testsrc2=size=${width}x${height
 ffmpeg -hide_banner -loglevel error -f rawvideo -pix_fmt bgr24 -s ${width}x${height} -i "$raw" \
   -pix_fmt gbrp -f rawvideo -y "$planar"
 
-# ffmpeg_ms FILE PIXFMT FILTER: the median over the runs of ffmpeg's own wall-clock time
-# ("rtime") per frame, in milliseconds, reading FILE and writing the same pixel format.
+# ffmpeg_ms CLOCK FILE PIXFMT FILTER: the median over the runs of one of ffmpeg's own clocks
+# (rtime: wall-clock, utime: user CPU) per frame, in milliseconds, reading FILE and writing
+# the same pixel format.
 ffmpeg_ms() {
-  local file=$1 format=$2 filter=$3 times=()
+  local clock=$1 file=$2 format=$3 filter=$4 times=()
   for _ in $(seq "$runs"); do
     times+=("$(ffmpeg -hide_banner -nostats -benchmark -threads 1 -filter_threads 1 \
       -f rawvideo -pix_fmt "$format" -s ${width}x${height} -i "$file" -vf "$filter" \
       -f rawvideo -pix_fmt "$format" -y /dev/null 2>&1 |
-      sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p')")
+      sed -n "s/.*${clock}=\\([0-9.]*\\)s.*/\\1/p")")
   done
   printf '%s\n' "${times[@]}" | sort -g | awk -v n="$frames" \
     '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2;
@@ -55,11 +56,13 @@ ffmpeg_ms() {
 }
 
 # The noise filter works on planar pictures only, so on BGR24 frames ffmpeg converts to planar
-# and back around it. The runs without the filter show what reading and writing cost.
-noise=$(ffmpeg_ms "$raw" bgr24 "noise=alls=16:allf=t")
-io=$(ffmpeg_ms "$raw" bgr24 null)
-kernel=$(ffmpeg_ms "$planar" gbrp "noise=alls=16:allf=t")
-kernel_io=$(ffmpeg_ms "$planar" gbrp null)
+# and back around it. The runs without the filter show what reading and writing cost. On
+# planar frames the filter alone is too cheap to show against the wall-clock noise of
+# reading and writing, so its estimate uses ffmpeg's user CPU time instead.
+noise=$(ffmpeg_ms rtime "$raw" bgr24 "noise=alls=16:allf=t")
+io=$(ffmpeg_ms rtime "$raw" bgr24 null)
+kernel=$(ffmpeg_ms utime "$planar" gbrp "noise=alls=16:allf=t")
+kernel_io=$(ffmpeg_ms utime "$planar" gbrp null)
 ours=$(FX_PLUGIN_DIR=$build/bin "$driver" "$raw" $width $height $frames)
 
 awk -v noise="$noise" -v io="$io" -v kernel="$kernel" -v kernel_io="$kernel_io" \
@@ -71,9 +74,10 @@ awk -v noise="$noise" -v io="$io" -v kernel="$kernel" -v kernel_io="$kernel_io" 
   printf "%-58s %8.3f ms/frame\n", "ffmpeg -threads 1 -vf noise=alls=16:allf=t, whole run", noise
   printf "%-58s %8.3f ms/frame\n", "ffmpeg reading and writing alone (-vf null)", io
   printf "%-58s %8.3f ms/frame\n", "ffmpeg work on the frames (whole run - reading, writing)", work
-  printf "%-58s %8.3f ms/frame\n", "noise filter on planar frames, less its -vf null run",
+  printf "%-58s %8.3f ms/frame\n", "noise filter alone on planar frames (user CPU time)",
          kernel - kernel_io
   printf "\nratio ffmpeg work on the frames / agedfilm Draw: %6.2fx (target >= 3x: %s)\n",
-         work / ours, work / ours >= 3 ? "met" : "MISSED"
+         work / ours, (work / ours >= 3) ? "met" : "MISSED"
   printf "ratio ffmpeg whole run / agedfilm Draw:         %6.2fx\n", noise / ours
+  printf "ratio noise filter alone / agedfilm Draw:       %6.2fx\n", (kernel - kernel_io) / ours
 }'
