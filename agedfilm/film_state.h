@@ -26,6 +26,12 @@ inline constexpr int kToneEntries = 768;
 inline constexpr int kToneFirstSum = -128;  // tones[0] holds the sum -128
 inline constexpr int kGrainEntries = 256;
 inline constexpr int kFlickerSteps = 8;
+// The grain of 256 pixels byte per channel, twice over: a run from any start reads 768 on.
+inline constexpr int kGrainRunBytes = 2 * 3 * kGrainEntries;
+
+struct FilmState;
+// The ghost pass a paint runs: the scalar reference or a vector pass proven equal to it.
+using GhostPassRoutine = void (*)(FilmState& state, unsigned char* frameBuffer);
 
 struct FilmState {
     HostServices services;
@@ -53,6 +59,12 @@ struct FilmState {
     int32_t edges[kEdgeEntries];  // edge-weighted distances, j*j/16 rounded
     uint8_t tones[kToneEntries];  // halving and clamping, indexed by sum - kToneFirstSum
     int32_t ghostLevel;           // 0 or less: the effect is off
+
+    // The ghost pass for this processor, chosen once at Initialize.
+    GhostPassRoutine ghostPass;
+    // This paint's FrameGrain laid out per channel byte for the vector passes: g >> 1, g & 1.
+    int8_t halfGrain[kGrainRunBytes];
+    uint8_t oddGrain[kGrainRunBytes];
 };
 
 }  // namespace agedfilm
