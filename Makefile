@@ -35,7 +35,7 @@ bench: build-native build-win32
 	@set -e; for suite in film_bench petal_bench; do \
 	  echo "== $$suite"; build/native/bin/$$suite $(BENCH_FLAGS); done
 	@echo "== film_bench_win32 (32-bit Windows build, under Wine)"
-	@scripts/run-under-wine build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
+	@scripts/run-under-wine $(CURDIR)/build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
 
 demo: all
 	@echo "make demo will render both effects with the previewer (fxpreview) into out/."

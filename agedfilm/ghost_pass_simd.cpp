@@ -1,6 +1,7 @@
 #include "ghost_pass_simd.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ghost_pass.h"
 #include "ghost_span.h"
@@ -11,6 +12,16 @@ namespace agedfilm {
 namespace {
 
 inline constexpr size_t kGrainPeriodBytes = 3 * kGrainEntries;  // 256 pixels of 3 channels
+inline constexpr size_t kAlignments = kGrainRunAlignments;
+
+// Where position `grain` of the run lies 16-byte aligned: copy s holds the run from position
+// s on, and the run repeats every 768 bytes, so position grain is at (grain - s) mod 768 in
+// it; s is chosen from the copies' address so that this place is aligned.
+template <typename Byte>
+const Byte* AlignedRun(const Byte (&copies)[kAlignments][kGrainRunBytes], size_t grain) {
+    const size_t shift = (reinterpret_cast<uintptr_t>(copies[0]) + grain) % kAlignments;
+    return copies[shift] + (grain + kGrainPeriodBytes - shift) % kGrainPeriodBytes;
+}
 
 // Blends `bytes` channel bytes in place, each with the byte partnerOffset further on, taking
 // the grain from byte position `grain` (0..767) of the run on; answers the position after.
@@ -20,8 +31,8 @@ size_t BlendRun(const FilmState& state, GhostSpan span, unsigned char* pixels,
                 ptrdiff_t partnerOffset, size_t bytes, size_t grain) {
     while (bytes > 0) {
         const size_t stretch = std::min(bytes, kGrainPeriodBytes);
-        const size_t done =
-            span(pixels, partnerOffset, stretch, state.halfGrain + grain, state.oddGrain + grain);
+        const size_t done = span(pixels, partnerOffset, stretch, AlignedRun(state.halfGrain, grain),
+                                 AlignedRun(state.oddGrain, grain));
         for (size_t k = done; k < stretch; ++k) {
             const int32_t g = state.frameGrain[(grain + k) / 3 % kGrainEntries];
             pixels[k] = ToneOf(state, g + pixels[k] + pixels[k + partnerOffset]);
@@ -58,10 +69,16 @@ uint32_t GhostRowAvx2(const FilmState& state, unsigned char* row, ptrdiff_t part
 }  // namespace
 
 void LayOutGrainRun(FilmState& state) {
-    for (size_t k = 0; k < kGrainRunBytes; ++k) {
+    int8_t half[kGrainRunBytes + kAlignments];
+    uint8_t odd[kGrainRunBytes + kAlignments];
+    for (size_t k = 0; k < sizeof half; ++k) {
         const int32_t g = state.frameGrain[k / 3 % kGrainEntries];
-        state.halfGrain[k] = static_cast<int8_t>(g >> 1);  // rounds down, also below zero
-        state.oddGrain[k] = static_cast<uint8_t>(g & 1);
+        half[k] = static_cast<int8_t>(g >> 1);  // rounds down, also below zero
+        odd[k] = static_cast<uint8_t>(g & 1);
+    }
+    for (size_t shift = 0; shift < kAlignments; ++shift) {
+        std::memcpy(state.halfGrain[shift], half + shift, kGrainRunBytes);
+        std::memcpy(state.oddGrain[shift], odd + shift, kGrainRunBytes);
     }
 }
 

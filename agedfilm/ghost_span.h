@@ -15,7 +15,8 @@ namespace agedfilm {
 
 // Rewrites the span in place up to its last few bytes (fewer than 8) and returns how many
 // bytes it rewrote; the caller finishes the rest. Partners lie at pixels + partnerOffset
-// (0 or more); nothing outside the span and its partners is read or written.
+// (0 or more); halfGrain and oddGrain are 16-byte aligned. Nothing outside the span, its
+// partners and its grain is read or written.
 using GhostSpan = size_t (*)(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                              const int8_t* halfGrain, const uint8_t* oddGrain);
 

@@ -25,14 +25,19 @@ __m128i Load16(const void* at) {
     return value;
 }
 
+// Grain vectors are 16-byte aligned, so the arithmetic can take them straight from memory.
+__m128i LoadAligned16(const void* at) {
+    return _mm_load_si128(static_cast<const __m128i*>(at));
+}
+
 __m128i Load8(const void* at) {
     return _mm_loadl_epi64(static_cast<const __m128i*>(at));
 }
 
 void Blend16(unsigned char* at, ptrdiff_t partnerOffset, const int8_t* halfGrain,
              const uint8_t* oddGrain) {
-    const __m128i blended =
-        Blend(Load16(at), Load16(at + partnerOffset), Load16(halfGrain), Load16(oddGrain));
+    const __m128i blended = Blend(Load16(at), Load16(at + partnerOffset), LoadAligned16(halfGrain),
+                                  LoadAligned16(oddGrain));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), blended);
 }
 

@@ -2,8 +2,11 @@
 // every input, for every variant this processor runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -133,6 +136,27 @@ TEST(GhostPassSimd, WideScreensAndTheUnbrokenTopRows) {
     }
 }
 
+// The grain run is read aligned wherever the state record lies: here at both places mod 16
+// that a record of its alignment can take.
+TEST(GhostPassSimd, AnyPlaceOfTheStateRecord) {
+    const Look look{5, -1, 20, 3};
+    const FilmState start = PreparedState(97, 13, look, 4242);
+    const std::vector<unsigned char> original = RandomFrame(97, 13, 4242);
+    FilmState reference = start;
+    std::vector<unsigned char> expected = original;
+    GhostPass(reference, expected.data());
+    alignas(16) static unsigned char storage[sizeof(FilmState) + 16];
+    for (const GhostPassVariant& variant : VectorVariants()) {
+        for (size_t place = 0; place < 16; place += alignof(FilmState)) {
+            SCOPED_TRACE(testing::Message() << variant.name << " at " << place);
+            FilmState* state = new (storage + place) FilmState(start);
+            std::vector<unsigned char> frame = original;
+            variant.pass(*state, frame.data());
+            ASSERT_EQ(frame, expected);
+        }
+    }
+}
+
 // The kernels alone on every grain value, pixel value and partner value.
 TEST(GhostPassSimd, KernelsMatchTheToneTableOnEveryInput) {
     FilmState tones{};
@@ -146,9 +170,11 @@ TEST(GhostPassSimd, KernelsMatchTheToneTableOnEveryInput) {
                 bytes[k] = static_cast<unsigned char>(k >> 8);
                 bytes[kPairs + k] = static_cast<unsigned char>(k);
             }
-            const std::vector<int8_t> half(kPairs, static_cast<int8_t>(g >> 1));
-            const std::vector<uint8_t> odd(kPairs, static_cast<uint8_t>(g & 1));
-            ASSERT_EQ(variant.span(bytes.data(), kPairs, kPairs, half.data(), odd.data()), kPairs);
+            alignas(16) static int8_t half[kPairs];
+            alignas(16) static uint8_t odd[kPairs];
+            std::fill(std::begin(half), std::end(half), static_cast<int8_t>(g >> 1));
+            std::fill(std::begin(odd), std::end(odd), static_cast<uint8_t>(g & 1));
+            ASSERT_EQ(variant.span(bytes.data(), kPairs, kPairs, half, odd), kPairs);
             for (size_t k = 0; k < kPairs; ++k) {
                 const int32_t sum =
                     g + static_cast<int32_t>(k >> 8) + static_cast<int32_t>(k & 255);
@@ -160,13 +186,15 @@ TEST(GhostPassSimd, KernelsMatchTheToneTableOnEveryInput) {
 
 // A kernel rewrites its span up to fewer than 8 bytes before the end, and nothing past it.
 TEST(GhostPassSimd, KernelsStayInsideTheirSpan) {
-    const std::vector<int8_t> half(80, 5);
-    const std::vector<uint8_t> odd(80, 1);
+    alignas(16) int8_t half[80];
+    alignas(16) uint8_t odd[80];
+    std::fill(std::begin(half), std::end(half), int8_t{5});
+    std::fill(std::begin(odd), std::end(odd), uint8_t{1});
     for (const GhostPassVariant& variant : VectorVariants()) {
         SCOPED_TRACE(variant.name);
         for (size_t bytes = 0; bytes <= 70; ++bytes) {
             std::vector<unsigned char> pixels(80, 100);
-            const size_t done = variant.span(pixels.data(), 0, bytes, half.data(), odd.data());
+            const size_t done = variant.span(pixels.data(), 0, bytes, half, odd);
             ASSERT_EQ(done, bytes / 8 * 8) << bytes << " bytes";
             for (size_t k = 0; k < pixels.size(); ++k) {
                 ASSERT_EQ(pixels[k], k < done ? 106 : 100) << "byte " << k << " of " << bytes;
