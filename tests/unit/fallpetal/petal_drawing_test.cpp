@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "add_blit_sse2.h"
 #include "petal_field.h"
 #include "petal_fixture.h"
 #include "swing_tables.h"
@@ -469,7 +470,7 @@ TEST_F(PixelModel, ABlackKeyAddsLightThatSaturates) {
         LayerRing(state, k)[WrapInto(-3, state.ringLength)] = 2;
     Screen screen(8, 6, 200);
     DrawWith(screen, DrawRect{0, 0, 8, 6});
-    EXPECT_EQ(state.blit, AddBlit);
+    EXPECT_EQ(state.blit, AddBlitSse2);
     EXPECT_EQ(screen.Pixel(0, 3), 0xC8C8C8u) << "black adds nothing";
     EXPECT_EQ(screen.Pixel(1, 3), 0xFFFFFFu);
     EXPECT_EQ(screen.Pixel(0, 2), 0xFFFFFFu);
