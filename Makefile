@@ -25,8 +25,9 @@ dist: build
 test: all build-asan
 	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done
 
+# Renders the built-in scenes of both effects: out/fallpetal.webp and out/agedfilm.webp.
 demo: all
-	@echo "make demo will render both effects with the previewer (fxpreview) into out/."
+	@build/native/bin/fxpreview
 
 clean:
 	rm -rf build dist out

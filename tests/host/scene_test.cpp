@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "stage.h"
 #include "test_files.h"
 
@@ -116,6 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"plugin fallpetal\nticks 10\n# end\n", 3, "no 'screen' line"},
         Fault{"plugin fallpetal\nscreen 64 48\n", 2, "no 'ticks' line"},
         Fault{"screen 64 48\nticks 10\n\n", 3, "no 'plugin' line"}));
+
+// The complete example of the previewer's page parses as the page describes it.
+TEST(SceneParser, ReadsTheDocumentedExample) {
+    std::ifstream page(std::string(FX_SOURCE_DIR) + "/docs/preview.md");
+    const std::string text{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+    const size_t heading = text.find("### A complete example");
+    ASSERT_NE(heading, std::string::npos);
+    const size_t start = text.find("```\n", heading) + 4;
+    const std::string example = text.substr(start, text.find("```", start) - start);
+    const Scene scene = ParseScene(example, "docs/both.scene");
+    EXPECT_EQ(scene.plugins.size(), 2u);
+    EXPECT_EQ(scene.sprites.size(), 1u);
+    EXPECT_EQ(scene.timeline.size(), 6u);
+    EXPECT_EQ(scene.pngFrames, std::vector<int32_t>{60});
+}
 
 TEST(SceneParser, CommentsAndBlankLinesCountAsLines) {
     try {
