@@ -55,12 +55,13 @@ int Run(const PreviewOptions& options) {
     request.output = options.output;
     request.pngFrames = options.pngFrames;
     std::vector<std::string> written;
-    for (const Scene& scene : ScenesToRender(options)) {
+    const std::vector<Scene> scenes = ScenesToRender(options);
+    for (const Scene& scene : scenes) {
         const PreviewSummary summary = RenderPreview(scene, request, PrintAnswer);
         PrintSummary(scene, summary);
         written.insert(written.end(), summary.written.begin(), summary.written.end());
     }
-    if (written.size() > 1) {
+    if (scenes.size() > 1) {
         std::printf("written:");
         for (const std::string& path : written) std::printf(" %s", path.c_str());
         std::printf("\n");
