@@ -49,6 +49,15 @@ double Ridge(double x, double base, double a1, double f1, double a2, double f2) 
     return base + a1 * std::sin(x * f1) + a2 * std::sin(x * f2 + 1.3);
 }
 
+// Heights of the far and the near range, as fractions of the picture height from the top.
+double FarRidge(double x) {
+    return Ridge(x, 0.52, 0.04, 9.0, 0.02, 23.0);
+}
+
+double NearRidge(double x) {
+    return Ridge(x, 0.66, 0.03, 5.0, 0.015, 17.0);
+}
+
 Colour SkyColour(double t) {
     const Colour top{38, 52, 110}, middle{196, 116, 132}, horizon{252, 196, 130};
     return t < 0.6 ? Mix(top, middle, t / 0.6) : Mix(middle, horizon, (t - 0.6) / 0.4);
@@ -74,19 +83,21 @@ bool InTrunk(const Tree& tree, double u, double v) {
            std::abs(u - tree.x) < tree.size * 0.09;
 }
 
+Colour BlossomColour(const Tree& tree, double v) {
+    const double depth = (v - tree.groundY + tree.size * 2.2) / (tree.size * 1.2);
+    return Mix(Colour{248, 190, 206}, Colour{214, 128, 160}, depth);
+}
+
 Colour LandscapeColour(double u, double v, int32_t w, int32_t h, const std::vector<Tree>& trees) {
     const double x = u / w, y = v / h;
     Colour c = SkyColour(std::clamp(y / 0.62, 0.0, 1.0));
     const double sunDistance = std::hypot(x - 0.68, (y - 0.42) * h / w);
     if (sunDistance < 0.06) c = Mix(c, Colour{255, 240, 200}, 0.95);
-    if (y > Ridge(x, 0.52, 0.04, 9.0, 0.02, 23.0)) c = Colour{92, 78, 122};
-    if (y > Ridge(x, 0.66, 0.03, 5.0, 0.015, 17.0))
-        c = Mix(Colour{64, 84, 70}, Colour{36, 52, 44}, y);
+    if (y > FarRidge(x)) c = Colour{92, 78, 122};
+    if (y > NearRidge(x)) c = Mix(Colour{64, 84, 70}, Colour{36, 52, 44}, y);
     for (const Tree& tree : trees) {
         if (InTrunk(tree, u, v)) c = Colour{58, 40, 36};
-        if (InCanopy(tree, u, v))
-            c = Mix(Colour{248, 190, 206}, Colour{214, 128, 160},
-                    (v - tree.groundY + tree.size * 2.2) / (tree.size * 1.2));
+        if (InCanopy(tree, u, v)) c = BlossomColour(tree, v);
     }
     return c;
 }
@@ -95,7 +106,7 @@ RgbaImage DrawLandscape(int32_t width, int32_t height) {
     RgbaImage image = Blank(width, height);
     std::vector<Tree> trees;
     for (const double tx : {0.12, 0.3, 0.84}) {
-        const double ground = Ridge(tx, 0.66, 0.03, 5.0, 0.015, 17.0) * height + height * 0.04;
+        const double ground = (NearRidge(tx) + 0.04) * height;
         trees.push_back({tx * width, ground, height * (0.09 + 0.05 * std::sin(tx * 40))});
     }
     for (int32_t y = 0; y < height; ++y) {
