@@ -1,12 +1,19 @@
 // The exported entry points: a thin layer over the one static state record.
+#include "mt19937.h"
 #include "petal_controller.h"
+#include "petal_drawing.h"
+#include "petal_field.h"
 #include "platform.h"
+#include "stack_seed.h"
 
 namespace {
 fallpetal::PetalState petalState;  // zero at load
 }
 
-void OnLoadNotification() {}
+// Every load notification (process or thread, attach or detach) seeds the generator afresh.
+void OnLoadNotification() {
+    fallpetal::Seed(petalState.random, StackPositionSeed());
+}
 
 FX_PLUGIN_EXPORT int32_t FX_CALL Initialize(const char* argument) {
     return fallpetal::Initialize(petalState, argument);
@@ -17,10 +24,12 @@ FX_PLUGIN_EXPORT int32_t FX_CALL Finalize() {
 }
 
 FX_PLUGIN_EXPORT int32_t FX_CALL Timer() {
-    return 0;
+    return fallpetal::Timer(petalState);
 }
 
-FX_PLUGIN_EXPORT void FX_CALL Draw(unsigned char*, const DrawRect*) {}
+FX_PLUGIN_EXPORT void FX_CALL Draw(unsigned char* frameBuffer, const DrawRect* rect) {
+    fallpetal::Draw(petalState, frameBuffer, rect);
+}
 
 FX_PLUGIN_EXPORT int32_t FX_CALL Message(char* command, int32_t* result, char* text) {
     return fallpetal::Message(petalState, command, result, text);

@@ -1,17 +1,97 @@
 // The whole state of the falling-petal plug-in: one record, zero at load.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host_services.h"
+#include "mt19937.h"
 
 namespace fallpetal {
+
+inline constexpr int32_t kLayerCount = 3;
+inline constexpr int32_t kAngles = 360;
+
+// A slot of a SlotRing: a PetalCode (angle * 65536 + x) or EmptySlot.
+using PetalCode = uint32_t;
+inline constexpr PetalCode kEmptySlot = 0xFFFFFFFFu;
+
+struct SwingEntry {
+    int32_t offset;  // sway in pixels, added to the petal's x
+    int32_t frame;   // sprite cell, or the column of the cell's left edge in a PetalImage
+};
+
+// Indexed by the effective angle 0..359.
+struct SwingTable {
+    SwingEntry entries[kAngles];
+};
+
+// The unit sway curve, one value per angle.
+struct SwayCurve {
+    float values[kAngles];
+};
+
+struct PetalLayer {
+    int32_t countdown;  // ticks left until the next spawn
+    int32_t head;       // index of the head slot, 0..ringLength-1
+    int32_t driftX;     // horizontal drift, 0..wrapWidth-1, subtracted from every x
+    int32_t width;      // width of one cell of the picture
+    int32_t height;     // height of the picture
+    // A pointer to the layer's PetalImage words, or the complement of a host sprite number;
+    // 0 while the layer has no picture.
+    intptr_t image;
+    int32_t rowBytes;  // bytes per row of the PetalImage
+    SwingTable* swingTable;
+    int32_t speed;     // rows per tick
+    int32_t interval;  // ticks between spawns
+    int32_t wind;      // pixels per tick, positive to the right
+};
+
+// The part of the screen that the pixel path may write, rows counted from the top.
+struct ClipBand {
+    int32_t left;
+    int32_t top;
+    int32_t right;  // one past the last column
+    int32_t rows;   // may be 0 or negative
+};
+
+struct PetalState;
+using DrawPathRoutine = void (*)(PetalState& state, const PetalLayer& layer, const PetalCode* ring);
+// Copies cols x rows pixels from a PetalImage to the screen; source rows go up the picture
+// by sourceStride words, destination rows go up the screen by destStride bytes.
+using BlitRoutine = void (*)(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
+                             ptrdiff_t destStride, int32_t cols, int32_t rows);
 
 struct PetalState {
     HostServices services;
     int32_t screenWidth;
     int32_t screenHeight;
-    int32_t rowStride;
+    int32_t wrapWidth;   // screenWidth + maxWidth: the period of a petal's x
+    int32_t ringLength;  // screenHeight + maxHeight: slots per layer
+    int32_t maxWidth;
+    int32_t maxHeight;
+    int32_t rowStride;  // bytes per FrameBuffer row
+    PetalLayer layers[kLayerCount];
+    int32_t spin;
+    int32_t phase;  // 0..359
+    int32_t amplitude;
+    SwayCurve swayCurve;
+    SwingTable swingTables[kLayerCount];
+    PetalCode* ring;        // the three SlotRings, one after another; null while none is held
+    int32_t segmentBytes;   // bytes of one layer's SlotRing
+    unsigned char* target;  // the FrameBuffer of the Draw under way
+    int32_t currentRow;     // the pixel path's screen row of the current petal's lowest drawn row
+    ClipBand band;
+    int32_t visibleRows;  // rows of the current petal that the pixel path draws
+    int32_t paused;
+    int32_t halted;
+    DrawPathRoutine drawPath;
+    BlitRoutine blit;
+    Mt19937 random;
+    // The image store holding the PetalImages, kept apart from the layers so that it is
+    // given back whichever layers point into it.
+    uint32_t* imageStore;
+    size_t imageStoreBytes;
 };
 
 }  // namespace fallpetal

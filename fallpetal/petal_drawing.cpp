@@ -1,0 +1,177 @@
+#include "petal_drawing.h"
+
+#include <algorithm>
+
+#include "host_services.h"
+#include "petal_field.h"
+
+namespace fallpetal {
+
+namespace {
+
+constexpr int32_t kOpaque = 255;
+
+int32_t ClampToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int32_t PreviousSlot(int32_t slot, int32_t ringLength) {
+    return slot == 0 ? ringLength - 1 : slot - 1;
+}
+
+const uint32_t* ImageWords(const PetalLayer& layer) {
+    return reinterpret_cast<const uint32_t*>(layer.image);
+}
+
+// The pixel path's walk down the ring, one slot per step.
+struct SlotWalk {
+    const PetalCode* ring;
+    int32_t slot;
+    int32_t firstRow;  // the first stored row of the petal that is drawn
+};
+
+// One phase of the pixel path: each step moves the row, the count of drawn rows and the first
+// stored row by the given amounts, then draws the petal in the next slot.
+void WalkPhase(PetalState& state, const PetalLayer& layer, SlotWalk& walk, int64_t steps,
+               int32_t rowStep, int32_t visibleStep, int32_t firstRowStep) {
+    for (int64_t i = 0; i < steps; ++i) {
+        state.currentRow += rowStep;
+        state.visibleRows += visibleStep;
+        walk.firstRow += firstRowStep;
+        const PetalCode code = walk.ring[walk.slot];
+        if (code != kEmptySlot) DrawPetal(state, code, layer, walk.firstRow);
+        walk.slot = PreviousSlot(walk.slot, state.ringLength);
+    }
+}
+
+uint8_t AddSaturating(uint8_t screen, uint32_t light) {
+    const uint32_t sum = screen + (light & 0xFFu);
+    return static_cast<uint8_t>(sum > 255u ? 255u : sum);
+}
+
+}  // namespace
+
+void Draw(PetalState& state, unsigned char* frameBuffer, const DrawRect* rect) {
+    if (state.ring == nullptr || state.layers[0].image == 0) return;
+    if (rect == nullptr || state.drawPath == nullptr) return;
+    ComputeClipBand(state, *rect);
+    state.target = frameBuffer;
+    for (int32_t k = kLayerCount - 1; k >= 0; --k) {
+        const PetalLayer& layer = state.layers[k];
+        if (layer.image != 0) state.drawPath(state, layer, LayerRing(state, k));
+    }
+}
+
+void ComputeClipBand(PetalState& state, const DrawRect& rect) {
+    const int64_t width = state.screenWidth;
+    const int64_t height = state.screenHeight;
+    int64_t left = std::max<int64_t>(rect.left, 0);
+    int64_t right = std::min<int64_t>(rect.right, width);
+    left = std::min<int64_t>(left, width - state.maxWidth);
+    right = std::max<int64_t>(right, state.maxWidth);
+    int64_t top = std::max<int64_t>(rect.top, 0);
+    int64_t bottom = std::min<int64_t>(rect.bottom, height);
+    top = std::min<int64_t>(top, height - state.maxHeight);
+    bottom = std::max<int64_t>(bottom, state.maxHeight);
+    state.band = ClipBand{ClampToInt32(left), ClampToInt32(top), ClampToInt32(right),
+                          ClampToInt32(bottom - top)};
+}
+
+void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode* ring) {
+    const auto sprite = static_cast<int32_t>(~layer.image);
+    int32_t slot = layer.head;
+    for (int32_t d = 0; d < state.ringLength; ++d, slot = PreviousSlot(slot, state.ringLength)) {
+        if (ring[slot] == kEmptySlot) continue;
+        const PetalPlace place = PlacePetal(state, ring[slot], layer);
+        const int32_t cell = layer.swingTable->entries[place.angle].frame;
+        // Wraps as 32-bit arithmetic would for any height the host reports.
+        const auto y = static_cast<int32_t>(int64_t{d} - layer.height + 1);
+        CallRenderSprite(state.services, sprite, cell, place.column, y, kOpaque);
+    }
+}
+
+void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring) {
+    if (state.target == nullptr) return;
+    state.blit = ImageWords(layer)[0] != 0 ? KeyBlit : AddBlit;
+    // The rows that may be written: the band's, within the screen.
+    const int64_t top = std::max<int64_t>(state.band.top, 0);
+    const int64_t bottom =
+        std::min<int64_t>(int64_t{state.band.top} + state.band.rows, state.screenHeight);
+    if (bottom <= top) return;
+    const int64_t rows = bottom - top;
+    const int64_t height = std::max(layer.height, 0);
+    const int64_t edge = std::min(height, rows);
+    state.currentRow = static_cast<int32_t>(top - 1);
+    state.visibleRows = 0;
+    SlotWalk walk{ring, static_cast<int32_t>(WrapInto(layer.head - top, state.ringLength)), 0};
+    // Entering the band: the petal's rows above it are cut off.
+    WalkPhase(state, layer, walk, edge, 1, 1, 0);
+    if (rows >= height) {
+        // Inside the band: whole petals.
+        WalkPhase(state, layer, walk, rows - height, 1, 0, 0);
+    } else {
+        // A band shorter than the petal: the petal covers it and is cut at both edges.
+        WalkPhase(state, layer, walk, height - rows, 0, 0, 1);
+    }
+    // Leaving the band: the petal's rows below it are cut off.
+    WalkPhase(state, layer, walk, edge, 0, -1, 1);
+}
+
+PetalPlace PlacePetal(const PetalState& state, PetalCode code, const PetalLayer& layer) {
+    const int64_t angle = code >> 16;
+    const int64_t x = code & 0xFFFFu;
+    const auto effective = static_cast<int32_t>(WrapInto(angle - state.phase, kAngles));
+    const int64_t offset = layer.swingTable->entries[effective].offset;
+    const int64_t s = WrapInto(x - layer.driftX + offset, state.wrapWidth);
+    return PetalPlace{effective, static_cast<int32_t>(s - state.maxWidth)};
+}
+
+void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32_t firstRow) {
+    if (state.visibleRows <= 0) return;
+    const PetalPlace place = PlacePetal(state, code, layer);
+    // Columns are clipped to the band and to the screen.
+    const int64_t clipLeft = std::max(state.band.left, 0);
+    const int64_t clipRight = std::min(state.band.right, state.screenWidth);
+    const int64_t start = std::max<int64_t>(place.column, clipLeft);
+    const int64_t end = std::min<int64_t>(int64_t{place.column} + layer.width, clipRight);
+    if (end <= start) return;
+    const int64_t column = layer.swingTable->entries[place.angle].frame + (start - place.column);
+    const ptrdiff_t sourceStride = layer.rowBytes / 4;
+    const uint32_t* source = ImageWords(layer) + firstRow * sourceStride + column;
+    const ptrdiff_t memoryRow = ptrdiff_t{state.screenHeight} - 1 - state.currentRow;
+    unsigned char* dest = state.target + memoryRow * state.rowStride + 3 * start;
+    state.blit(source, sourceStride, dest, state.rowStride, static_cast<int32_t>(end - start),
+               state.visibleRows);
+}
+
+void KeyBlit(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
+             ptrdiff_t destStride, int32_t cols, int32_t rows) {
+    for (int32_t j = 0; j < rows; ++j) {
+        const uint32_t* words = source + j * sourceStride;
+        unsigned char* pixel = dest + j * destStride;
+        for (int32_t i = 0; i < cols; ++i, pixel += 3) {
+            const uint32_t word = words[i];
+            if ((word & 0x80000000u) == 0) continue;
+            pixel[0] = static_cast<unsigned char>(word);
+            pixel[1] = static_cast<unsigned char>(word >> 8);
+            pixel[2] = static_cast<unsigned char>(word >> 16);
+        }
+    }
+}
+
+void AddBlit(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
+             ptrdiff_t destStride, int32_t cols, int32_t rows) {
+    for (int32_t j = 0; j < rows; ++j) {
+        const uint32_t* words = source + j * sourceStride;
+        unsigned char* pixel = dest + j * destStride;
+        for (int32_t i = 0; i < cols; ++i, pixel += 3) {
+            const uint32_t word = words[i];
+            if (word == 0) continue;
+            pixel[0] = AddSaturating(pixel[0], word);
+            pixel[1] = AddSaturating(pixel[1], word >> 8);
+            pixel[2] = AddSaturating(pixel[2], word >> 16);
+        }
+    }
+}
+
+}  // namespace fallpetal

@@ -1,0 +1,39 @@
+// Painting the three layers: through the host's sprites or into the FrameBuffer itself.
+#pragma once
+
+#include "petal_state.h"
+
+namespace fallpetal {
+
+// Paints layer 2, then 1, then 0 over the screen picture.
+void Draw(PetalState& state, unsigned char* frameBuffer, const DrawRect* rect);
+
+// Derives the band of the screen that the pixel path may write from the host's rectangle.
+void ComputeClipBand(PetalState& state, const DrawRect& rect);
+
+// One RenderSprite call per petal of the layer, from the head slot backwards.
+void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode* ring);
+
+// Writes the layer's PetalImage into the FrameBuffer, visiting only the slots whose petals
+// reach the band, and clipping every petal to the band and the screen.
+void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring);
+
+struct PetalPlace {
+    int32_t angle;   // the effective angle, 0..359
+    int32_t column;  // the screen column of the petal's left edge
+};
+
+PetalPlace PlacePetal(const PetalState& state, PetalCode code, const PetalLayer& layer);
+
+// Draws visibleRows rows of the petal, its stored row firstRow on screen row currentRow.
+void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32_t firstRow);
+
+// Visible pixels (bit 31 set) replace the screen pixel.
+void KeyBlit(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
+             ptrdiff_t destStride, int32_t cols, int32_t rows);
+
+// Non-zero pixels add their colour to the screen pixel, each channel saturating at 255.
+void AddBlit(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
+             ptrdiff_t destStride, int32_t cols, int32_t rows);
+
+}  // namespace fallpetal

@@ -1,0 +1,34 @@
+// The petal field: three rings of row slots that fall by moving their heads.
+#pragma once
+
+#include "petal_state.h"
+
+namespace fallpetal {
+
+// Wrap widths that a PetalCode's 16-bit x and RandomBelow can serve.
+inline constexpr int32_t kMaxWrapWidth = 65536;
+// The longest ring whose byte size still fits segmentBytes.
+inline constexpr int32_t kMaxRingLength = INT32_MAX / 4;
+
+// One tick: 1 when the field advanced, 0 when no ring is held or the field is paused.
+int32_t Timer(PetalState& state);
+void AdvanceField(PetalState& state);
+void SpawnPetal(PetalState& state, PetalCode& slot);
+void ClearField(PetalState& state);
+void FillField(PetalState& state);
+int32_t CountPetals(const PetalState& state);
+void AllocateRing(PetalState& state);
+int32_t ReleaseRing(PetalState& state);
+
+// Layer k's SlotRing within the ring storage.
+inline PetalCode* LayerRing(const PetalState& state, int32_t layer) {
+    return state.ring + static_cast<ptrdiff_t>(layer) * state.ringLength;
+}
+
+// x mod m in 0..m-1 for any x and m >= 1.
+inline int64_t WrapInto(int64_t x, int64_t m) {
+    const int64_t r = x % m;
+    return r < 0 ? r + m : r;
+}
+
+}  // namespace fallpetal

@@ -1,0 +1,271 @@
+#include "petal_images.h"
+
+#include <cstring>
+#include <vector>
+
+#include "petal_drawing.h"
+#include "petal_fixture.h"
+
+namespace fallpetal {
+namespace {
+
+using fakehost::Host;
+using fakehost::MakePicture;
+
+constexpr uint32_t kMagenta = 0xFF00FF;
+
+// A picture whose bottom-left pixel is the key colour and every other pixel some other one.
+fakehost::Picture KeyedPicture(int32_t width, int32_t height, uint32_t key) {
+    return MakePicture(width, height, [=](int32_t x, int32_t y) {
+        return x == 0 && y == height - 1 ? key : 0x102030u + static_cast<uint32_t>(x + 7 * y);
+    });
+}
+
+class Images : public testing::PetalTest {
+protected:
+    void SetUp() override {
+        PetalTest::SetUp();
+        Start(640, 480);
+    }
+    const uint32_t* Words(int32_t k) const {
+        return reinterpret_cast<const uint32_t*>(state.layers[k].image);
+    }
+    int32_t Frame(int32_t k, int32_t angle) const {
+        return state.swingTables[k].entries[angle].frame;
+    }
+    int32_t Calls(const char* name) const {
+        int32_t n = 0;
+        for (const std::string& call : Host().calls) n += call == name;
+        return n;
+    }
+};
+
+TEST_F(Images, DigitsOnlySourcesAreHostSpritesWithTheHostsCellCounts) {
+    Host().sprites[12] = {20, 10, 4};
+    Host().sprites[13] = {32, 8, 1};
+    Host().sprites[14] = {16, 24, 360};
+    Send("i,12,1,13,1,14,1");
+    EXPECT_EQ(state.drawPath, HostSpritePath);
+    EXPECT_EQ(state.layers[0].image, ~intptr_t{12});
+    EXPECT_EQ(state.layers[1].image, ~intptr_t{13});
+    EXPECT_EQ(state.layers[2].image, ~intptr_t{14});
+    EXPECT_EQ(state.layers[0].width, 20);
+    EXPECT_EQ(state.layers[2].height, 24);
+    EXPECT_EQ(state.maxWidth, 32);
+    EXPECT_EQ(state.maxHeight, 24);
+    EXPECT_EQ(Frame(0, 270), 3);
+    EXPECT_EQ(Frame(1, 300), 0);
+    EXPECT_EQ(Frame(2, 123), 123);
+    EXPECT_EQ(state.imageStore, nullptr);
+    ASSERT_NE(state.ring, nullptr);
+    EXPECT_EQ(state.ringLength, 480 + 24);
+    EXPECT_EQ(state.wrapWidth, 640 + 32);
+}
+
+TEST_F(Images, SpriteCellCountsBelowOneCountAsOne) {
+    Host().sprites[1] = {8, 8, 0};
+    Host().sprites[2] = {8, 8, -5};
+    Send("i,1,1,2,1,2,1");
+    for (int32_t k = 0; k < kLayerCount; ++k) {
+        for (int32_t i = 0; i < kAngles; ++i) ASSERT_EQ(Frame(k, i), 0);
+    }
+}
+
+TEST_F(Images, SpriteMinusOneMeansNoPicture) {
+    Send("i,-1,1,5,1,6,1");
+    EXPECT_EQ(state.layers[0].image, 0);
+    EXPECT_EQ(state.layers[1].image, ~intptr_t{5});
+    EXPECT_EQ(state.drawPath, HostSpritePath);
+}
+
+TEST_F(Images, FewerThanThreePairsLeaveTheOtherLayersWithoutAPicture) {
+    Host().sprites[12] = {8, 6, 2};
+    Send("i,12,4");
+    EXPECT_EQ(state.layers[0].image, ~intptr_t{12});
+    EXPECT_EQ(state.layers[1].image, 0);
+    EXPECT_EQ(state.layers[2].image, 0);
+    EXPECT_EQ(Calls("GetSpriteData"), 1);
+    Send("i");
+    EXPECT_EQ(state.layers[0].image, 0);
+    EXPECT_EQ(Calls("GetSpriteData"), 1);
+
+    Host().pictures["a.bmp"] = KeyedPicture(8, 4, kMagenta);
+    const std::string left = Send("i,a.bmp,2");
+    EXPECT_EQ(Host().loadedNames, std::vector<std::string>{"a.bmp"});
+    EXPECT_NE(state.layers[0].image, 0);
+    EXPECT_EQ(state.layers[0].width, 4);
+    EXPECT_EQ(state.layers[1].image, 0);
+    EXPECT_EQ(state.layers[2].image, 0);
+    const char expected[] =
+        "i,a.bmp\0"
+        "2";
+    EXPECT_EQ(left, std::string(expected, sizeof expected - 1));
+    Send("i,a.bmp");  // a name with no count: one cell
+    EXPECT_EQ(state.layers[0].width, 8);
+    EXPECT_EQ(state.layers[1].image, 0);
+}
+
+TEST_F(Images, FileNamesAreEndedInPlaceAndLoadedOncePerLayer) {
+    Host().pictures["petal.bmp"] = KeyedPicture(64, 16, kMagenta);
+    const std::string left = Send("i,petal.bmp,4,petal.bmp,4,petal.bmp,4;ignored,tail");
+    const char expected[] =
+        "i,petal.bmp\0"
+        "4,petal.bmp\0"
+        "4,petal.bmp\0"
+        "4;ignored,tail";
+    EXPECT_EQ(left, std::string(expected, sizeof expected - 1));
+    EXPECT_EQ(Host().loadedNames, std::vector<std::string>(3, "petal.bmp"));
+    EXPECT_EQ(Calls("FreeDIB"), 3);
+    EXPECT_EQ(state.drawPath, PixelPath);
+    ASSERT_NE(state.imageStore, nullptr);
+    EXPECT_EQ(state.imageStoreBytes, 3u * 64 * 16 * 4);
+    EXPECT_EQ(state.layers[0].image, reinterpret_cast<intptr_t>(state.imageStore));
+    EXPECT_EQ(Words(1), Words(0) + 64 * 16);
+    EXPECT_EQ(Words(2), Words(1) + 64 * 16);
+    for (int32_t k = 0; k < kLayerCount; ++k) {
+        EXPECT_EQ(state.layers[k].width, 16);
+        EXPECT_EQ(state.layers[k].height, 16);
+        EXPECT_EQ(state.layers[k].rowBytes, 256);
+        EXPECT_EQ(Frame(k, 0), 0);
+        EXPECT_EQ(Frame(k, 359), 48);
+    }
+}
+
+TEST_F(Images, CellWidthsRoundDownAndTheFramesAreColumns) {
+    Host().pictures["wide.bmp"] = KeyedPicture(100, 5, kMagenta);
+    Host().pictures["thin.bmp"] = KeyedPicture(3, 5, kMagenta);
+    Send("i,wide.bmp,3,thin.bmp,4,wide.bmp,0");
+    EXPECT_EQ(state.layers[0].width, 33);
+    EXPECT_EQ(state.layers[0].rowBytes, 400);
+    EXPECT_EQ(Frame(0, 0), 0);
+    EXPECT_EQ(Frame(0, 120), 33);
+    EXPECT_EQ(Frame(0, 359), 66);
+    EXPECT_EQ(state.layers[1].width, 0) << "more cells than columns: nothing shows";
+    EXPECT_EQ(state.layers[2].width, 100) << "a count of 0 counts as one cell";
+    EXPECT_EQ(Frame(2, 200), 0);
+    Send("i,wide.bmp,-2,wide.bmp,1,wide.bmp,1");
+    EXPECT_EQ(state.layers[0].width, 100) << "a negative count counts as one cell";
+}
+
+TEST_F(Images, ConversionFlagsEveryPixelButThoseOfTheKeyColour) {
+    const fakehost::Picture picture = MakePicture(3, 2, [](int32_t x, int32_t y) {
+        const uint32_t colours[2][3] = {{0x112233, kMagenta, 0x445566}, {kMagenta, 0x010203, 0}};
+        return colours[y][x];
+    });
+    std::vector<unsigned char> pixels = picture.pixels;
+    DibInfo info{3, 2, 0, pixels.data()};
+    std::vector<uint32_t> words(6, 0xDEADBEEF);
+    EXPECT_EQ(ConvertPetalImage(info, words.data()), words.data() + 6);
+    // Bottom row first; the key is the bottom-left pixel.
+    const std::vector<uint32_t> expected = {kMagenta,   0xFF010203, 0xFF000000,
+                                            0xFF112233, kMagenta,   0xFF445566};
+    EXPECT_EQ(words, expected);
+    EXPECT_EQ(ConvertPetalImage(info, nullptr), nullptr);
+}
+
+TEST_F(Images, ConversionReadsNothingAfterTheLastPixel) {
+    // 3 pixels make 9 bytes a row, padded to 12; the last row's padding is absent.
+    std::vector<unsigned char> pixels(12 + 9);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i + 1);
+    DibInfo info{3, 2, 0, pixels.data()};
+    std::vector<uint32_t> words(6);
+    ConvertPetalImage(info, words.data());
+    EXPECT_EQ(words[5], 0xFF000000u | 0x15u << 16 | 0x14u << 8 | 0x13u);
+}
+
+TEST_F(Images, ABlackKeyLeavesTheFirstWordZero) {
+    Host().pictures["light.bmp"] = KeyedPicture(4, 4, 0x000000);
+    Host().pictures["dot.bmp"] = KeyedPicture(1, 1, kMagenta);
+    Send("i,light.bmp,1,dot.bmp,1,light.bmp,1");
+    EXPECT_EQ(Words(0)[0], 0u);
+    EXPECT_EQ(Words(1)[0], kMagenta) << "a 1 x 1 picture is all key colour";
+}
+
+TEST_F(Images, APictureThatCannotBeLoadedGivesOnlyItsLayerNoPicture) {
+    Host().pictures["a.bmp"] = KeyedPicture(8, 4, kMagenta);
+    Host().pictures["b.bmp"] = KeyedPicture(6, 12, kMagenta);
+    Send("i,missing.bmp,1,a.bmp,2,b.bmp,3");
+    EXPECT_EQ(state.layers[0].image, 0);
+    EXPECT_EQ(Words(1), state.imageStore);
+    EXPECT_EQ(Words(2), state.imageStore + 8 * 4);
+    EXPECT_EQ(state.imageStoreBytes, 4u * (8 * 4 + 6 * 12));
+    EXPECT_EQ(state.maxWidth, 4);
+    EXPECT_EQ(state.maxHeight, 12);
+    EXPECT_EQ(Calls("FreeDIB"), 3);
+    // Layer 0 has no picture, yet the store is held and the release gives it back.
+    EXPECT_EQ(ReleasePetals(state), 1);
+    EXPECT_EQ(state.imageStore, nullptr);
+    EXPECT_EQ(state.imageStoreBytes, 0u);
+}
+
+TEST_F(Images, PicturesWithoutPixelsGiveNoStore) {
+    Host().pictures["empty.bmp"] = fakehost::Picture{};
+    Send("i,none.bmp,1,empty.bmp,1,none.bmp,1");
+    EXPECT_EQ(state.imageStore, nullptr);
+    for (const PetalLayer& layer : state.layers) EXPECT_EQ(layer.image, 0);
+    EXPECT_EQ(Calls("AllocDIB"), 3);
+    EXPECT_EQ(Calls("FreeDIB"), 3);
+    EXPECT_NE(state.ring, nullptr) << "the ring is allocated whatever the pictures";
+}
+
+void FX_CALL AllocDibThatFillsNothing(DibInfo*, const char*) {}
+void FX_CALL FreeDibThatDoesNothing(DibInfo*) {}
+
+TEST_F(Images, ADibInfoIsZeroedBeforeTheHostFillsIt) {
+    state.services.allocDib = AllocDibThatFillsNothing;
+    state.services.freeDib = FreeDibThatDoesNothing;
+    Send("i,a.bmp,1,b.bmp,1,c.bmp,1");
+    for (const PetalLayer& layer : state.layers) EXPECT_EQ(layer.image, 0);
+    EXPECT_EQ(state.imageStore, nullptr);
+}
+
+TEST_F(Images, ANumberBeforeAFileNameMakesEverySourceAFileName) {
+    Host().sprites[12] = {40, 30, 2};
+    Host().pictures["12"] = KeyedPicture(10, 10, kMagenta);
+    Host().pictures["b.bmp"] = KeyedPicture(8, 8, kMagenta);
+    Send("i,12,1,b.bmp,1,b.bmp,1");
+    EXPECT_EQ(Host().loadedNames, (std::vector<std::string>{"12", "b.bmp", "b.bmp"}));
+    EXPECT_EQ(state.drawPath, PixelPath);
+    EXPECT_EQ(state.layers[0].width, 10);
+    EXPECT_EQ(Words(0), state.imageStore);
+    // The file form raises the largest size from what the sprite form left.
+    EXPECT_EQ(state.maxWidth, 40);
+    EXPECT_EQ(state.maxHeight, 30);
+}
+
+TEST_F(Images, ANameBeginningWithADigitIsAFileName) {
+    Host().pictures["1.bmp"] = KeyedPicture(4, 4, kMagenta);
+    Send("i,1.bmp,1,1.bmp,1,1.bmp,1");
+    EXPECT_EQ(state.drawPath, PixelPath);
+    EXPECT_EQ(Calls("GetSpriteData"), 0);
+    EXPECT_NE(state.layers[2].image, 0);
+}
+
+TEST_F(Images, ANewLoadGivesBackTheStoreAndTheRingFirst) {
+    Host().pictures["a.bmp"] = KeyedPicture(8, 4, kMagenta);
+    Host().sprites[3] = {5, 5, 1};
+    Send("i,a.bmp,1,a.bmp,1,a.bmp,1");
+    ASSERT_NE(state.imageStore, nullptr);
+    Send("i,3,1,3,1,3,1");
+    EXPECT_EQ(state.imageStore, nullptr);
+    EXPECT_EQ(state.drawPath, HostSpritePath);
+    EXPECT_EQ(state.maxWidth, 5) << "the sizes start again from 0";
+    EXPECT_EQ(state.ringLength, 485);
+}
+
+TEST_F(Images, ReleasingDropsEverythingOnceAndKeepsTheSizes) {
+    Host().sprites[3] = {5, 7, 1};
+    Send("i,3,1,3,1,3,1");
+    EXPECT_EQ(ReleasePetals(state), 1) << "only the ring is given back";
+    EXPECT_EQ(state.ring, nullptr);
+    EXPECT_EQ(state.drawPath, PixelPath);
+    EXPECT_EQ(state.maxWidth, 0);
+    EXPECT_EQ(state.maxHeight, 0);
+    EXPECT_EQ(state.layers[1].image, 0);
+    EXPECT_EQ(state.layers[1].width, 5);
+    EXPECT_EQ(state.layers[1].height, 7);
+    EXPECT_EQ(ReleasePetals(state), 0);
+}
+
+}  // namespace
+}  // namespace fallpetal
