@@ -1,4 +1,4 @@
-// The whole state of the old-film plug-in: one record, zero at load.
+// The whole state of the old-film plug-in: one record, zero at load, and the tables it holds.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,52 @@
 
 namespace agedfilm {
 
+// Eight thresholds: a draw r in 0..511 counts the k of the first entry with r < T[k].
+struct CountTable {
+    int32_t thresholds[8];
+};
+
+// One scratch line. age 0: the record is free; otherwise paints since it appeared, plus one.
+struct Scratch {
+    int32_t age;
+    int32_t x;       // column of the bottom end
+    int32_t drift;   // columns moved per frame, -6..6; also the slant of the line
+    int32_t bright;  // 1 lightens, 0 darkens
+};
+
+inline constexpr int kScratchRecords = 8;
+inline constexpr int kEdgeEntries = 543;
+inline constexpr int kToneEntries = 768;
+inline constexpr int kToneFirstSum = -128;  // tones[0] holds the sum -128
+inline constexpr int kGrainEntries = 256;
+inline constexpr int kFlickerSteps = 8;
+
 struct FilmState {
     HostServices services;
     int32_t screenWidth;
     int32_t screenHeight;
-    int32_t rowStride;
-    int32_t everyDraw;
+    uint32_t edgeCountX;  // edges drawn from for horizontal speck positions
+    uint32_t edgeCountY;  // the same for vertical positions
+    int32_t rowStride;    // bytes per FrameBuffer row: 3 x screenWidth
+    int32_t dustSprite;
+    uint32_t dustHalfWidth;
+    uint32_t dustHalfHeight;
+    uint32_t dustCells;
+    uint32_t randomState;
+    uint32_t replayPoint;  // randomState at the start of the last paint that had ticks
+    int32_t everyDraw;     // nonzero: every paint counts as a tick
+    uint32_t ticks;        // Timer calls since the last paint
+    int8_t grain[kGrainEntries];
+    int8_t frameGrain[kGrainEntries];  // grain plus this frame's flicker step
+    int32_t flicker[kFlickerSteps];
+    uint32_t frameCount;  // paints that had ticks, wrapping
+    Scratch scratches[kScratchRecords];
+    int32_t scratchTarget;
+    CountTable dustCounts;
+    CountTable scratchCounts;
+    int32_t edges[kEdgeEntries];  // edge-weighted distances, j*j/16 rounded
+    uint8_t tones[kToneEntries];  // halving and clamping, indexed by sum - kToneFirstSum
+    int32_t ghostLevel;           // 0 or less: the effect is off
 };
 
 }  // namespace agedfilm
