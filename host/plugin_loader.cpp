@@ -1,6 +1,6 @@
 #include "plugin_loader.h"
 
-#include "dynamic_library.h"
+#include "host_platform.h"
 
 namespace fxhost {
 

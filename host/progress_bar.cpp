@@ -1,8 +1,8 @@
 #include "progress_bar.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#include "host_platform.h"
 
 namespace fxhost {
 
@@ -13,7 +13,9 @@ constexpr int kBarWidth = 30;
 }  // namespace
 
 ProgressBar::ProgressBar(std::string label, int32_t total)
-    : label_(std::move(label)), total_(total > 0 ? total : 1), terminal_(isatty(2) != 0) {}
+    : label_(std::move(label)),
+      total_(total > 0 ? total : 1),
+      terminal_(StandardErrorIsTerminal()) {}
 
 void ProgressBar::Advance() {
     ++done_;

@@ -1,12 +1,12 @@
 #include "test_files.h"
 
 #include <stb_image_write.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "plugin_loader.h"
@@ -16,9 +16,10 @@ namespace hosttest {
 namespace fs = std::filesystem;
 
 ScratchDirectory::ScratchDirectory() {
+    static const unsigned run = std::random_device{}();
     static std::atomic<int> counter{0};
-    const fs::path dir = fs::temp_directory_path() / ("fxhost-test-" + std::to_string(getpid()) +
-                                                      "-" + std::to_string(counter++));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("fxhost-test-" + std::to_string(run) + "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     path_ = dir.string();

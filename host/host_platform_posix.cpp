@@ -1,10 +1,10 @@
-// Library loading on POSIX systems: dlopen and dlsym.
+// The host on POSIX systems: dlopen and dlsym, /proc/self/exe, isatty.
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
 
-#include "dynamic_library.h"
+#include "host_platform.h"
 #include "plugin_loader.h"
 
 namespace fxhost {
@@ -36,6 +36,10 @@ std::string ExecutableDirectory() {
     const std::string executable(path, static_cast<size_t>(length));
     const size_t slash = executable.rfind('/');
     return slash == std::string::npos ? "." : executable.substr(0, slash);
+}
+
+bool StandardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
 }
 
 }  // namespace fxhost

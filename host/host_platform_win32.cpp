@@ -1,7 +1,8 @@
-// Library loading on Windows: LoadLibraryA and GetProcAddress, as the game engine does.
+// The host on Windows: LoadLibraryA and GetProcAddress, as the game engine loads plug-ins.
+#include <io.h>
 #include <windows.h>
 
-#include "dynamic_library.h"
+#include "host_platform.h"
 #include "plugin_loader.h"
 
 namespace fxhost {
@@ -31,6 +32,10 @@ std::string ExecutableDirectory() {
     const std::string executable(path, length);
     const size_t slash = executable.find_last_of("\\/");
     return slash == std::string::npos ? "." : executable.substr(0, slash);
+}
+
+bool StandardErrorIsTerminal() {
+    return _isatty(2) != 0;
 }
 
 }  // namespace fxhost
