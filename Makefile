@@ -37,8 +37,9 @@ bench: build-native build-win32
 	@echo "== film_bench_win32 (32-bit Windows build, under Wine)"
 	@scripts/run-under-wine $(CURDIR)/build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
 
+# Renders the built-in scenes of both effects: out/fallpetal.webp and out/agedfilm.webp.
 demo: all
-	@echo "make demo will render both effects with the previewer (fxpreview) into out/."
+	@build/native/bin/fxpreview
 
 clean:
 	rm -rf build dist out
