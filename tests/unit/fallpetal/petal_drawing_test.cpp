@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "add_blit_sse2.h"
+#include "blits_sse2.h"
 #include "petal_field.h"
 #include "petal_fixture.h"
 #include "swing_tables.h"
@@ -298,7 +298,7 @@ TEST_F(TinyScreen, KeyColourPixelsAreTransparentAndLowerPetalsCoverHigherOnes) {
     EXPECT_EQ(screen.Pixel(2, 3), 0x404040u) << "the key pixel leaves the screen";
     EXPECT_EQ(screen.Pixel(2, 2), CellColour(0, 1));
     EXPECT_EQ(screen.Pixel(3, 3), CellColour(2, 1)) << "the lower petal shows";
-    EXPECT_EQ(state.blit, KeyBlit);
+    EXPECT_EQ(state.blit, KeyBlitSse2);
 }
 
 TEST_F(TinyScreen, NearerLayersCoverFartherOnes) {

@@ -1,4 +1,4 @@
-#include "add_blit_sse2.h"
+#include "blits_sse2.h"
 
 #include <emmintrin.h>
 
@@ -40,6 +40,24 @@ void StorePixels(unsigned char* at, __m128i pixels) {
 }
 
 }  // namespace
+
+void KeyBlitSse2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
+                 ptrdiff_t destStride, int32_t cols, int32_t rows) {
+    for (int32_t j = 0; j < rows; ++j) {
+        const uint32_t* words = source + j * sourceStride;
+        unsigned char* pixel = dest + j * destStride;
+        int32_t i = 0;
+        for (; i + 4 <= cols; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+            // All ones in the three bytes of each visible pixel, zeros in the others.
+            const __m128i visible = PackColours(_mm_srai_epi32(four, 31));
+            const __m128i screen = LoadPixels(pixel + 3 * i);
+            StorePixels(pixel + 3 * i, _mm_or_si128(_mm_and_si128(visible, PackColours(four)),
+                                                    _mm_andnot_si128(visible, screen)));
+        }
+        KeyBlit(words + i, 0, pixel + 3 * i, 0, cols - i, 1);  // the last 0..3 columns
+    }
+}
 
 void AddBlitSse2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
                  ptrdiff_t destStride, int32_t cols, int32_t rows) {
