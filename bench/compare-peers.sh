@@ -19,7 +19,9 @@ trap 'rm -rf "$work"' EXIT
 if ! command -v ffmpeg >/dev/null 2>&1; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
     echo "compare-peers: installing Debian's ffmpeg"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ffmpeg >/dev/null
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >/dev/null
+    apt-get install -y -q --no-install-recommends ffmpeg >/dev/null
   else
     echo "compare-peers: needs ffmpeg (Debian: apt-get install ffmpeg)" >&2
     exit 1
