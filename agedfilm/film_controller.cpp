@@ -6,6 +6,7 @@
 #include "dust.h"
 #include "film_random.h"
 #include "ghost_pass.h"
+#include "ghost_pass_select.h"
 #include "grain_tables.h"
 #include "read_int.h"
 #include "scratches.h"
@@ -29,6 +30,7 @@ int32_t Initialize(FilmState& state, const char* argument) {
     state.rowStride = static_cast<int32_t>(3u * static_cast<uint32_t>(state.screenWidth));
     BuildEdgeTable(state);
     BuildToneTable(state);
+    state.ghostPass = SelectGhostPass();
     return 256;
 }
 
@@ -41,7 +43,7 @@ void Draw(FilmState& state, unsigned char* frameBuffer) {
     if (state.ghostLevel > 0) {
         StartPaint(state);
         UpdateFrameGrain(state, state.frameCount);
-        GhostPass(state, frameBuffer);
+        state.ghostPass(state, frameBuffer);
         DrawDust(state);
         DrawScratches(state, frameBuffer);
     }

@@ -26,6 +26,14 @@ inline constexpr int kToneEntries = 768;
 inline constexpr int kToneFirstSum = -128;  // tones[0] holds the sum -128
 inline constexpr int kGrainEntries = 256;
 inline constexpr int kFlickerSteps = 8;
+// The grain of 256 pixels byte per channel, twice over: a run from any start reads 768 on.
+inline constexpr int kGrainRunBytes = 2 * 3 * kGrainEntries;
+// The grain run is kept at every 16-byte alignment a run can start at.
+inline constexpr int kGrainRunAlignments = 16;
+
+struct FilmState;
+// The ghost pass a paint runs: the scalar reference or a vector pass proven equal to it.
+using GhostPassRoutine = void (*)(FilmState& state, unsigned char* frameBuffer);
 
 struct FilmState {
     HostServices services;
@@ -53,6 +61,14 @@ struct FilmState {
     int32_t edges[kEdgeEntries];  // edge-weighted distances, j*j/16 rounded
     uint8_t tones[kToneEntries];  // halving and clamping, indexed by sum - kToneFirstSum
     int32_t ghostLevel;           // 0 or less: the effect is off
+
+    // The ghost pass for this processor, chosen once at Initialize.
+    GhostPassRoutine ghostPass;
+    // This paint's FrameGrain per channel byte for the vector passes, g >> 1 and g & 1; copy s
+    // starts s bytes into the run, so that a run starting anywhere reads one of them in
+    // 16-byte aligned vectors, wherever the record itself lies.
+    int8_t halfGrain[kGrainRunAlignments][kGrainRunBytes];
+    uint8_t oddGrain[kGrainRunAlignments][kGrainRunBytes];
 };
 
 }  // namespace agedfilm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blits_sse2.h"
 #include "host_services.h"
 #include "petal_field.h"
 
@@ -92,7 +93,7 @@ void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode*
 
 void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring) {
     if (state.target == nullptr) return;
-    state.blit = ImageWords(layer)[0] != 0 ? KeyBlit : AddBlit;
+    state.blit = ImageWords(layer)[0] != 0 ? KeyBlitSse2 : AddBlitSse2;
     // The rows that may be written: the band's, within the screen.
     const int64_t top = std::max<int64_t>(state.band.top, 0);
     const int64_t bottom =

@@ -1,0 +1,24 @@
+// Which ghost pass this processor runs: the one place that asks the processor what it has.
+#pragma once
+
+#include "film_state.h"
+#include "ghost_span.h"
+
+namespace agedfilm {
+
+struct GhostPassVariant {
+    const char* name;
+    GhostPassRoutine pass;
+    GhostSpan span;  // the pass's vector kernel; null for the scalar reference
+};
+
+inline constexpr int kMaxGhostPassVariants = 3;
+
+// The passes this processor can run, the scalar reference first and the fastest last;
+// answers how many there are.
+int AvailableGhostPasses(GhostPassVariant (&variants)[kMaxGhostPassVariants]);
+
+// The fastest of them, kept in FilmState at Initialize.
+GhostPassRoutine SelectGhostPass();
+
+}  // namespace agedfilm

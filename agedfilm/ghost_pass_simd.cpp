@@ -1,0 +1,95 @@
+#include "ghost_pass_simd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ghost_pass.h"
+#include "ghost_span.h"
+#include "grain_tables.h"
+
+namespace agedfilm {
+
+namespace {
+
+inline constexpr size_t kGrainPeriodBytes = 3 * kGrainEntries;  // 256 pixels of 3 channels
+inline constexpr size_t kAlignments = kGrainRunAlignments;
+
+// Where position `grain` of the run lies 16-byte aligned: copy s holds the run from position
+// s on, and the run repeats every 768 bytes, so position grain is at (grain - s) mod 768 in
+// it; s is chosen from the copies' address so that this place is aligned.
+template <typename Byte>
+const Byte* AlignedRun(const Byte (&copies)[kAlignments][kGrainRunBytes], size_t grain) {
+    const size_t shift = (reinterpret_cast<uintptr_t>(copies[0]) + grain) % kAlignments;
+    return copies[shift] + (grain + kGrainPeriodBytes - shift) % kGrainPeriodBytes;
+}
+
+// Blends `bytes` channel bytes in place, each with the byte partnerOffset further on, taking
+// the grain from byte position `grain` (0..767) of the run on; answers the position after.
+// The vector kernel does the whole vectors of each stretch of up to 256 pixels, the ToneTable
+// the few bytes left over.
+size_t BlendRun(const FilmState& state, GhostSpan span, unsigned char* pixels,
+                ptrdiff_t partnerOffset, size_t bytes, size_t grain) {
+    while (bytes > 0) {
+        const size_t stretch = std::min(bytes, kGrainPeriodBytes);
+        const size_t done = span(pixels, partnerOffset, stretch, AlignedRun(state.halfGrain, grain),
+                                 AlignedRun(state.oddGrain, grain));
+        for (size_t k = done; k < stretch; ++k) {
+            const int32_t g = state.frameGrain[(grain + k) / 3 % kGrainEntries];
+            pixels[k] = ToneOf(state, g + pixels[k] + pixels[k + partnerOffset]);
+        }
+        pixels += stretch;
+        bytes -= stretch;
+        grain = (grain + stretch) % kGrainPeriodBytes;
+    }
+    return grain;
+}
+
+uint32_t GhostRowVector(const FilmState& state, GhostSpan span, unsigned char* row,
+                        ptrdiff_t partnerOffset, int32_t pairs, int32_t singles,
+                        uint32_t grainIndex) {
+    const size_t pairBytes = 3 * static_cast<size_t>(pairs);
+    size_t grain = 3 * static_cast<size_t>(grainIndex);
+    grain = BlendRun(state, span, row, partnerOffset, pairBytes, grain);
+    // A pixel without a partner is its own partner: tones[g + 2c].
+    BlendRun(state, span, row + pairBytes, 0, 3 * static_cast<size_t>(singles), grain);
+    return (grainIndex + static_cast<uint32_t>(pairs) + static_cast<uint32_t>(singles)) &
+           (kGrainEntries - 1);
+}
+
+uint32_t GhostRowSse2(const FilmState& state, unsigned char* row, ptrdiff_t partnerOffset,
+                      int32_t pairs, int32_t singles, uint32_t grainIndex) {
+    return GhostRowVector(state, GhostSpanSse2, row, partnerOffset, pairs, singles, grainIndex);
+}
+
+uint32_t GhostRowAvx2(const FilmState& state, unsigned char* row, ptrdiff_t partnerOffset,
+                      int32_t pairs, int32_t singles, uint32_t grainIndex) {
+    return GhostRowVector(state, GhostSpanAvx2, row, partnerOffset, pairs, singles, grainIndex);
+}
+
+}  // namespace
+
+void LayOutGrainRun(FilmState& state) {
+    int8_t half[kGrainRunBytes + kAlignments];
+    uint8_t odd[kGrainRunBytes + kAlignments];
+    for (size_t k = 0; k < sizeof half; ++k) {
+        const int32_t g = state.frameGrain[k / 3 % kGrainEntries];
+        half[k] = static_cast<int8_t>(g >> 1);  // rounds down, also below zero
+        odd[k] = static_cast<uint8_t>(g & 1);
+    }
+    for (size_t shift = 0; shift < kAlignments; ++shift) {
+        std::memcpy(state.halfGrain[shift], half + shift, kGrainRunBytes);
+        std::memcpy(state.oddGrain[shift], odd + shift, kGrainRunBytes);
+    }
+}
+
+void GhostPassSse2(FilmState& state, unsigned char* frameBuffer) {
+    LayOutGrainRun(state);
+    RunGhostPass(state, frameBuffer, GhostRowSse2);
+}
+
+void GhostPassAvx2(FilmState& state, unsigned char* frameBuffer) {
+    LayOutGrainRun(state);
+    RunGhostPass(state, frameBuffer, GhostRowAvx2);
+}
+
+}  // namespace agedfilm

@@ -1,0 +1,39 @@
+// The ghost pass kernel with AVX2: 32 bytes at a time, the rest by the SSE2 kernel. This file
+// alone is compiled for AVX2 and is called only where the processor has it. Only compiler
+// intrinsics here: the file's meaning is the formula in ghost_span.h.
+#include <immintrin.h>
+
+#include "ghost_span.h"
+
+namespace agedfilm {
+
+namespace {
+
+__m256i Blend(__m256i c, __m256i partner, __m256i half, __m256i odd) {
+    const __m256i signBits = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i mean = _mm256_avg_epu8(c, partner);
+    const __m256i carry = _mm256_andnot_si256(_mm256_xor_si256(c, partner), odd);
+    const __m256i offset = _mm256_add_epi8(half, carry);
+    // Saturating signed add on values shifted by 128 clamps the unsigned sum to 0..255.
+    return _mm256_xor_si256(_mm256_adds_epi8(_mm256_xor_si256(mean, signBits), offset), signBits);
+}
+
+__m256i Load32(const void* at) {
+    return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+}
+
+}  // namespace
+
+size_t GhostSpanAvx2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
+                     const int8_t* halfGrain, const uint8_t* oddGrain) {
+    size_t k = 0;
+    for (; k + 32 <= bytes; k += 32) {
+        unsigned char* at = pixels + k;
+        const __m256i blended = Blend(Load32(at), Load32(at + partnerOffset), Load32(halfGrain + k),
+                                      Load32(oddGrain + k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), blended);
+    }
+    return k + GhostSpanSse2(pixels + k, partnerOffset, bytes - k, halfGrain + k, oddGrain + k);
+}
+
+}  // namespace agedfilm

@@ -1,0 +1,67 @@
+// The ghost pass kernel with SSE2, which every 32-bit Windows target has: 16 bytes at a time,
+// then 8. Only compiler intrinsics here: the file's meaning is the formula in ghost_span.h.
+#include <emmintrin.h>
+
+#include "ghost_span.h"
+
+namespace agedfilm {
+
+namespace {
+
+__m128i Blend(__m128i c, __m128i partner, __m128i half, __m128i odd) {
+    const __m128i signBits = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i mean = _mm_avg_epu8(c, partner);
+    const __m128i carry = _mm_andnot_si128(_mm_xor_si128(c, partner), odd);
+    const __m128i offset = _mm_add_epi8(half, carry);
+    // Saturating signed add on values shifted by 128 clamps the unsigned sum to 0..255.
+    return _mm_xor_si128(_mm_adds_epi8(_mm_xor_si128(mean, signBits), offset), signBits);
+}
+
+__m128i Load16(const void* at) {
+    __m128i value = _mm_loadu_si128(static_cast<const __m128i*>(at));
+    // Keeps the value in a register: without this the compiler loads each pixel twice, and
+    // the loads, not the arithmetic, then set the pace.
+    asm("" : "+x"(value));
+    return value;
+}
+
+// Grain vectors are 16-byte aligned, so the arithmetic can take them straight from memory.
+__m128i LoadAligned16(const void* at) {
+    return _mm_load_si128(static_cast<const __m128i*>(at));
+}
+
+__m128i Load8(const void* at) {
+    return _mm_loadl_epi64(static_cast<const __m128i*>(at));
+}
+
+void Blend16(unsigned char* at, ptrdiff_t partnerOffset, const int8_t* halfGrain,
+             const uint8_t* oddGrain) {
+    const __m128i blended = Blend(Load16(at), Load16(at + partnerOffset), LoadAligned16(halfGrain),
+                                  LoadAligned16(oddGrain));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), blended);
+}
+
+}  // namespace
+
+size_t GhostSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
+                     const int8_t* halfGrain, const uint8_t* oddGrain) {
+    size_t k = 0;
+    for (; k + 32 <= bytes; k += 32) {
+        Blend16(pixels + k, partnerOffset, halfGrain + k, oddGrain + k);
+        Blend16(pixels + k + 16, partnerOffset, halfGrain + k + 16, oddGrain + k + 16);
+    }
+    if (k + 16 <= bytes) {
+        Blend16(pixels + k, partnerOffset, halfGrain + k, oddGrain + k);
+        k += 16;
+    }
+    if (k + 8 <= bytes) {
+        unsigned char* at = pixels + k;
+        const __m128i blended =
+            Blend(Load8(at), Load8(at + partnerOffset), Load8(halfGrain + k), Load8(oddGrain + k));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), blended);
+        k += 8;
+    }
+    return k;
+}
+
+}  // namespace agedfilm

@@ -1,0 +1,129 @@
+// The film benchmarks for the 32-bit Windows build, run under Wine: Google Benchmark is not
+// built for MinGW, so this small harness times the same cases (film_cases.h) the same way:
+// every case sampled in turn, round after round, each sample long enough to time well; the
+// median sample of each case is printed as a multiple of its baseline's median.
+// Before timing, every vector pass is checked against the scalar one on a full frame.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "bench_host.h"
+#include "film_cases.h"
+#include "film_controller.h"
+#include "film_settings.h"
+#include "frame.h"
+#include "ghost_pass.h"
+#include "ghost_pass_select.h"
+#include "grain_tables.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+inline constexpr int kRounds = 15;
+inline constexpr double kSampleSeconds = 0.02;
+
+struct Timed {
+    bench::FilmCase film;
+    std::function<void()> run;
+    long iterations = 1;
+    std::vector<double> samples;  // seconds per iteration
+};
+
+double SecondsFor(const std::function<void()>& run, long iterations) {
+    const Clock::time_point start = Clock::now();
+    for (long i = 0; i < iterations; ++i) run();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Enough iterations per sample that one sample lasts about kSampleSeconds.
+long Calibrate(const std::function<void()>& run) {
+    run();  // warm the frame into the caches
+    long iterations = 1;
+    double seconds = SecondsFor(run, iterations);
+    while (seconds < kSampleSeconds / 4 && iterations < (1L << 24)) {
+        iterations *= 2;
+        seconds = SecondsFor(run, iterations);
+    }
+    return std::max(1L, static_cast<long>(iterations * kSampleSeconds / std::max(seconds, 1e-9)));
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const Timed* Find(const std::vector<Timed>& cases, const std::string& name) {
+    for (const Timed& c : cases) {
+        if (c.film.name == name) return &c;
+    }
+    return nullptr;
+}
+
+// One full frame through the reference and through every vector pass: the same bytes.
+bool VectorPassesMatchTheReference() {
+    const bench::FrameSize size{1920, 1080};
+    benchhost::Host().screenWidth = size.width;
+    benchhost::Host().screenHeight = size.height;
+    agedfilm::FilmState start{};
+    agedfilm::Initialize(start, "1");
+    char command[64];
+    bench::FormatFilmCommand(command, bench::kTypicalFilm);
+    agedfilm::Message(start, command);
+    agedfilm::UpdateFrameGrain(start, 1);
+    const bench::Frame original(size);
+    std::vector<unsigned char> expected = original.pixels;
+    agedfilm::FilmState reference = start;
+    agedfilm::GhostPass(reference, expected.data());
+    agedfilm::GhostPassVariant variants[agedfilm::kMaxGhostPassVariants];
+    const int count = agedfilm::AvailableGhostPasses(variants);
+    bool same = true;
+    for (int v = 1; v < count; ++v) {
+        agedfilm::FilmState state = start;
+        std::vector<unsigned char> frame = original.pixels;
+        variants[v].pass(state, frame.data());
+        const bool match = frame == expected && state.randomState == reference.randomState;
+        std::printf("%s pass bit-identical to the scalar pass: %s\n", variants[v].name,
+                    match ? "yes" : "NO");
+        same = same && match;
+    }
+    return same;
+}
+
+void PrintRatios(const std::vector<Timed>& cases) {
+    std::printf("\n%-44s %12s  %-28s %8s  %s\n", "case", "median", "baseline", "ratio", "target");
+    for (const Timed& c : cases) {
+        const Timed* base = Find(cases, c.film.baseline);
+        if (base == nullptr) continue;
+        const double value = Median(c.samples);
+        const double ratio = value / Median(base->samples);
+        std::printf("%-44s %9.3f ms  %-28s %7.2fx  ", c.film.name.c_str(), value * 1e3,
+                    c.film.baseline.c_str(), ratio);
+        if (c.film.limit > 0) {
+            std::printf("<= %.2fx %s", c.film.limit, ratio <= c.film.limit ? "met" : "MISSED");
+        }
+        std::printf("\n");
+    }
+}
+
+}  // namespace
+
+int main() {
+    if (!VectorPassesMatchTheReference()) return 1;
+    std::vector<Timed> cases;
+    for (const bench::FilmCase& film : bench::FilmCases()) {
+        Timed timed{film, film.prepare(), 1, {}};
+        timed.iterations = Calibrate(timed.run);
+        cases.push_back(std::move(timed));
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        for (Timed& c : cases) c.samples.push_back(SecondsFor(c.run, c.iterations) / c.iterations);
+    }
+    std::printf("%d rounds, medians of per-iteration time\n", kRounds);
+    PrintRatios(cases);
+    return 0;
+}

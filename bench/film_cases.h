@@ -1,0 +1,24 @@
+// The film benchmark cases, shared by the Google Benchmark suite and the Windows timing
+// harness so that both time exactly the same work: memcpy of each frame, the ghost pass alone
+// with each pass this processor runs, and the whole Draw with each of them, at every frame
+// size and ghost level, with typical grain and flicker.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct FilmCase {
+    std::string name;
+    std::string baseline;  // the case this one is measured against; empty for a baseline
+    double limit;          // the target for name / baseline; 0 for none
+    // Builds the case's frames and state and answers one repetition of its work; the
+    // answer owns what it needs.
+    std::function<std::function<void()>()> prepare;
+};
+
+std::vector<FilmCase> FilmCases();
+
+}  // namespace bench

@@ -1,0 +1,133 @@
+#include "ratio_report.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace bench {
+namespace {
+
+struct Comparison {
+    std::string name;
+    std::string baseline;
+    double limit;
+};
+
+struct PerItem {
+    std::string name;
+    std::string counter;
+};
+
+struct Measured {
+    double nanoseconds = 0;
+    benchmark::UserCounters counters;
+    bool median = false;  // false: a single run, taken when there were no repetitions
+};
+
+std::vector<Comparison>& Comparisons() {
+    static std::vector<Comparison> comparisons;
+    return comparisons;
+}
+
+std::vector<PerItem>& PerItems() {
+    static std::vector<PerItem> perItems;
+    return perItems;
+}
+
+// The console output as usual, and on the side the median wall-clock time of each case.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) Keep(run);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        PrintRatios();
+        PrintPerItem();
+    }
+
+private:
+    void Keep(const Run& run) {
+        if (run.error_occurred) return;
+        const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        const bool isSingle = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+        if (!isMedian && !isSingle) return;
+        const double ns =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+        measured_[run.run_name.str()] = Measured{ns, run.counters, isMedian};
+    }
+
+    const Measured* Find(const std::string& name) const {
+        const auto found = measured_.find(name);
+        return found == measured_.end() ? nullptr : &found->second;
+    }
+
+    void PrintRatios() const {
+        bool header = false;
+        for (const Comparison& c : Comparisons()) {
+            const Measured* value = Find(c.name);
+            const Measured* base = Find(c.baseline);
+            if (!value || !base || base->nanoseconds <= 0) continue;
+            if (!header) {
+                std::printf("\n%-44s %12s  %-28s %8s  %s\n", "case", "time", "baseline", "ratio",
+                            "target");
+                header = true;
+            }
+            const double ratio = value->nanoseconds / base->nanoseconds;
+            std::printf("%-44s %9.3f ms  %-28s %7.2fx  ", c.name.c_str(), value->nanoseconds / 1e6,
+                        c.baseline.c_str(), ratio);
+            if (c.limit > 0) {
+                std::printf("<= %.2fx %s", c.limit, ratio <= c.limit ? "met" : "MISSED");
+            }
+            std::printf("%s\n", value->median && base->median ? "" : "  (single runs, no median)");
+        }
+    }
+
+    void PrintPerItem() const {
+        bool header = false;
+        for (const PerItem& p : PerItems()) {
+            const Measured* value = Find(p.name);
+            if (!value) continue;
+            const auto counter = value->counters.find(p.counter);
+            if (counter == value->counters.end() || counter->second.value <= 0) continue;
+            if (!header) {
+                std::printf("\n%-44s %12s %10s %14s\n", "case", "time", p.counter.c_str(),
+                            "per item");
+                header = true;
+            }
+            const double items = counter->second.value;
+            std::printf("%-44s %9.3f us %10.0f %11.1f ns\n", p.name.c_str(),
+                        value->nanoseconds / 1e3, items, value->nanoseconds / items);
+        }
+    }
+
+    std::map<std::string, Measured> measured_;
+};
+
+}  // namespace
+
+void CompareTo(const std::string& name, const std::string& baseline, double limit) {
+    Comparisons().push_back({name, baseline, limit});
+}
+
+void ReportPerItem(const std::string& name, const std::string& counter) {
+    PerItems().push_back({name, counter});
+}
+
+int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench

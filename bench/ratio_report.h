@@ -1,0 +1,20 @@
+// Ratios measured in one run: each benchmark case can name a baseline case (a memcpy of the
+// same frame, an empty field) and an upper limit; after the run, the median time of every
+// such case is printed as a multiple of its baseline's median.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// Prints name's median as a multiple of baseline's; limit 0 means no target.
+void CompareTo(const std::string& name, const std::string& baseline, double limit = 0);
+
+// Prints name's median divided by its user counter `counter` (time per petal drawn, ...).
+void ReportPerItem(const std::string& name, const std::string& counter);
+
+// Runs the registered benchmarks with the console reporter, then prints the ratio table.
+// The exit status does not depend on any target: benchmarks are measurements, not checks.
+int RunBenchmarks(int argc, char** argv);
+
+}  // namespace bench

@@ -1,0 +1,84 @@
+// fxpreview: renders scenes with the effect plug-ins into animations, for game makers to see
+// and tune an effect without the game.
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "builtin_scenes.h"
+#include "plugin_loader.h"
+#include "preview.h"
+#include "preview_options.h"
+#include "scene.h"
+
+namespace {
+
+using namespace fxhost;
+
+std::vector<Scene> ScenesToRender(const PreviewOptions& options) {
+    if (!options.scenePath.empty()) return {ReadSceneFile(options.scenePath)};
+    std::vector<Scene> scenes;
+    for (const BuiltinScene& builtin : BuiltinScenes()) {
+        if (!options.builtin.empty() && builtin.name != options.builtin) continue;
+        scenes.push_back(ParseScene(builtin.text, "builtin:" + builtin.name));
+    }
+    if (scenes.empty()) throw std::invalid_argument("no built-in scene " + options.builtin);
+    return scenes;
+}
+
+void PrintAnswer(const Answer& answer) {
+    std::printf("%s\n", FormatAnswer(answer).c_str());
+    std::fflush(stdout);
+}
+
+void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
+    std::printf("%s: %d frames (%.1f s at %d fps) rendered in %.2f s\n", scene.file.c_str(),
+                summary.frames, double(summary.frames) / scene.rate, scene.rate, summary.seconds);
+    for (const std::string& path : summary.written) std::printf("  wrote %s\n", path.c_str());
+}
+
+int Run(const PreviewOptions& options) {
+    if (options.help) {
+        std::fputs(PreviewUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.printScene.empty()) {
+        const BuiltinScene* scene = FindBuiltinScene(options.printScene);
+        if (!scene) throw std::invalid_argument("no built-in scene " + options.printScene);
+        std::fputs(scene->text.c_str(), stdout);
+        return 0;
+    }
+    PreviewRequest request;
+    request.pluginDirectory =
+        options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
+    request.output = options.output;
+    request.pngFrames = options.pngFrames;
+    std::vector<std::string> written;
+    const std::vector<Scene> scenes = ScenesToRender(options);
+    for (const Scene& scene : scenes) {
+        const PreviewSummary summary = RenderPreview(scene, request, PrintAnswer);
+        PrintSummary(scene, summary);
+        written.insert(written.end(), summary.written.begin(), summary.written.end());
+    }
+    if (scenes.size() > 1) {
+        std::printf("written:");
+        for (const std::string& path : written) std::printf(" %s", path.c_str());
+        std::printf("\n");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(ParsePreviewOptions(std::vector<std::string>(argv + 1, argv + argc)));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "fxpreview: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fxpreview: %s\n", e.what());
+        return 1;
+    }
+}

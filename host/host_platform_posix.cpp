@@ -1,0 +1,45 @@
+// The host on POSIX systems: dlopen and dlsym, /proc/self/exe, isatty.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "host_platform.h"
+#include "plugin_loader.h"
+
+namespace fxhost {
+
+std::string PluginFileName(const std::string& name) {
+    return "lib" + name + ".so";
+}
+
+void* OpenLibrary(const std::string& path, std::string& error) {
+    // RTLD_LOCAL keeps each plug-in's symbols to itself; both bind the host's services
+    // from the executable by name.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) error = dlerror();
+    return library;
+}
+
+void* FindSymbol(void* library, const char* name) {
+    return dlsym(library, name);
+}
+
+void CloseLibrary(void* library) {
+    dlclose(library);
+}
+
+std::string ExecutableDirectory() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return ".";
+    const std::string executable(path, static_cast<size_t>(length));
+    const size_t slash = executable.rfind('/');
+    return slash == std::string::npos ? "." : executable.substr(0, slash);
+}
+
+bool StandardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
+}
+
+}  // namespace fxhost

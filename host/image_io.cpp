@@ -1,0 +1,133 @@
+#include "image_io.h"
+
+#include <stb_image.h>
+#include <stb_image_resize.h>
+#include <stb_image_write.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace fxhost {
+
+namespace {
+
+// Pictures whose DIB would not fit the plug-ins' 32-bit sizes are refused.
+constexpr int64_t kMaxDibBytes = int64_t{1} << 30;
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        error = "read error";
+        return false;
+    }
+    return true;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& error) {
+    image = RgbaImage{};
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, error)) return false;
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        error = bytes.empty() ? "empty file" : "file too large";
+        return false;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                             &height, &channels, 4);
+    if (!decoded) {
+        error = std::string("cannot decode: ") + stbi_failure_reason();
+        return false;
+    }
+    if (DibStride(width) * height > kMaxDibBytes) {
+        stbi_image_free(decoded);
+        error = "picture too large";
+        return false;
+    }
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(decoded, decoded + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(decoded);
+    return true;
+}
+
+int64_t DibStride(int32_t width) {
+    return (int64_t{3} * width + 3) / 4 * 4;
+}
+
+std::vector<uint8_t> ToDibPixels(const RgbaImage& image) {
+    const size_t stride = static_cast<size_t>(DibStride(image.width));
+    std::vector<uint8_t> dib(stride * static_cast<size_t>(image.height), 0);
+    for (int32_t y = 0; y < image.height; ++y) {
+        const uint8_t* source = &image.pixels[static_cast<size_t>(y) * image.width * 4];
+        uint8_t* row = &dib[static_cast<size_t>(image.height - 1 - y) * stride];
+        for (int32_t x = 0; x < image.width; ++x, source += 4, row += 3) {
+            row[0] = source[2];
+            row[1] = source[1];
+            row[2] = source[0];
+        }
+    }
+    return dib;
+}
+
+Frame ToFrame(const RgbaImage& image, int32_t width, int32_t height) {
+    std::vector<uint8_t> scaled = image.pixels;
+    if (image.width != width || image.height != height) {
+        scaled.resize(static_cast<size_t>(width) * height * 4);
+        stbir_resize_uint8(image.pixels.data(), image.width, image.height, 0, scaled.data(), width,
+                           height, 0, 4);
+    }
+    Frame frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* source = &scaled[static_cast<size_t>(y) * width * 4];
+        uint8_t* row = &frame.bgr[static_cast<size_t>(height - 1 - y) * width * 3];
+        for (int32_t x = 0; x < width; ++x, source += 4, row += 3) {
+            row[0] = source[2];
+            row[1] = source[1];
+            row[2] = source[0];
+        }
+    }
+    return frame;
+}
+
+RgbaImage ToRgba(const Frame& frame) {
+    RgbaImage image{frame.width, frame.height,
+                    std::vector<uint8_t>(static_cast<size_t>(frame.width) * frame.height * 4)};
+    for (int32_t y = 0; y < frame.height; ++y) {
+        const uint8_t* row =
+            &frame.bgr[static_cast<size_t>(frame.height - 1 - y) * frame.width * 3];
+        uint8_t* out = &image.pixels[static_cast<size_t>(y) * frame.width * 4];
+        for (int32_t x = 0; x < frame.width; ++x, row += 3, out += 4) {
+            out[0] = row[2];
+            out[1] = row[1];
+            out[2] = row[0];
+            out[3] = 255;
+        }
+    }
+    return image;
+}
+
+std::vector<uint8_t> EncodePng(const RgbaImage& image) {
+    std::vector<uint8_t> png;
+    if (!stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, 4,
+                                image.pixels.data(), image.width * 4)) {
+        png.clear();
+    }
+    return png;
+}
+
+}  // namespace fxhost

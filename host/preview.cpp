@@ -1,0 +1,110 @@
+#include "preview.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "output_files.h"
+#include "progress_bar.h"
+#include "stage.h"
+#include "webp_animation.h"
+
+namespace fxhost {
+
+namespace {
+
+std::string OutputPath(const Scene& scene, const PreviewRequest& request) {
+    const std::string path = request.output.empty() ? scene.output : request.output;
+    if (path.empty()) {
+        throw ErrorAt(scene.file, 0, "no output: give an 'output' line or --output");
+    }
+    const std::string suffix = ".webp";
+    if (path.size() <= suffix.size() ||
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        throw ErrorAt(scene.file, 0, "output '" + path + "' must end in .webp");
+    }
+    return path;
+}
+
+std::vector<int32_t> PngTicks(const Scene& scene, const PreviewRequest& request) {
+    std::vector<int32_t> ticks = scene.pngFrames;
+    ticks.insert(ticks.end(), request.pngFrames.begin(), request.pngFrames.end());
+    for (const int32_t tick : ticks) {
+        if (tick < 0 || tick >= scene.ticks) {
+            throw ErrorAt(scene.file, 0,
+                          "frame " + std::to_string(tick) + " is not a tick of the scene (0.." +
+                              std::to_string(scene.ticks - 1) + ")");
+        }
+    }
+    std::sort(ticks.begin(), ticks.end());
+    ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
+    return ticks;
+}
+
+std::string SceneLabel(const Scene& scene) {
+    std::string label = scene.file;
+    const size_t slash = label.rfind('/');
+    return slash == std::string::npos ? label : label.substr(slash + 1);
+}
+
+// Takes the stage down on every way out of a run.
+struct StageGuard {
+    Stage& stage;
+    HostState& host;
+    ~StageGuard() { TearDownStage(stage, host); }
+};
+
+}  // namespace
+
+std::string PngFramePath(const std::string& animationPath, int32_t tick) {
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04d.png", tick);
+    return animationPath.substr(0, animationPath.size() - 5) + number;
+}
+
+std::string FormatAnswer(const Answer& answer) {
+    return "tick " + std::to_string(answer.tick) + " " + answer.plugin + " " + answer.command +
+           ": result " + std::to_string(answer.result) + ", text \"" + answer.text + "\"";
+}
+
+PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
+                             const std::function<void(const Answer&)>& onAnswer) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string animationPath = OutputPath(scene, request);
+    const std::vector<int32_t> pngTicks = PngTicks(scene, request);
+    HostState& host = ActiveHost();
+    Stage stage = SetUpStage(scene, request.pluginDirectory, host);
+    StageGuard guard{stage, host};
+
+    WebpAnimation animation(scene.width, scene.height, scene.rate);
+    std::vector<OutputFile> files(1, OutputFile{animationPath, {}});
+    ProgressBar progress(SceneLabel(scene), scene.ticks);
+    TimelineHooks hooks;
+    hooks.onAnswer = [&](const Answer& answer) {
+        if (request.showProgress) progress.Clear();
+        if (onAnswer) onAnswer(answer);
+    };
+    hooks.onFrame = [&](int32_t tick, const Frame& frame) {
+        if (!animation.Add(frame)) throw std::runtime_error(animationPath + ": encoder failed");
+        if (std::binary_search(pngTicks.begin(), pngTicks.end(), tick)) {
+            files.push_back({PngFramePath(animationPath, tick), EncodePng(ToRgba(frame))});
+        }
+        if (request.showProgress) progress.Advance();
+    };
+    PlayTimeline(scene, stage, host, hooks);
+    if (request.showProgress) progress.Finish();
+
+    files.front().bytes = animation.Finish();
+    if (files.front().bytes.empty()) throw std::runtime_error(animationPath + ": encoder failed");
+    CommitOutputFiles(files);
+
+    PreviewSummary summary;
+    summary.frames = animation.frameCount();
+    for (const OutputFile& file : files) summary.written.push_back(file.path);
+    summary.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return summary;
+}
+
+}  // namespace fxhost

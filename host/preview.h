@@ -1,0 +1,39 @@
+// One previewer run: a scene played on its stage, its frames encoded, its files written.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scene.h"
+#include "timeline.h"
+
+namespace fxhost {
+
+struct PreviewRequest {
+    std::string pluginDirectory;
+    std::string output;              // overrides the scene's output when not empty
+    std::vector<int32_t> pngFrames;  // added to the scene's frames
+    bool showProgress = true;
+};
+
+struct PreviewSummary {
+    int32_t frames = 0;
+    double seconds = 0;  // wall-clock time of the run
+    std::vector<std::string> written;
+};
+
+// The path of tick's PNG frame beside the animation: out/name.webp -> out/name-0042.png.
+std::string PngFramePath(const std::string& animationPath, int32_t tick);
+
+// Plays the scene and writes the animation and the PNG frames; nothing is written unless the
+// whole run succeeded. Answers go to onAnswer as they come. Throws SceneError for faults in
+// the scene and std::runtime_error for failed output.
+PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
+                             const std::function<void(const Answer&)>& onAnswer);
+
+// "tick 12 fallpetal g: result 0, text "s|10,3,2,8,5"" for printing.
+std::string FormatAnswer(const Answer& answer);
+
+}  // namespace fxhost

@@ -1,0 +1,93 @@
+#include "preview_options.h"
+
+#include <stdexcept>
+
+#include "scene.h"
+
+namespace fxhost {
+
+namespace {
+
+class ArgumentReader {
+public:
+    explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+    bool Done() const { return next_ >= arguments_.size(); }
+    const std::string& Next() { return arguments_[next_++]; }
+
+    const std::string& ValueOf(const std::string& option) {
+        if (Done()) throw std::invalid_argument(option + " needs a value");
+        return Next();
+    }
+
+private:
+    const std::vector<std::string>& arguments_;
+    size_t next_ = 0;
+};
+
+void CheckConsistent(const PreviewOptions& options) {
+    if (!options.scenePath.empty() && !options.builtin.empty()) {
+        throw std::invalid_argument("give either a scene file or --builtin, not both");
+    }
+    if (!options.output.empty() && options.scenePath.empty() && options.builtin.empty()) {
+        throw std::invalid_argument("--output needs a scene file or --builtin NAME");
+    }
+}
+
+}  // namespace
+
+PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
+    PreviewOptions options;
+    ArgumentReader reader(arguments);
+    while (!reader.Done()) {
+        const std::string& argument = reader.Next();
+        if (argument == "-h" || argument == "--help") {
+            options.help = true;
+        } else if (argument == "-o" || argument == "--output") {
+            options.output = reader.ValueOf(argument);
+        } else if (argument == "--plugin-dir") {
+            options.pluginDirectory = reader.ValueOf(argument);
+        } else if (argument == "--builtin") {
+            options.builtin = reader.ValueOf(argument);
+        } else if (argument == "--print-scene") {
+            options.printScene = reader.ValueOf(argument);
+        } else if (argument == "--frames") {
+            const std::string& list = reader.ValueOf(argument);
+            if (!ParseTickList(list, options.pngFrames) || list.empty()) {
+                throw std::invalid_argument("--frames takes ticks such as 0,30,60, not '" + list +
+                                            "'");
+            }
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            throw std::invalid_argument("unknown option " + argument + " (see --help)");
+        } else if (options.scenePath.empty()) {
+            options.scenePath = argument;
+        } else {
+            throw std::invalid_argument("more than one scene file: " + argument);
+        }
+    }
+    CheckConsistent(options);
+    return options;
+}
+
+std::string PreviewUsage() {
+    return R"(usage: fxpreview [options] [SCENE]
+
+Plays a scene with the effect plug-ins, as a game engine would, and writes an animated WebP
+(and PNG frames on request). Without SCENE it renders the built-in scenes, one per effect,
+into out/fallpetal.webp and out/agedfilm.webp.
+
+options:
+  -o, --output PATH     the animation to write (.webp); replaces the scene's output line
+      --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
+                        beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
+      --plugin-dir DIR  where the plug-ins are (default: the directory of fxpreview)
+      --builtin NAME    render one built-in scene (fallpetal, agedfilm) instead of a file
+      --print-scene NAME
+                        print a built-in scene's text, to start a scene file from
+  -h, --help            show this text
+
+The scene format is described in docs/preview.md.
+)";
+}
+
+}  // namespace fxhost

@@ -1,0 +1,27 @@
+// fxpreview's command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fxhost {
+
+struct PreviewOptions {
+    std::string scenePath;           // empty: the built-in scenes
+    std::string builtin;             // --builtin NAME
+    std::string printScene;          // --print-scene NAME
+    std::string output;              // --output PATH
+    std::string pluginDirectory;     // --plugin-dir DIR; empty: beside the executable
+    std::vector<int32_t> pngFrames;  // --frames LIST
+    bool help = false;
+};
+
+// Parses the arguments after the program name. Throws std::invalid_argument with a message
+// for the user on an unknown option, a missing value or a bad frame list.
+PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string PreviewUsage();
+
+}  // namespace fxhost

@@ -1,0 +1,250 @@
+#include "scene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace fxhost {
+
+namespace {
+
+constexpr int32_t kMaxScreenSide = 8192;
+constexpr int32_t kMaxTicks = 100000;
+constexpr int32_t kMaxRate = 100;
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// Splits off the first word; the rest has its leading blanks removed.
+std::string TakeWord(std::string& rest) {
+    const size_t end = rest.find_first_of(" \t");
+    std::string word = rest.substr(0, end);
+    rest = end == std::string::npos ? "" : Trim(rest.substr(end));
+    return word;
+}
+
+bool ParseInt(const std::string& text, int32_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, status] = std::from_chars(text.data(), end, value);
+    return !text.empty() && status == std::errc{} && stop == end;
+}
+
+class LineParser {
+public:
+    LineParser(Scene& scene, int line) : scene_(scene), line_(line) {}
+
+    void Parse(std::string rest) {
+        const std::string keyword = TakeWord(rest);
+        rest_ = rest;
+        if (keyword == "screen") return Screen();
+        if (keyword == "background") return Background();
+        if (keyword == "sprite") return Sprite();
+        if (keyword == "plugin") return Plugin();
+        if (keyword == "ticks") return Ticks();
+        if (keyword == "rate") return Rate();
+        if (keyword == "output") return Output();
+        if (keyword == "frames") return Frames();
+        if (keyword == "at") return At();
+        Fail("unknown keyword '" + keyword + "'");
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw ErrorAt(scene_.file, line_, message);
+    }
+
+    std::string Word(const char* what) {
+        std::string word = TakeWord(rest_);
+        if (word.empty()) Fail(std::string("missing ") + what);
+        return word;
+    }
+
+    int32_t Number(const char* what, int32_t low, int32_t high) {
+        const std::string word = Word(what);
+        int32_t value = 0;
+        if (!ParseInt(word, value)) Fail(std::string(what) + " '" + word + "' is not a number");
+        if (value < low || value > high) {
+            Fail(std::string(what) + " " + word + " is out of range " + std::to_string(low) + ".." +
+                 std::to_string(high));
+        }
+        return value;
+    }
+
+    std::string Rest(const char* what) {
+        if (rest_.empty()) Fail(std::string("missing ") + what);
+        return rest_;
+    }
+
+    void NoMore() const {
+        if (!rest_.empty()) Fail("unexpected '" + rest_ + "' at the end of the line");
+    }
+
+    void Screen() {
+        scene_.width = Number("screen width", 2, kMaxScreenSide);
+        scene_.height = Number("screen height", 2, kMaxScreenSide);
+        NoMore();
+    }
+
+    void Background() {
+        scene_.background = Rest("background picture");
+        scene_.backgroundLine = line_;
+    }
+
+    void Sprite() {
+        SpriteLine sprite;
+        sprite.number = Number("sprite number", INT32_MIN, INT32_MAX);
+        sprite.cells = Number("cell count", 1, 4096);
+        sprite.file = Rest("sprite picture");
+        sprite.line = line_;
+        for (const SpriteLine& other : scene_.sprites) {
+            if (other.number == sprite.number) {
+                Fail("sprite " + std::to_string(sprite.number) + " is already declared on line " +
+                     std::to_string(other.line));
+            }
+        }
+        scene_.sprites.push_back(sprite);
+    }
+
+    void Plugin() {
+        PluginLine plugin{Word("plug-in name"), rest_, line_};
+        if (!IsPlainName(plugin.name)) {
+            Fail("plug-in name '" + plugin.name + "' must be a plain name (letters, digits, _ -)");
+        }
+        for (const PluginLine& other : scene_.plugins) {
+            if (other.name == plugin.name) {
+                Fail("plug-in '" + plugin.name + "' is already loaded on line " +
+                     std::to_string(other.line));
+            }
+        }
+        scene_.plugins.push_back(plugin);
+    }
+
+    void Ticks() {
+        scene_.ticks = Number("tick count", 1, kMaxTicks);
+        NoMore();
+    }
+
+    void Rate() {
+        scene_.rate = Number("frame rate", 1, kMaxRate);
+        NoMore();
+    }
+
+    void Output() { scene_.output = Rest("output path"); }
+
+    void Frames() {
+        if (!ParseTickList(Rest("frame ticks"), scene_.pngFrames)) {
+            Fail("frame ticks '" + rest_ + "' must be numbers 0 or more");
+        }
+        scene_.framesLine = line_;
+    }
+
+    void At() {
+        Cue cue;
+        cue.tick = Number("tick", 0, kMaxTicks);
+        cue.plugin = Word("plug-in name");
+        cue.command = Rest("command");
+        cue.line = line_;
+        const auto& plugins = scene_.plugins;
+        if (std::none_of(plugins.begin(), plugins.end(),
+                         [&](const PluginLine& p) { return p.name == cue.plugin; })) {
+            Fail("plug-in '" + cue.plugin + "' is not loaded by a plugin line above");
+        }
+        if (!scene_.timeline.empty() && cue.tick < scene_.timeline.back().tick) {
+            Fail("tick " + std::to_string(cue.tick) + " comes after tick " +
+                 std::to_string(scene_.timeline.back().tick) + ": ticks must not go back");
+        }
+        scene_.timeline.push_back(cue);
+    }
+
+    Scene& scene_;
+    int line_;
+    std::string rest_;
+};
+
+void CheckComplete(const Scene& scene, int lastLine) {
+    if (scene.width == 0) throw ErrorAt(scene.file, lastLine, "the scene has no 'screen' line");
+    if (scene.ticks == 0) throw ErrorAt(scene.file, lastLine, "the scene has no 'ticks' line");
+    if (scene.plugins.empty()) {
+        throw ErrorAt(scene.file, lastLine, "the scene has no 'plugin' line");
+    }
+    for (const int32_t tick : scene.pngFrames) {
+        if (tick >= scene.ticks) {
+            throw ErrorAt(scene.file, scene.framesLine,
+                          "frame " + std::to_string(tick) + " is past the last tick " +
+                              std::to_string(scene.ticks - 1));
+        }
+    }
+    for (const Cue& cue : scene.timeline) {
+        if (cue.tick >= scene.ticks) {
+            throw ErrorAt(scene.file, cue.line,
+                          "tick " + std::to_string(cue.tick) + " is past the last tick " +
+                              std::to_string(scene.ticks - 1));
+        }
+    }
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+SceneError ErrorAt(const std::string& file, int line, const std::string& message) {
+    if (line <= 0) return SceneError(file + ": " + message);
+    return SceneError(file + ":" + std::to_string(line) + ": " + message);
+}
+
+Scene ParseScene(const std::string& text, const std::string& file) {
+    Scene scene;
+    scene.file = file;
+    scene.directory = DirectoryOf(file);
+    std::istringstream lines(text);
+    std::string raw;
+    int line = 0;
+    while (std::getline(lines, raw)) {
+        ++line;
+        const std::string content = Trim(raw);
+        if (content.empty() || content.front() == '#') continue;
+        LineParser(scene, line).Parse(content);
+    }
+    CheckComplete(scene, line);
+    return scene;
+}
+
+Scene ReadSceneFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ErrorAt(path, 0, std::string("cannot read the scene: ") + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScene(text.str(), path);
+}
+
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+}
+
+bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks) {
+    std::string rest = text;
+    std::replace(rest.begin(), rest.end(), ',', ' ');
+    std::istringstream words(rest);
+    std::string word;
+    while (words >> word) {
+        int32_t tick = 0;
+        if (!ParseInt(word, tick) || tick < 0) return false;
+        ticks.push_back(tick);
+    }
+    return true;
+}
+
+}  // namespace fxhost

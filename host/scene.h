@@ -1,0 +1,72 @@
+// A scene: what the previewer puts on its stage and what it sends the plug-ins when. Read
+// from a line-based text file (docs/preview.md describes the format); every error names the
+// file and the line.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fxhost {
+
+// A fault in a scene or in what it names, with "file:line: " in front of the message.
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "file:line: message" (or "file: message" for line 0) as a SceneError.
+SceneError ErrorAt(const std::string& file, int line, const std::string& message);
+
+struct SpriteLine {
+    int32_t number = 0;
+    int32_t cells = 0;
+    std::string file;
+    int line = 0;
+};
+
+struct PluginLine {
+    std::string name;
+    std::string argument;  // Initialize's argument text; empty when the line gives none
+    int line = 0;
+};
+
+// A command sent to one plug-in's Message before the given tick's Timer and Draw.
+struct Cue {
+    int32_t tick = 0;
+    std::string plugin;
+    std::string command;
+    int line = 0;
+};
+
+struct Scene {
+    std::string file;       // the scene's name in messages
+    std::string directory;  // relative picture names are opened from here ("" = as given)
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string background;  // a picture, "#rrggbb", or empty for black
+    int backgroundLine = 0;
+    std::vector<SpriteLine> sprites;
+    std::vector<PluginLine> plugins;  // in the order they run on each tick
+    std::vector<Cue> timeline;        // in tick order
+    int32_t ticks = 0;
+    int32_t rate = 30;  // frames per second of the animation
+    std::string output;
+    std::vector<int32_t> pngFrames;  // ticks whose frames are also written as PNG
+    int framesLine = 0;
+};
+
+// Parses scene text; file names the text in messages and picks the picture directory.
+Scene ParseScene(const std::string& text, const std::string& file);
+
+// Reads and parses a scene file.
+Scene ReadSceneFile(const std::string& path);
+
+// True for a plain plug-in name: letters, digits, '_' and '-', no path.
+bool IsPlainName(const std::string& name);
+
+// Parses "1,5,10" or "1 5 10" into ticks; false on anything else.
+bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks);
+
+}  // namespace fxhost

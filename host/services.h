@@ -1,0 +1,56 @@
+// The host engine's five services over its picture store and sprite store, and the state
+// they act on. The services are exported by name from the executable (services.cpp), where
+// the plug-ins find them; they act on the one HostState that ActiveHost() returns.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "image_io.h"
+#include "plugin_abi.h"
+
+namespace fxhost {
+
+// A host sprite: one picture whose cells lie side by side, each picture width / cells wide.
+struct HostSprite {
+    RgbaImage picture;
+    int32_t cells = 0;
+};
+
+struct HostState {
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    std::string pictureDirectory;  // relative AllocDIB names are opened from here
+    std::map<int32_t, HostSprite> sprites;
+    std::map<const uint8_t*, std::vector<uint8_t>> pictures;  // AllocDIB blocks not yet freed
+    uint32_t picturesHandedOut = 0;
+    uint8_t* target = nullptr;  // the FrameBuffer of the Draw under way; null between draws
+};
+
+// The one host instance behind the exported services.
+HostState& ActiveHost();
+
+// Adds or replaces a host sprite; cells must be at least 1.
+void AddSprite(HostState& host, int32_t number, RgbaImage picture, int32_t cells);
+
+// AllocDIB: decodes the named file into info (DIB layout). A file that cannot be read or
+// decoded leaves info empty and is reported on standard error with its name and the reason.
+void AllocatePicture(HostState& host, DibInfo& info, const char* fileName);
+
+// FreeDIB: releases the block AllocatePicture gave for info and empties info. A block the
+// host did not hand out is left alone.
+void FreePicture(HostState& host, DibInfo& info);
+
+// GetSpriteData: one cell's size and the cell count; 0, 0, 0 for an unknown sprite.
+void ReportSpriteData(const HostState& host, int32_t sprite, int32_t& width, int32_t& height,
+                      int32_t& cells);
+
+// RenderSprite: blends the cell into the target frame with its top-left corner at screen
+// pixel (x, y), y growing downwards, at opacity 0..255 times the picture's own alpha, clipped
+// to the screen. Outside a Draw, for an unknown sprite or a cell out of range it draws nothing.
+void DrawSpriteCell(HostState& host, int32_t sprite, int32_t cell, int32_t x, int32_t y,
+                    int32_t opacity);
+
+}  // namespace fxhost

@@ -1,0 +1,111 @@
+#include "stage.h"
+
+#include <cstdlib>
+
+#include "builtin_art.h"
+
+namespace fxhost {
+
+namespace {
+
+std::string ScenePath(const Scene& scene, const std::string& name) {
+    if (scene.directory.empty() || name.front() == '/') return name;
+    return scene.directory + "/" + name;
+}
+
+// A built-in picture or a picture file, as a scene line names it.
+RgbaImage LoadScenePicture(const Scene& scene, const std::string& name, int32_t cells, int line) {
+    RgbaImage picture;
+    const std::string prefix = kBuiltinPrefix;
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        if (!DrawBuiltinPicture(name.substr(prefix.size()), cells, scene.width, scene.height,
+                                picture)) {
+            throw ErrorAt(
+                scene.file, line,
+                "unknown built-in picture '" + name + "' (known: " + BuiltinPictureNames() + ")");
+        }
+        return picture;
+    }
+    std::string error;
+    if (!DecodeImageFile(ScenePath(scene, name), picture, error)) {
+        throw ErrorAt(scene.file, line, "cannot load picture '" + name + "': " + error);
+    }
+    return picture;
+}
+
+// "#rrggbb" as a flat frame; false when the text is not of that form.
+bool FlatBackground(const std::string& text, int32_t width, int32_t height, Frame& frame) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    char* end = nullptr;
+    const unsigned long rgb = std::strtoul(text.c_str() + 1, &end, 16);
+    if (*end != '\0') return false;
+    frame = Frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    for (size_t i = 0; i < frame.bgr.size(); i += 3) {
+        frame.bgr[i] = static_cast<uint8_t>(rgb);
+        frame.bgr[i + 1] = static_cast<uint8_t>(rgb >> 8);
+        frame.bgr[i + 2] = static_cast<uint8_t>(rgb >> 16);
+    }
+    return true;
+}
+
+Frame LoadBackground(const Scene& scene) {
+    Frame frame;
+    const std::string& name = scene.background.empty() ? "#000000" : scene.background;
+    if (FlatBackground(name, scene.width, scene.height, frame)) return frame;
+    return ToFrame(LoadScenePicture(scene, name, 1, scene.backgroundLine), scene.width,
+                   scene.height);
+}
+
+void AddSceneSprite(const Scene& scene, const SpriteLine& sprite, HostState& host) {
+    RgbaImage picture = LoadScenePicture(scene, sprite.file, sprite.cells, sprite.line);
+    if (picture.width < sprite.cells) {
+        throw ErrorAt(scene.file, sprite.line,
+                      "sprite picture '" + sprite.file + "' is " + std::to_string(picture.width) +
+                          " pixels wide, too narrow for " + std::to_string(sprite.cells) +
+                          " cells");
+    }
+    AddSprite(host, sprite.number, std::move(picture), sprite.cells);
+}
+
+void LoadPlugins(const Scene& scene, const std::string& directory, Stage& stage) {
+    for (const PluginLine& line : scene.plugins) {
+        PluginModule module;
+        std::string error;
+        if (!LoadPlugin(module, directory, line.name, error)) {
+            throw ErrorAt(scene.file, line.line,
+                          "cannot load plug-in '" + line.name + "': " + error);
+        }
+        stage.plugins.push_back(module);
+    }
+}
+
+}  // namespace
+
+Stage SetUpStage(const Scene& scene, const std::string& pluginDirectory, HostState& host) {
+    host = HostState{};
+    host.screenWidth = scene.width;
+    host.screenHeight = scene.height;
+    host.pictureDirectory = scene.directory;
+    Stage stage;
+    try {
+        stage.background = LoadBackground(scene);
+        for (const SpriteLine& sprite : scene.sprites) AddSceneSprite(scene, sprite, host);
+        LoadPlugins(scene, pluginDirectory, stage);
+    } catch (...) {
+        TearDownStage(stage, host);
+        throw;
+    }
+    return stage;
+}
+
+void TearDownStage(Stage& stage, HostState& host) {
+    for (PluginModule& module : stage.plugins) {
+        if (stage.started && module.entries.finalize) module.entries.finalize();
+        UnloadPlugin(module);
+    }
+    stage.plugins.clear();
+    stage.started = false;
+    host = HostState{};
+}
+
+}  // namespace fxhost

@@ -1,0 +1,178 @@
+// Scenes played through the real plug-in binaries, checked on the frames they produce. The
+// plug-ins bind this program's exported services by name, as they bind a game engine's.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "scene.h"
+#include "stage.h"
+#include "test_files.h"
+#include "timeline.h"
+
+namespace {
+
+using fxhost::Frame;
+
+constexpr uint32_t kBackground = 0x204060;
+constexpr uint32_t kMagenta = 0xFF00FF;
+constexpr uint32_t kYellow = 0xFFFF00;
+constexpr uint32_t kKeyGreen = 0x00FF00;
+
+struct Played {
+    std::vector<Frame> frames;
+    std::vector<fxhost::Answer> answers;
+    size_t picturesHeld = 0;  // AllocDIB blocks not given back by the end of the run
+    std::string errors;       // what the host reported on standard error
+};
+
+uint32_t PixelAt(const Frame& frame, size_t index) {
+    const uint8_t* p = &frame.bgr[index * 3];
+    return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
+// The distinct colours of a frame, as 0xRRGGBB.
+std::set<uint32_t> Colours(const Frame& frame) {
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < frame.bgr.size() / 3; ++i) colours.insert(PixelAt(frame, i));
+    return colours;
+}
+
+size_t CountColour(const Frame& frame, uint32_t colour) {
+    size_t count = 0;
+    for (size_t i = 0; i < frame.bgr.size() / 3; ++i) count += PixelAt(frame, i) == colour;
+    return count;
+}
+
+bool SameFrame(const Frame& a, const Frame& b) {
+    return a.bgr == b.bgr;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    EndToEnd() {
+        // A 5 x 4 opaque magenta petal, and a 6 x 6 picture whose green border (the key
+        // colour, at the bottom-left pixel) surrounds a yellow square.
+        hosttest::WriteImage(dir.File("petal.png"), hosttest::MakeImage(5, 4, [](int, int) {
+                                 return 0xFF000000u | kMagenta;
+                             }));
+        hosttest::WriteImage(dir.File("leaf.png"), hosttest::MakeImage(6, 6, [](int x, int y) {
+                                 const bool inner = x > 0 && x < 5 && y > 0 && y < 5;
+                                 return 0xFF000000u | (inner ? kYellow : kKeyGreen);
+                             }));
+    }
+
+    // Plays a scene on a 64 x 48 screen of the background colour, with the petal as sprite 1.
+    Played Play(const std::string& plugins, int32_t ticks, const std::string& timeline) {
+        const std::string text = "screen 64 48\nbackground #204060\nsprite 1 1 petal.png\n" +
+                                 plugins + "ticks " + std::to_string(ticks) + "\n" + timeline;
+        const fxhost::Scene scene = fxhost::ParseScene(text, dir.File("test.scene"));
+        fxhost::HostState& host = fxhost::ActiveHost();
+        fxhost::Stage stage = fxhost::SetUpStage(scene, hosttest::PluginDirectory(), host);
+        Played played;
+        fxhost::TimelineHooks hooks;
+        hooks.onFrame = [&](int32_t, const Frame& frame) { played.frames.push_back(frame); };
+        hooks.onAnswer = [&](const fxhost::Answer& a) { played.answers.push_back(a); };
+        ::testing::internal::CaptureStderr();
+        fxhost::PlayTimeline(scene, stage, host, hooks);
+        played.errors = ::testing::internal::GetCapturedStderr();
+        played.picturesHeld = host.pictures.size();
+        fxhost::TearDownStage(stage, host);
+        return played;
+    }
+
+    hosttest::ScratchDirectory dir;
+};
+
+// A dense, paused field of host-sprite petals: the screen shows only the background and the
+// sprite's own colour, and repeats itself while paused.
+TEST_F(EndToEnd, SpritePetalsShowTheSpriteColoursAndHoldStillWhilePaused) {
+    const Played played = Play("plugin fallpetal\n", 4,
+                               "at 0 fallpetal i,1,1,1,1,1,1\n"
+                               "at 0 fallpetal s,1,1,0,0,0\n"
+                               "at 0 fallpetal f\n"
+                               "at 0 fallpetal p\n"
+                               "at 0 fallpetal n\n");
+    ASSERT_EQ(played.frames.size(), 4u);
+    ASSERT_EQ(played.answers.size(), 1u);
+    EXPECT_GT(played.answers[0].result, 0) << "f filled the field";
+    EXPECT_EQ(Colours(played.frames[0]), (std::set<uint32_t>{kBackground, kMagenta}));
+    for (const Frame& frame : played.frames) EXPECT_TRUE(SameFrame(frame, played.frames[0]));
+}
+
+TEST_F(EndToEnd, PetalsFallWhileRunning) {
+    const Played played = Play("plugin fallpetal\n", 3,
+                               "at 0 fallpetal i,1,1,1,1,1,1\n"
+                               "at 0 fallpetal s,1,2,0,0,0\n"
+                               "at 0 fallpetal f\n");
+    EXPECT_FALSE(SameFrame(played.frames[1], played.frames[2]));
+    EXPECT_EQ(Colours(played.frames[2]), (std::set<uint32_t>{kBackground, kMagenta}));
+}
+
+TEST_F(EndToEnd, SettingsReportAndPauseFlagComeBackAsAnswers) {
+    const Played played = Play("plugin fallpetal\n", 2,
+                               "at 0 fallpetal s,10,3,2,8,5\n"
+                               "at 0 fallpetal g\n"
+                               "at 1 fallpetal p\n"
+                               "at 1 fallpetal g\n");
+    ASSERT_EQ(played.answers.size(), 2u);
+    EXPECT_EQ(played.answers[0].text, "s|10,3,2,8,5");
+    EXPECT_EQ(played.answers[0].result, 0);
+    EXPECT_EQ(played.answers[1].tick, 1);
+    EXPECT_EQ(played.answers[1].result, 1);
+}
+
+// Petals from an image file come through AllocDIB: the key colour is transparent, the host's
+// copies are given back, and the plug-in writes only inside the frame.
+TEST_F(EndToEnd, FilePetalsComeThroughAllocDibWithTheirKeyColour) {
+    const Played played = Play("plugin fallpetal\n", 3,
+                               "at 0 fallpetal i,leaf.png,1,leaf.png,1,leaf.png,1\n"
+                               "at 0 fallpetal s,1,1,0,0,0\n"
+                               "at 0 fallpetal f\n");
+    EXPECT_EQ(played.picturesHeld, 0u);
+    EXPECT_EQ(played.errors, "");
+    for (const Frame& frame : played.frames) {
+        EXPECT_EQ(Colours(frame), (std::set<uint32_t>{kBackground, kYellow}));
+    }
+}
+
+TEST_F(EndToEnd, AMissingPetalFileIsReportedAndDrawsNothing) {
+    const Played played = Play("plugin fallpetal\n", 2,
+                               "at 0 fallpetal i,gone.png,1,gone.png,1,gone.png,1\n"
+                               "at 0 fallpetal s,1,1,0,0,0\n"
+                               "at 0 fallpetal f\n");
+    EXPECT_THAT(played.errors, ::testing::HasSubstr(dir.File("gone.png")));
+    EXPECT_EQ(Colours(played.frames[1]), (std::set<uint32_t>{kBackground}));
+}
+
+TEST_F(EndToEnd, FilmSwitchedOffLeavesThePictureUntouched) {
+    const Played played = Play("plugin agedfilm 0\n", 4, "at 0 agedfilm s,-1,8,6,150,300,1\n");
+    for (const Frame& frame : played.frames) {
+        EXPECT_EQ(Colours(frame), (std::set<uint32_t>{kBackground}));
+    }
+}
+
+TEST_F(EndToEnd, FilmSwitchedOnAgesEveryFrameAnew) {
+    const Played played = Play("plugin agedfilm 0\n", 4, "at 0 agedfilm s,2,8,6,150,300,1\n");
+    for (const Frame& frame : played.frames) {
+        EXPECT_GT(Colours(frame).size(), 8u) << "grain and flicker vary the flat picture";
+    }
+    EXPECT_FALSE(SameFrame(played.frames[1], played.frames[2]));
+    EXPECT_FALSE(SameFrame(played.frames[2], played.frames[3]));
+}
+
+// Both plug-ins on one screen in the stated order: the film first, then the petals, which
+// therefore keep their exact colour over the aged picture.
+TEST_F(EndToEnd, BothEffectsRunInTheSceneOrder) {
+    const Played played = Play("plugin agedfilm 0\nplugin fallpetal\n", 3,
+                               "at 0 agedfilm s,1,8,6,0,0,1\n"
+                               "at 0 fallpetal i,1,1,1,1,1,1\n"
+                               "at 0 fallpetal s,1,1,0,0,0\n"
+                               "at 0 fallpetal f\n"
+                               "at 0 fallpetal p\n");
+    const Frame& last = played.frames.back();
+    EXPECT_GT(CountColour(last, kMagenta), 20u);
+    EXPECT_GT(Colours(last).size(), 8u);
+}
+
+}  // namespace

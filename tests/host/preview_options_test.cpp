@@ -1,0 +1,55 @@
+// fxpreview's command line.
+#include "preview_options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using fxhost::ParsePreviewOptions;
+using fxhost::PreviewOptions;
+
+TEST(PreviewOptions, ReadsEveryOption) {
+    const PreviewOptions o = ParsePreviewOptions(
+        {"my.scene", "-o", "a.webp", "--frames", "0,30, 60", "--plugin-dir", "plugins"});
+    EXPECT_EQ(o.scenePath, "my.scene");
+    EXPECT_EQ(o.output, "a.webp");
+    EXPECT_EQ(o.pngFrames, (std::vector<int32_t>{0, 30, 60}));
+    EXPECT_EQ(o.pluginDirectory, "plugins");
+    EXPECT_FALSE(o.help);
+}
+
+TEST(PreviewOptions, NoArgumentsMeanTheBuiltInScenes) {
+    const PreviewOptions o = ParsePreviewOptions({});
+    EXPECT_TRUE(o.scenePath.empty());
+    EXPECT_TRUE(o.builtin.empty());
+    EXPECT_TRUE(ParsePreviewOptions({"--help"}).help);
+    EXPECT_EQ(ParsePreviewOptions({"--builtin", "agedfilm", "-o", "x.webp"}).builtin, "agedfilm");
+}
+
+struct BadLine {
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+class BadCommandLines : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLines, AreRefusedWithAReason) {
+    EXPECT_THAT(
+        [] { ParsePreviewOptions(GetParam().arguments); },
+        ::testing::ThrowsMessage<std::invalid_argument>(::testing::HasSubstr(GetParam().message)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLines,
+    ::testing::Values(BadLine{{"--bogus"}, "unknown option --bogus"},
+                      BadLine{{"a.scene", "--output"}, "--output needs a value"},
+                      BadLine{{"a.scene", "--frames", "1,two"}, "--frames takes ticks"},
+                      BadLine{{"a.scene", "--frames", "-3"}, "--frames takes ticks"},
+                      BadLine{{"a.scene", "b.scene"}, "more than one scene file"},
+                      BadLine{{"-o", "x.webp"}, "--output needs a scene file"},
+                      BadLine{{"a.scene", "--builtin", "agedfilm"}, "not both"}));
+
+}  // namespace

@@ -1,0 +1,115 @@
+// A previewer run's output: a complete animation and PNG frames, or nothing at all.
+#include "preview.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <webp/demux.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "test_files.h"
+
+namespace {
+
+using fxhost::ParseScene;
+using fxhost::PreviewRequest;
+using fxhost::RenderPreview;
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The canvas width and the end time in milliseconds of an animated WebP; 0, 0 if invalid.
+std::pair<int, int> AnimationLength(const std::vector<uint8_t>& webp) {
+    const WebPData data{webp.data(), webp.size()};
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, nullptr);
+    if (!decoder) return {0, 0};
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    int end = 0;
+    uint8_t* pixels = nullptr;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) WebPAnimDecoderGetNext(decoder, &pixels, &end);
+    WebPAnimDecoderDelete(decoder);
+    return {static_cast<int>(info.canvas_width), end};
+}
+
+class PreviewRun : public ::testing::Test {
+protected:
+    PreviewRequest Request() {
+        PreviewRequest request;
+        request.pluginDirectory = hosttest::PluginDirectory();
+        request.showProgress = false;
+        return request;
+    }
+
+    std::string SceneText(const std::string& plugins, const std::string& timeline = "") {
+        return "screen 40 30\nbackground #336699\n" + plugins + "ticks 6\nrate 10\noutput " +
+               dir.File("out/run.webp") + "\n" + timeline;
+    }
+
+    hosttest::ScratchDirectory dir;
+};
+
+TEST_F(PreviewRun, WritesEveryFrameAndTheChosenPngs) {
+    PreviewRequest request = Request();
+    request.pngFrames = {4, 2, 4};
+    const auto summary =
+        RenderPreview(ParseScene(SceneText("plugin agedfilm 0\n", "at 3 agedfilm s,1,8,6,0,0,1\n"),
+                                 dir.File("run.scene")),
+                      request, nullptr);
+    EXPECT_EQ(summary.frames, 6);
+    EXPECT_THAT(summary.written,
+                ::testing::ElementsAre(dir.File("out/run.webp"), dir.File("out/run-0002.png"),
+                                       dir.File("out/run-0004.png")));
+
+    // Identical frames may be merged, but the animation lasts the six ticks at 10 fps.
+    EXPECT_EQ(AnimationLength(ReadBytes(dir.File("out/run.webp"))), (std::pair{40, 600}));
+
+    // agedfilm is off until its first "s" at tick 3: frame 2 is the background.
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(dir.File("out/run-0002.png").c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    EXPECT_EQ(png[0], 0x33);
+    EXPECT_EQ(png[1], 0x66);
+    EXPECT_EQ(png[2], 0x99);
+    stbi_image_free(png);
+    EXPECT_FALSE(hosttest::FileExists(dir.File("out/run.webp.part")));
+}
+
+TEST_F(PreviewRun, AFailedRunWritesNothing) {
+    hosttest::WriteText(dir.File("keep.webp"), "old");
+    PreviewRequest request = Request();
+    request.output = dir.File("keep.webp");
+    const auto scene =
+        ParseScene(SceneText("plugin agedfilm 0\nplugin nosuchfx\n"), dir.File("bad.scene"));
+    EXPECT_THROW(RenderPreview(scene, request, nullptr), fxhost::SceneError);
+    EXPECT_EQ(ReadBytes(dir.File("keep.webp")), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_FALSE(hosttest::FileExists(dir.File("out")));
+}
+
+TEST_F(PreviewRun, RefusesOutputsItCannotWrite) {
+    PreviewRequest request = Request();
+    request.output = dir.File("anim.gif");
+    const auto scene = ParseScene(SceneText("plugin agedfilm\n"), dir.File("s.scene"));
+    EXPECT_THAT(
+        [&] { RenderPreview(scene, request, nullptr); },
+        ::testing::ThrowsMessage<fxhost::SceneError>(::testing::HasSubstr("must end in .webp")));
+    request.output.clear();
+    request.pngFrames = {6};
+    EXPECT_THAT([&] { RenderPreview(scene, request, nullptr); },
+                ::testing::ThrowsMessage<fxhost::SceneError>(
+                    ::testing::HasSubstr("frame 6 is not a tick")));
+    EXPECT_FALSE(hosttest::FileExists(dir.File("out")));
+}
+
+TEST(PreviewPaths, PngFramesGoBesideTheAnimation) {
+    EXPECT_EQ(fxhost::PngFramePath("out/fallpetal.webp", 7), "out/fallpetal-0007.png");
+    EXPECT_EQ(fxhost::PngFramePath("a.webp", 12345), "a-12345.png");
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The scene format: a complete scene read into its parts, and every kind of fault reported
+// with the file and the line.
+#include "scene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "stage.h"
+#include "test_files.h"
+
+namespace {
+
+using fxhost::ParseScene;
+using fxhost::Scene;
+using fxhost::SceneError;
+using ::testing::HasSubstr;
+
+constexpr char kScene[] = R"(# both effects on one screen
+screen 320 200
+background pictures/sky.png
+sprite 1 12 builtin:petal-large
+sprite -5 4 dust specks.png
+plugin agedfilm 0
+plugin fallpetal
+ticks 90
+rate 24
+output out/both.webp
+frames 10, 20
+
+at 0 fallpetal i,1,12,1,12,1,12
+at 0 agedfilm s,2,8,6,150,300,-5
+at 45   fallpetal  g
+at 45 fallpetal x
+)";
+
+TEST(SceneParser, ReadsEveryLine) {
+    const Scene scene = ParseScene(kScene, "scenes/both.scene");
+    EXPECT_EQ(scene.directory, "scenes");
+    EXPECT_EQ(scene.width, 320);
+    EXPECT_EQ(scene.height, 200);
+    EXPECT_EQ(scene.background, "pictures/sky.png");
+    ASSERT_EQ(scene.sprites.size(), 2u);
+    EXPECT_EQ(scene.sprites[1].number, -5);
+    EXPECT_EQ(scene.sprites[1].cells, 4);
+    EXPECT_EQ(scene.sprites[1].file, "dust specks.png");
+    ASSERT_EQ(scene.plugins.size(), 2u);
+    EXPECT_EQ(scene.plugins[0].name, "agedfilm");
+    EXPECT_EQ(scene.plugins[0].argument, "0");
+    EXPECT_EQ(scene.plugins[1].argument, "");
+    EXPECT_EQ(scene.ticks, 90);
+    EXPECT_EQ(scene.rate, 24);
+    EXPECT_EQ(scene.output, "out/both.webp");
+    EXPECT_EQ(scene.pngFrames, (std::vector<int32_t>{10, 20}));
+    ASSERT_EQ(scene.timeline.size(), 4u);
+    EXPECT_EQ(scene.timeline[1].plugin, "agedfilm");
+    EXPECT_EQ(scene.timeline[1].command, "s,2,8,6,150,300,-5");
+    EXPECT_EQ(scene.timeline[2].tick, 45);
+    EXPECT_EQ(scene.timeline[2].command, "g");
+    EXPECT_EQ(scene.timeline[3].line, 16);
+}
+
+struct Fault {
+    const char* text;
+    int line;
+    const char* message;
+};
+
+const char kHead[] = "screen 64 48\nplugin fallpetal\nticks 10\n";  // lines 1-3
+
+std::string WithHead(const char* rest) {
+    return std::string(kHead) + rest;
+}
+
+class SceneFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(SceneFaults, NameTheFileAndTheLine) {
+    const Fault fault = GetParam();
+    try {
+        ParseScene(fault.text, "dir/test.scene");
+        FAIL() << "no error for: " << fault.text;
+    } catch (const SceneError& e) {
+        const std::string where = "dir/test.scene:" + std::to_string(fault.line) + ": ";
+        EXPECT_THAT(e.what(), ::testing::StartsWith(where));
+        EXPECT_THAT(e.what(), HasSubstr(fault.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SceneFaults,
+    ::testing::Values(
+        Fault{"screen 64 48\nbogus 1\n", 2, "unknown keyword 'bogus'"},
+        Fault{"screen 64\n", 1, "missing screen height"},
+        Fault{"screen wide 48\n", 1, "screen width 'wide' is not a number"},
+        Fault{"screen 64 48x\n", 1, "screen height '48x' is not a number"},
+        Fault{"screen 1 48\n", 1, "screen width 1 is out of range"},
+        Fault{"screen 64 48 3\n", 1, "unexpected '3'"},
+        Fault{"ticks 0\n", 1, "tick count 0 is out of range"},
+        Fault{"rate 1000\n", 1, "frame rate 1000 is out of range"},
+        Fault{"# comment\n\nsprite 1 0 a.png\n", 3, "cell count 0 is out of range"},
+        Fault{"sprite 1 2\n", 1, "missing sprite picture"},
+        Fault{"sprite 1 2 a.png\nsprite 1 3 b.png\n", 2, "already declared on line 1"},
+        Fault{"plugin ../evil\n", 1, "must be a plain name"},
+        Fault{"plugin\n", 1, "missing plug-in name"},
+        Fault{"plugin fallpetal\nplugin fallpetal\n", 2, "already loaded on line 1"},
+        Fault{"background\n", 1, "missing background picture"},
+        Fault{"frames 1,x\n", 1, "frame ticks"},
+        Fault{"at 0 agedfilm s,1\n", 1, "plug-in 'agedfilm' is not loaded"},
+        Fault{"plugin agedfilm\nat zero agedfilm s\n", 2, "tick 'zero' is not a number"},
+        Fault{"plugin agedfilm\nat 1 agedfilm\n", 2, "missing command"},
+        Fault{"plugin agedfilm\nat 2\n", 2, "missing plug-in name"},
+        Fault{"plugin agedfilm\nat -1 agedfilm s\n", 2, "tick -1 is out of range"},
+        Fault{"plugin agedfilm\nat 5 agedfilm s\nat 4 agedfilm s\n", 3, "ticks must not go back"},
+        Fault{"plugin fallpetal\nscreen 64 48\nticks 10\nat 9 fallpetal p\nat 10 fallpetal r\n", 5,
+              "tick 10 is past the last tick 9"},
+        Fault{"plugin fallpetal\nscreen 64 48\nticks 10\nframes 3 10\n", 4, "frame 10 is past"},
+        Fault{"plugin fallpetal\nticks 10\n# end\n", 3, "no 'screen' line"},
+        Fault{"plugin fallpetal\nscreen 64 48\n", 2, "no 'ticks' line"},
+        Fault{"screen 64 48\nticks 10\n\n", 3, "no 'plugin' line"}));
+
+// The complete example of the previewer's page parses as the page describes it.
+TEST(SceneParser, ReadsTheDocumentedExample) {
+    std::ifstream page(std::string(FX_SOURCE_DIR) + "/docs/preview.md");
+    const std::string text{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+    const size_t heading = text.find("### A complete example");
+    ASSERT_NE(heading, std::string::npos);
+    const size_t start = text.find("```\n", heading) + 4;
+    const std::string example = text.substr(start, text.find("```", start) - start);
+    const Scene scene = ParseScene(example, "docs/both.scene");
+    EXPECT_EQ(scene.plugins.size(), 2u);
+    EXPECT_EQ(scene.sprites.size(), 1u);
+    EXPECT_EQ(scene.timeline.size(), 6u);
+    EXPECT_EQ(scene.pngFrames, std::vector<int32_t>{60});
+}
+
+TEST(SceneParser, CommentsAndBlankLinesCountAsLines) {
+    try {
+        ParseScene(WithHead("\n# note\n   \nat 3 fallpetal\n"), "x.scene");
+        FAIL();
+    } catch (const SceneError& e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith("x.scene:7: "));
+    }
+}
+
+TEST(SceneParser, ReadingAMissingFileNamesIt) {
+    hosttest::ScratchDirectory dir;
+    EXPECT_THAT([&] { fxhost::ReadSceneFile(dir.File("none.scene")); },
+                ::testing::ThrowsMessage<SceneError>(HasSubstr(dir.File("none.scene"))));
+}
+
+// Faults found when the stage is set up still point at the scene line that named the thing.
+class StageFaults : public ::testing::Test {
+protected:
+    void ExpectFault(const std::string& rest, int line, const std::string& message) {
+        const Scene scene = ParseScene(WithHead(rest.c_str()), dir.File("stage.scene"));
+        fxhost::HostState& host = fxhost::ActiveHost();
+        try {
+            fxhost::Stage stage = fxhost::SetUpStage(scene, hosttest::PluginDirectory(), host);
+            fxhost::TearDownStage(stage, host);
+            FAIL() << "no error for: " << rest;
+        } catch (const SceneError& e) {
+            EXPECT_THAT(e.what(), ::testing::StartsWith(dir.File("stage.scene") + ":" +
+                                                        std::to_string(line) + ": "));
+            EXPECT_THAT(e.what(), HasSubstr(message));
+        }
+        EXPECT_TRUE(host.sprites.empty()) << "a failed set-up leaves the host cleared";
+    }
+
+    hosttest::ScratchDirectory dir;
+};
+
+TEST_F(StageFaults, MissingPictures) {
+    ExpectFault("background sky.png\n", 4, "cannot load picture 'sky.png': No such file");
+    ExpectFault("sprite 1 1 builtin:petal-large\nsprite 2 4 none.png\n", 5,
+                "cannot load picture 'none.png'");
+    ExpectFault("background builtin:nothing\n", 4, "unknown built-in picture 'builtin:nothing'");
+}
+
+TEST_F(StageFaults, SpriteTooNarrowForItsCells) {
+    hosttest::WriteImage(dir.File("thin.png"),
+                         hosttest::MakeImage(3, 2, [](int, int) { return 0xFF000000u; }));
+    ExpectFault("sprite 1 4 thin.png\n", 4, "too narrow for 4 cells");
+}
+
+TEST_F(StageFaults, UnknownPlugin) {
+    ExpectFault("plugin nosuchfx\n", 4, "cannot load plug-in 'nosuchfx'");
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The vector ghost passes against the scalar reference: the same bytes and the same draws on
+// every input, for every variant this processor runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <iterator>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "fake_host.h"
+#include "film_controller.h"
+#include "ghost_pass.h"
+#include "ghost_pass_select.h"
+#include "ghost_span.h"
+#include "grain_tables.h"
+
+namespace agedfilm {
+namespace {
+
+struct Look {
+    int32_t level;
+    int32_t grain;
+    int32_t flicker;
+    uint32_t frameCount;  // picks the flicker step
+};
+
+// A frame of random bytes, a third of them pinned at 0 or 255 so that the clamps are hit.
+std::vector<unsigned char> RandomFrame(int32_t width, int32_t height, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<unsigned char> frame(3 * static_cast<size_t>(width) * height);
+    for (unsigned char& byte : frame) {
+        const uint32_t r = random();
+        byte = static_cast<unsigned char>(r % 6 == 0 ? 0 : r % 6 == 1 ? 255 : r >> 24);
+    }
+    return frame;
+}
+
+FilmState PreparedState(int32_t width, int32_t height, const Look& look, uint32_t seed) {
+    FilmState state{};
+    state.screenWidth = width;
+    state.screenHeight = height;
+    state.rowStride = 3 * width;
+    state.randomState = seed;
+    BuildToneTable(state);
+    BuildGrain(state, look.grain);
+    SetFlicker(state, look.flicker);
+    UpdateFrameGrain(state, look.frameCount);
+    state.ghostLevel = look.level;
+    return state;
+}
+
+std::vector<GhostPassVariant> VectorVariants() {
+    GhostPassVariant variants[kMaxGhostPassVariants];
+    const int count = AvailableGhostPasses(variants);
+    return std::vector<GhostPassVariant>(variants + 1, variants + count);
+}
+
+// Runs the reference and every vector pass on the same frame and state; they must agree on
+// every byte and leave the generator in the same state.
+void ExpectSameAsReference(int32_t width, int32_t height, const Look& look, uint32_t seed) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height << " level " << look.level
+                                    << " grain " << look.grain << " flicker " << look.flicker
+                                    << " frame " << look.frameCount << " seed " << seed);
+    const FilmState start = PreparedState(width, height, look, seed);
+    const std::vector<unsigned char> original = RandomFrame(width, height, seed);
+    FilmState reference = start;
+    std::vector<unsigned char> expected = original;
+    GhostPass(reference, expected.data());
+    for (const GhostPassVariant& variant : VectorVariants()) {
+        SCOPED_TRACE(variant.name);
+        FilmState state = start;
+        std::vector<unsigned char> frame = original;
+        variant.pass(state, frame.data());
+        ASSERT_EQ(frame, expected);
+        ASSERT_EQ(state.randomState, reference.randomState);
+    }
+}
+
+TEST(GhostPassSimd, ThisProcessorHasAtLeastTheSse2Pass) {
+    EXPECT_FALSE(VectorVariants().empty());
+}
+
+// Odd sizes put the right dx columns and the vector tails everywhere in a row; levels run from
+// no offset past the largest one the screen allows, where the offsets are limited.
+TEST(GhostPassSimd, EveryLevelOnOddScreenSizes) {
+    const int32_t widths[] = {1, 2, 3, 5, 17, 33, 257};
+    const int32_t heights[] = {1, 2, 3, 5, 17, 33};
+    const int32_t grains[] = {8, 0, 63, 100, -1};
+    uint32_t seed = 1;
+    for (const int32_t width : widths) {
+        for (const int32_t height : heights) {
+            const int32_t limit = std::min(width + 1, height);
+            std::vector<int32_t> levels;
+            for (int32_t level = 1; level <= limit + 2; ++level) levels.push_back(level);
+            levels.push_back(1000);
+            levels.push_back(INT32_MAX);
+            for (const int32_t level : levels) {
+                const Look look{level, grains[seed % 5], 6, seed % 8};
+                ExpectSameAsReference(width, height, look, seed++);
+            }
+        }
+    }
+}
+
+// Grain strengths across the wrapping range (entries folding over, any byte for negative G),
+// flicker amplitudes that wrap, and all eight flicker steps.
+TEST(GhostPassSimd, EveryGrainStrengthAndFlickerStep) {
+    const int32_t grains[] = {0,   1,   8,    40, 50, 63,  64,        100,
+                              127, 128, 1000, -1, -2, -64, INT32_MAX, INT32_MIN};
+    const int32_t flickers[] = {0, 10, 20, 64, 127, 128, 300, -1, -100};
+    uint32_t seed = 7;
+    for (const int32_t grain : grains) {
+        for (const int32_t flicker : flickers) {
+            for (uint32_t frame = 0; frame < 8; ++frame) {
+                ExpectSameAsReference(
+                    61, 9, Look{3 + static_cast<int32_t>(frame), grain, flicker, frame}, seed++);
+            }
+        }
+    }
+}
+
+// Rows longer than 256 pixels take the grain run round more than once, and the top rows
+// continue it across row ends; several seeds give different offsets.
+TEST(GhostPassSimd, WideScreensAndTheUnbrokenTopRows) {
+    const struct {
+        int32_t width, height, level;
+    } cases[] = {{640, 48, 8}, {1920, 20, 8}, {1023, 31, 31}, {300, 257, 257}, {1920, 1080, 3}};
+    uint32_t seed = 99;
+    for (const auto& c : cases) {
+        for (int run = 0; run < 3; ++run) {
+            ExpectSameAsReference(c.width, c.height, Look{c.level, -1, 20, seed % 8}, seed++);
+        }
+    }
+}
+
+// The grain run is read aligned wherever the state record lies: here at both places mod 16
+// that a record of its alignment can take.
+TEST(GhostPassSimd, AnyPlaceOfTheStateRecord) {
+    const Look look{5, -1, 20, 3};
+    const FilmState start = PreparedState(97, 13, look, 4242);
+    const std::vector<unsigned char> original = RandomFrame(97, 13, 4242);
+    FilmState reference = start;
+    std::vector<unsigned char> expected = original;
+    GhostPass(reference, expected.data());
+    alignas(16) static unsigned char storage[sizeof(FilmState) + 16];
+    for (const GhostPassVariant& variant : VectorVariants()) {
+        for (size_t place = 0; place < 16; place += alignof(FilmState)) {
+            SCOPED_TRACE(testing::Message() << variant.name << " at " << place);
+            FilmState* state = new (storage + place) FilmState(start);
+            std::vector<unsigned char> frame = original;
+            variant.pass(*state, frame.data());
+            ASSERT_EQ(frame, expected);
+        }
+    }
+}
+
+// The kernels alone on every grain value, pixel value and partner value.
+TEST(GhostPassSimd, KernelsMatchTheToneTableOnEveryInput) {
+    FilmState tones{};
+    BuildToneTable(tones);
+    constexpr size_t kPairs = 256 * 256;
+    for (const GhostPassVariant& variant : VectorVariants()) {
+        SCOPED_TRACE(variant.name);
+        for (int32_t g = -128; g < 128; ++g) {
+            std::vector<unsigned char> bytes(2 * kPairs);
+            for (size_t k = 0; k < kPairs; ++k) {
+                bytes[k] = static_cast<unsigned char>(k >> 8);
+                bytes[kPairs + k] = static_cast<unsigned char>(k);
+            }
+            alignas(16) static int8_t half[kPairs];
+            alignas(16) static uint8_t odd[kPairs];
+            std::fill(std::begin(half), std::end(half), static_cast<int8_t>(g >> 1));
+            std::fill(std::begin(odd), std::end(odd), static_cast<uint8_t>(g & 1));
+            ASSERT_EQ(variant.span(bytes.data(), kPairs, kPairs, half, odd), kPairs);
+            for (size_t k = 0; k < kPairs; ++k) {
+                const int32_t sum =
+                    g + static_cast<int32_t>(k >> 8) + static_cast<int32_t>(k & 255);
+                ASSERT_EQ(bytes[k], ToneOf(tones, sum)) << "g " << g << " pair " << k;
+            }
+        }
+    }
+}
+
+// A kernel rewrites its span up to fewer than 8 bytes before the end, and nothing past it.
+TEST(GhostPassSimd, KernelsStayInsideTheirSpan) {
+    alignas(16) int8_t half[80];
+    alignas(16) uint8_t odd[80];
+    std::fill(std::begin(half), std::end(half), int8_t{5});
+    std::fill(std::begin(odd), std::end(odd), uint8_t{1});
+    for (const GhostPassVariant& variant : VectorVariants()) {
+        SCOPED_TRACE(variant.name);
+        for (size_t bytes = 0; bytes <= 70; ++bytes) {
+            std::vector<unsigned char> pixels(80, 100);
+            const size_t done = variant.span(pixels.data(), 0, bytes, half, odd);
+            ASSERT_EQ(done, bytes / 8 * 8) << bytes << " bytes";
+            for (size_t k = 0; k < pixels.size(); ++k) {
+                ASSERT_EQ(pixels[k], k < done ? 106 : 100) << "byte " << k << " of " << bytes;
+            }
+        }
+    }
+}
+
+// Initialize keeps the fastest pass, and a paint through it gives the reference's picture.
+TEST(GhostPassSimd, InitializeSelectsTheFastestPassAndDrawUsesIt) {
+    fakehost::ResetHost();
+    fakehost::Host().screenWidth = 123;
+    fakehost::Host().screenHeight = 45;
+    FilmState state{};
+    Initialize(state, "1");
+    GhostPassVariant variants[kMaxGhostPassVariants];
+    const int count = AvailableGhostPasses(variants);
+    EXPECT_EQ(state.ghostPass, variants[count - 1].pass);
+
+    char command[] = "s 5,30,12,0,0,0";
+    Message(state, command);
+    FilmState reference = state;
+    reference.ghostPass = GhostPass;
+    std::vector<unsigned char> frame = RandomFrame(123, 45, 5);
+    std::vector<unsigned char> expected = frame;
+    for (int paint = 0; paint < 10; ++paint) {
+        Draw(state, frame.data());
+        Draw(reference, expected.data());
+        ASSERT_EQ(frame, expected) << "paint " << paint;
+    }
+}
+
+}  // namespace
+}  // namespace agedfilm
