@@ -7,8 +7,9 @@ namespace fallpetal {
 
 // Wrap widths that a PetalCode's 16-bit x and RandomBelow can serve.
 inline constexpr int32_t kMaxWrapWidth = 65536;
-// The longest ring whose byte size still fits segmentBytes.
-inline constexpr int32_t kMaxRingLength = INT32_MAX / 4;
+// The longest ring whose three segments together still fit in 31 bits of bytes, so that the
+// size of the ring storage cannot wrap where sizes have 32 bits (the Windows build).
+inline constexpr int32_t kMaxRingLength = INT32_MAX / (4 * kLayerCount);
 
 // One tick: 1 when the field advanced, 0 when no ring is held or the field is paused.
 int32_t Timer(PetalState& state);

@@ -133,10 +133,13 @@ int32_t PictureSide(ByteSource& in, int32_t screenSide) {
     }
 }
 
-// Sprite sides at the ends of the range. A side of many millions of pixels, which no engine
-// reports, would only make the plug-in fill and scan a ring of gigabytes for every input.
-constexpr int32_t kExtremeSides[] = {INT_MAX,    INT_MIN, INT_MAX - 1, INT_MIN + 1, 1 << 30,
-                                     -(1 << 30), 65535,   65536,       65537,       100000};
+// Sprite sides at the ends of the range, and heights that give rings whose storage needs 2^31
+// bytes or more (the first wraps a 32-bit size to 8 bytes on a 64 x 48 screen). Other sides of
+// many millions of pixels, which no engine reports, would only make the plug-in fill and scan
+// a ring of gigabytes for every input.
+constexpr int32_t kExtremeSides[] = {INT_MAX, INT_MIN,    INT_MAX - 1,    INT_MIN + 1,
+                                     1 << 30, -(1 << 30), 65535,          65536,
+                                     65537,   100000,     357913942 - 48, 178956971};
 
 int32_t SpriteSide(ByteSource& in, int32_t screenSide) {
     switch (in.Below(8)) {

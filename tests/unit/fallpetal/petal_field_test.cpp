@@ -267,6 +267,10 @@ TEST_F(Field, WrapWidthsAndRingLengthsOutOfRangeLeaveTheFieldInactive) {
         {640, 1, 0, 0, true},
         {INT32_MAX, 10, INT32_MAX, 0, false},  // beyond 32 bits
         {640, INT32_MAX, 0, INT32_MAX, false},
+        // Rings whose storage would need 2^31 bytes or more: in a 32-bit build their size
+        // wraps, 3 x 4 x 357913942 bytes to 8, and a tiny block would be taken for the ring.
+        {64, 48, 0, 357913942 - 48, false},
+        {64, 0, 0, 178956971, false},  // one more than the longest ring that fits
     };
     for (const Case& c : cases) {
         state.screenWidth = c.width;
