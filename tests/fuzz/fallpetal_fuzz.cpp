@@ -1,7 +1,8 @@
 // Fuzz target: fallpetal's operations on a fresh state per input, called exactly as the
 // exported entry points call them, against the guarded fake host. Beyond what PetalDriver
-// checks, it looks into the state after every call (petal count, angles, positions, drift)
-// and into the picture after every Draw (nothing changed outside the clip band).
+// checks, it looks into the state after every operation (petal count, angles, positions),
+// after every tick (drift offsets), around every Draw (the field unchanged, nothing changed
+// outside the clip band) and after Finalize (everything given back).
 #include <algorithm>
 #include <cstring>
 #include <utility>
