@@ -10,7 +10,7 @@
 // it needs; the host always passes them all.
 #if defined(_WIN32)
 #define FX_CALL __cdecl
-#define FX_PLUGIN_EXPORT extern "C"                      // names come from the .def file
+#define FX_PLUGIN_EXPORT extern "C"                         // names come from the .def file
 #define FX_SERVICE_EXPORT extern "C" __declspec(dllexport)  // a host exports from its .exe
 #else
 #define FX_CALL

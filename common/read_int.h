@@ -6,9 +6,9 @@
 // A position within a NUL-terminated text. Once the NUL that ends the text has been
 // consumed, the cursor is exhausted: every further read yields 0 and touches no memory.
 struct ReadCursor {
-    const char* next;    // the next character to read; meaningless once exhausted
-    bool exhausted;      // the text's NUL has been consumed (or there was no text)
-    char terminator;     // the character that ended the last value read ('\0' at the end)
+    const char* next;  // the next character to read; meaningless once exhausted
+    bool exhausted;    // the text's NUL has been consumed (or there was no text)
+    char terminator;   // the character that ended the last value read ('\0' at the end)
 };
 
 // A cursor at the first character of text; a null text gives an exhausted cursor.

@@ -1,6 +1,6 @@
-#include <cstdint>
-
 #include "stack_seed.h"
+
+#include <cstdint>
 
 uint32_t StackPositionSeed() {
     volatile char here = 0;

@@ -33,12 +33,12 @@ struct RenderCall {
 struct FakeHost {
     int32_t screenWidth = 640;
     int32_t screenHeight = 480;
-    std::map<int32_t, Sprite> sprites;       // unknown sprites report 0, 0, 0
-    std::map<std::string, Picture> pictures; // unknown names leave the DibInfo empty
-    std::vector<std::string> calls;          // every service call, by name, in order
+    std::map<int32_t, Sprite> sprites;        // unknown sprites report 0, 0, 0
+    std::map<std::string, Picture> pictures;  // unknown names leave the DibInfo empty
+    std::vector<std::string> calls;           // every service call, by name, in order
     std::vector<RenderCall> renders;
-    std::vector<std::string> loadedNames;    // AllocDIB's file names, in order
-    int32_t outstandingPictures = 0;         // AllocDIB calls not yet matched by FreeDIB
+    std::vector<std::string> loadedNames;             // AllocDIB's file names, in order
+    int32_t outstandingPictures = 0;                  // AllocDIB calls not yet matched by FreeDIB
     std::function<void(const RenderCall&)> onRender;  // runs inside RenderSprite
 };
 

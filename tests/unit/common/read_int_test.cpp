@@ -20,7 +20,7 @@ struct ReadCase {
     std::string text;
     int32_t value;
     int consumed;
-    bool hasNext;     // false: the first read consumed the NUL, the next is beyond the text
+    bool hasNext;  // false: the first read consumed the NUL, the next is beyond the text
     int32_t nextValue;
 };
 
