@@ -292,6 +292,24 @@ void DecodeHostScreen(ByteSource& in, GuardedHost& host) {
     }
 }
 
+ScreenSize HostScreen(const GuardedHost& host) {
+    return {host.screenWidth, host.screenHeight};
+}
+
+HostChange DecodeHostChange(ByteSource& in, GuardedHost& host) {
+    switch (in.Below(3)) {
+        case 0:
+            DecodeHostAnswers(in, host);
+            return {false, std::nullopt};
+        case 1:
+            host.touching = in.Flag() ? guarded::Touching::Start : guarded::Touching::End;
+            return {false, std::nullopt};
+        default:
+            DecodeHostScreen(in, host);
+            return {true, DecodeArgument(in, HostScreen(host))};
+    }
+}
+
 void DecodeHost(ByteSource& in, GuardedHost& host) {
     DecodeHostScreen(in, host);
     host.touching = in.Flag() ? guarded::Touching::Start : guarded::Touching::End;

@@ -45,6 +45,18 @@ void DecodeHostAnswers(ByteSource& in, GuardedHost& host);
 // Gives the host a new screen size, within its maxScreenPixels.
 void DecodeHostScreen(ByteSource& in, GuardedHost& host);
 
+// The host's screen size as the plug-ins will be told it.
+ScreenSize HostScreen(const GuardedHost& host);
+
+// A change of the host in the middle of an input: new answers, the other end of each block at
+// its guard page, or a new screen. A new screen comes with the argument of the Initialize
+// that the plug-in then runs again, since plug-ins ask for the size only there.
+struct HostChange {
+    bool newScreen;
+    std::optional<std::string> argument;
+};
+HostChange DecodeHostChange(ByteSource& in, GuardedHost& host);
+
 // The start of every input: the screen, which end of each block touches its guard page, and
 // the host's answers.
 void DecodeHost(ByteSource& in, GuardedHost& host);

@@ -9,10 +9,6 @@ namespace {
 
 constexpr int32_t kDustOpacity = 192;
 
-ScreenSize HostScreen() {
-    return {Host().screenWidth, Host().screenHeight};
-}
-
 }  // namespace
 
 void FilmDriver::Called() {
@@ -50,7 +46,7 @@ void FilmDriver::Tick(ByteSource& in) {
 }
 
 void FilmDriver::Paint(ByteSource& in) {
-    const ScreenSize screen = HostScreen();
+    const ScreenSize screen = HostScreen(Host());
     const DrawRect rect = DecodeRect(in, screen);
     Host().opacity = kDustOpacity;
     Painting painting = runner_.Draw(DecodePicture(in, screen), rect);
@@ -86,25 +82,14 @@ void FilmDriver::RepaintUnchanged() {
 }
 
 void FilmDriver::ChangeHost(ByteSource& in) {
-    switch (in.Below(3)) {
-        case 0:
-            DecodeHostAnswers(in, Host());
-            break;
-        case 1:
-            Host().touching = in.Flag() ? guarded::Touching::Start : guarded::Touching::End;
-            break;
-        default: {
-            DecodeHostScreen(in, Host());
-            const ScreenSize screen = HostScreen();
-            Initialize(DecodeArgument(in, screen));
-        }
-    }
+    const HostChange change = DecodeHostChange(in, Host());
+    if (change.newScreen) Initialize(change.argument);
 }
 
 void FilmDriver::Step(ByteSource& in) {
     const uint32_t operation = in.Below(16);
     if (operation < 5) {
-        SendCommand(DecodeCommand(in, kFilmLetters, HostScreen()));
+        SendCommand(DecodeCommand(in, kFilmLetters, HostScreen(Host())));
     } else if (operation < 8) {
         Tick(in);
     } else if (operation < 12) {
@@ -112,7 +97,7 @@ void FilmDriver::Step(ByteSource& in) {
     } else if (operation < 14) {
         RepaintUnchanged();
     } else if (operation == 14) {
-        Initialize(DecodeArgument(in, HostScreen()));
+        Initialize(DecodeArgument(in, HostScreen(Host())));
     } else {
         ChangeHost(in);
     }

@@ -13,10 +13,6 @@ namespace {
 
 constexpr int32_t kSpriteOpacity = 255;
 
-ScreenSize HostScreen() {
-    return {Host().screenWidth, Host().screenHeight};
-}
-
 void CheckPicturesGivenBack(const char* after) {
     if (!Host().loaded.empty()) {
         Fail("%lu pictures from AllocDIB still held after %s",
@@ -63,7 +59,7 @@ void PetalDriver::Tick(ByteSource& in) {
 }
 
 void PetalDriver::Paint(ByteSource& in) {
-    const ScreenSize screen = HostScreen();
+    const ScreenSize screen = HostScreen(Host());
     const DrawRect rect = DecodeRect(in, screen);
     Host().opacity = kSpriteOpacity;
     Painting painting = runner_.Draw(DecodePicture(in, screen), rect);
@@ -114,28 +110,16 @@ void PetalDriver::RoundTripReport() {
 }
 
 void PetalDriver::ChangeHost(ByteSource& in) {
-    switch (in.Below(3)) {
-        case 0:
-            DecodeHostAnswers(in, Host());
-            break;
-        case 1:
-            Host().touching = in.Flag() ? guarded::Touching::Start : guarded::Touching::End;
-            break;
-        default: {
-            DecodeHostScreen(in, Host());
-            const ScreenSize screen = HostScreen();
-            if (runner_.Initialize(DecodeArgument(in, screen)) == 0) {
-                Fail("Initialize returned 0");
-            }
-            Called();
-        }
-    }
+    const HostChange change = DecodeHostChange(in, Host());
+    if (!change.newScreen) return;
+    if (runner_.Initialize(change.argument) == 0) Fail("Initialize returned 0");
+    Called();
 }
 
 void PetalDriver::Step(ByteSource& in) {
     const uint32_t operation = in.Below(16);
     if (operation < 5) {
-        SendCommand(DecodeCommand(in, kPetalLetters, HostScreen()));
+        SendCommand(DecodeCommand(in, kPetalLetters, HostScreen(Host())));
     } else if (operation < 8) {
         Tick(in);
     } else if (operation < 11) {
@@ -145,7 +129,7 @@ void PetalDriver::Step(ByteSource& in) {
     } else if (operation == 12) {
         RoundTripReport();
     } else if (operation == 13) {
-        if (runner_.Initialize(DecodeArgument(in, HostScreen())) == 0) {
+        if (runner_.Initialize(DecodeArgument(in, HostScreen(Host()))) == 0) {
             Fail("Initialize returned 0");
         }
         Called();
