@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "blits_sse2.h"
 #include "host_services.h"
 #include "petal_field.h"
 
@@ -92,8 +91,8 @@ void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode*
 }
 
 void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring) {
-    if (state.target == nullptr) return;
-    state.blit = ImageWords(layer)[0] != 0 ? KeyBlitSse2 : AddBlitSse2;
+    if (state.target == nullptr || state.blits.key == nullptr) return;
+    state.blit = ImageWords(layer)[0] != 0 ? state.blits.key : state.blits.add;
     // The rows that may be written: the band's, within the screen.
     const int64_t top = std::max<int64_t>(state.band.top, 0);
     const int64_t bottom =

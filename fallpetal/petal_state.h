@@ -62,6 +62,13 @@ using DrawPathRoutine = void (*)(PetalState& state, const PetalLayer& layer, con
 using BlitRoutine = void (*)(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
                              ptrdiff_t destStride, int32_t cols, int32_t rows);
 
+// One variant of the two blits: the plain reference or a vector version of both.
+struct BlitKernels {
+    const char* name;
+    BlitRoutine key;  // as KeyBlit
+    BlitRoutine add;  // as AddBlit
+};
+
 struct PetalState {
     HostServices services;
     int32_t screenWidth;
@@ -87,6 +94,7 @@ struct PetalState {
     int32_t halted;
     DrawPathRoutine drawPath;
     BlitRoutine blit;
+    BlitKernels blits;  // the variant this processor runs, chosen at Initialize
     Mt19937 random;
     // The image store holding the PetalImages, kept apart from the layers so that it is
     // given back whichever layers point into it.

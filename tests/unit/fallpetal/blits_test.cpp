@@ -1,13 +1,14 @@
-// The SSE2 blits against the plain ones: the same bytes on every input, and nothing written
-// outside the blitted columns and rows.
-#include "blits_sse2.h"
-
+// Every vector blit this processor runs against the plain ones: the same bytes on every
+// input, and nothing written outside the blitted columns and rows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "blit_select.h"
+#include "blits_sse2.h"
 #include "petal_drawing.h"
 
 namespace fallpetal {
@@ -48,17 +49,38 @@ std::vector<uint32_t> RandomWords(size_t count, std::mt19937& random) {
 }
 
 struct BlitPair {
-    const char* name;
+    std::string name;
     BlitRoutine reference;
     BlitRoutine fast;
 };
 
-TEST(BlitsSse2, SameBytesAsThePlainBlits) {
-    const BlitPair pairs[] = {{"KeyBlit", KeyBlit, KeyBlitSse2}, {"AddBlit", AddBlit, AddBlitSse2}};
+// The key and the add blit of every vector variant, each beside its plain reference.
+std::vector<BlitPair> VectorBlits() {
+    BlitKernels variants[kMaxBlitVariants];
+    const int count = AvailableBlits(variants);
+    std::vector<BlitPair> pairs;
+    for (int v = 1; v < count; ++v) {
+        pairs.push_back({std::string("KeyBlit ") + variants[v].name, KeyBlit, variants[v].key});
+        pairs.push_back({std::string("AddBlit ") + variants[v].name, AddBlit, variants[v].add});
+    }
+    return pairs;
+}
+
+TEST(BlitVariants, ThePlainReferenceComesFirstAndSse2IsAlwaysThere) {
+    BlitKernels variants[kMaxBlitVariants];
+    const int count = AvailableBlits(variants);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(variants[0].key, KeyBlit);
+    EXPECT_EQ(variants[0].add, AddBlit);
+    EXPECT_EQ(variants[1].key, KeyBlitSse2);
+    EXPECT_EQ(SelectBlits().key, variants[count - 1].key) << "the fastest is chosen";
+}
+
+TEST(BlitVariants, SameBytesAsThePlainBlits) {
     std::mt19937 random(2024);
     constexpr int32_t kSourceStride = 40;  // words per picture row
     constexpr int32_t kDestStride = 3 * 45;
-    for (const BlitPair& pair : pairs) {
+    for (const BlitPair& pair : VectorBlits()) {
         for (int32_t rows = 0; rows <= 3; ++rows) {
             for (int32_t cols = 0; cols <= 37; ++cols) {
                 SCOPED_TRACE(testing::Message()
