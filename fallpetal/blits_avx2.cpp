@@ -89,7 +89,7 @@ void KeyRow(const uint32_t* words, unsigned char* pixel, int32_t cols) {
         StoreFour(pixel + 3 * i, KeyFour(four, LoadFour(pixel + 3 * i)));
         i += 4;
     }
-    KeyBlit(words + i, 0, pixel + 3 * i, 0, cols - i, 1);  // the last 0..3 columns
+    if (i < cols) KeyBlit(words + i, 0, pixel + 3 * i, 0, cols - i, 1);  // the last 1..3 columns
 }
 
 void AddRow(const uint32_t* words, unsigned char* pixel, int32_t cols) {
@@ -109,7 +109,7 @@ void AddRow(const uint32_t* words, unsigned char* pixel, int32_t cols) {
         StoreFour(pixel + 3 * i, _mm_adds_epu8(LoadFour(pixel + 3 * i), light));
         i += 4;
     }
-    AddBlit(words + i, 0, pixel + 3 * i, 0, cols - i, 1);  // the last 0..3 columns
+    if (i < cols) AddBlit(words + i, 0, pixel + 3 * i, 0, cols - i, 1);  // the last 1..3 columns
 }
 
 }  // namespace

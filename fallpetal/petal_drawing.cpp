@@ -10,6 +10,7 @@ namespace fallpetal {
 namespace {
 
 constexpr int32_t kOpaque = 255;
+constexpr ptrdiff_t kCacheLine = 64;
 
 int32_t ClampToInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -49,6 +50,19 @@ uint8_t AddSaturating(uint8_t screen, uint32_t light) {
     return static_cast<uint8_t>(sum > 255u ? 255u : sum);
 }
 
+// Reads one byte of every cache line of screen rows top..bottom-1 in memory order: a stream
+// of independent loads that the processor runs far ahead, so that the scattered petal rows
+// painted next find their lines in the cache instead of waiting for memory one by one.
+// (Prefetch hints in place of the loads measured no faster than none on a large screen.)
+void TouchRows(const PetalState& state, int64_t top, int64_t bottom) {
+    if (bottom <= top) return;
+    // Screen row bottom - 1 is the lowest in memory; the rows above it follow.
+    const ptrdiff_t first = (ptrdiff_t{state.screenHeight} - bottom) * state.rowStride;
+    const ptrdiff_t end = (ptrdiff_t{state.screenHeight} - top) * state.rowStride;
+    const volatile unsigned char* screen = state.target;
+    for (ptrdiff_t at = first; at < end; at += kCacheLine) screen[at];
+}
+
 }  // namespace
 
 void Draw(PetalState& state, unsigned char* frameBuffer, const DrawRect* rect) {
@@ -56,6 +70,13 @@ void Draw(PetalState& state, unsigned char* frameBuffer, const DrawRect* rect) {
     if (rect == nullptr || state.drawPath == nullptr) return;
     ComputeClipBand(state, *rect);
     state.target = frameBuffer;
+    // The pixel path paints all three layers strip by strip, so that each strip of the screen
+    // is brought into the cache once instead of once per layer. Every pixel still sees layer
+    // 2, then 1, then 0, and within a layer the petals from the top down.
+    if (state.drawPath == PixelPath) {
+        PaintInStrips(state);
+        return;
+    }
     for (int32_t k = kLayerCount - 1; k >= 0; --k) {
         const PetalLayer& layer = state.layers[k];
         if (layer.image != 0) state.drawPath(state, layer, LayerRing(state, k));
@@ -92,29 +113,59 @@ void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode*
 
 void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring) {
     if (state.target == nullptr || state.blits.key == nullptr) return;
-    state.blit = ImageWords(layer)[0] != 0 ? state.blits.key : state.blits.add;
-    // The rows that may be written: the band's, within the screen.
-    const int64_t top = std::max<int64_t>(state.band.top, 0);
-    const int64_t bottom =
-        std::min<int64_t>(int64_t{state.band.top} + state.band.rows, state.screenHeight);
+    const RowSpan rows = BandRows(state);
+    PaintLayerRows(state, layer, ring, rows.top, rows.bottom);
+}
+
+void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring, int64_t top,
+                    int64_t bottom) {
     if (bottom <= top) return;
+    state.blit = ImageWords(layer)[0] != 0 ? state.blits.key : state.blits.add;
     const int64_t rows = bottom - top;
     const int64_t height = std::max(layer.height, 0);
     const int64_t edge = std::min(height, rows);
     state.currentRow = static_cast<int32_t>(top - 1);
     state.visibleRows = 0;
     SlotWalk walk{ring, static_cast<int32_t>(WrapInto(layer.head - top, state.ringLength)), 0};
-    // Entering the band: the petal's rows above it are cut off.
+    // Entering the rows: the petal's rows above them are cut off.
     WalkPhase(state, layer, walk, edge, 1, 1, 0);
     if (rows >= height) {
-        // Inside the band: whole petals.
+        // Inside the rows: whole petals.
         WalkPhase(state, layer, walk, rows - height, 1, 0, 0);
     } else {
-        // A band shorter than the petal: the petal covers it and is cut at both edges.
+        // Rows fewer than the petal's: the petal covers them and is cut at both edges.
         WalkPhase(state, layer, walk, height - rows, 0, 0, 1);
     }
-    // Leaving the band: the petal's rows below it are cut off.
+    // Leaving the rows: the petal's rows below them are cut off.
     WalkPhase(state, layer, walk, edge, 0, -1, 1);
+}
+
+void PaintInStrips(PetalState& state) {
+    if (state.target == nullptr || state.blits.key == nullptr) return;
+    const RowSpan rows = BandRows(state);
+    const int64_t strip = StripRows(state);
+    for (int64_t top = rows.top; top < rows.bottom; top += strip) {
+        const int64_t bottom = std::min(top + strip, rows.bottom);
+        // The next strip is read in three parts, one before each layer of this one.
+        const int64_t next = std::min(bottom + strip, rows.bottom);
+        for (int32_t k = kLayerCount - 1; k >= 0; --k) {
+            TouchRows(state, bottom + (next - bottom) * k / kLayerCount,
+                      bottom + (next - bottom) * (k + 1) / kLayerCount);
+            const PetalLayer& layer = state.layers[k];
+            if (layer.image != 0) PaintLayerRows(state, layer, LayerRing(state, k), top, bottom);
+        }
+    }
+}
+
+RowSpan BandRows(const PetalState& state) {
+    const int64_t top = std::max<int64_t>(state.band.top, 0);
+    const int64_t bottom =
+        std::min<int64_t>(int64_t{state.band.top} + state.band.rows, state.screenHeight);
+    return RowSpan{top, std::max(top, bottom)};
+}
+
+int64_t StripRows(const PetalState& state) {
+    return std::max<int64_t>(kStripBytes / std::max(state.rowStride, 1), 1);
 }
 
 PetalPlace PlacePetal(const PetalState& state, PetalCode code, const PetalLayer& layer) {

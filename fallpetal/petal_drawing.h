@@ -18,6 +18,30 @@ void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode*
 // reach the band, and clipping every petal to the band and the screen.
 void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring);
 
+// Screen rows top..bottom-1, counted from the top.
+struct RowSpan {
+    int64_t top;
+    int64_t bottom;
+};
+
+// The band's rows within the screen: the rows the pixel path may write.
+RowSpan BandRows(const PetalState& state);
+
+// Paints one layer's petals clipped to the band's columns and to rows top..bottom-1, which
+// lie within the band's rows; the pixel path over a strip of the screen.
+void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring, int64_t top,
+                    int64_t bottom);
+
+// The bytes of screen rows that one strip of the pixel path covers: small enough that a strip
+// stays in the processor's second-level cache while three layers are painted over it.
+inline constexpr int32_t kStripBytes = 192 * 1024;
+
+// Rows per strip for the state's screen: at least 1.
+int64_t StripRows(const PetalState& state);
+
+// The pixel path over the band, strip by strip, layer 2, 1, then 0 in each.
+void PaintInStrips(PetalState& state);
+
 struct PetalPlace {
     int32_t angle;   // the effective angle, 0..359
     int32_t column;  // the screen column of the petal's left edge
