@@ -74,7 +74,7 @@ void Draw(PetalState& state, unsigned char* frameBuffer, const DrawRect* rect) {
     // is brought into the cache once instead of once per layer. Every pixel still sees layer
     // 2, then 1, then 0, and within a layer the petals from the top down.
     if (state.drawPath == PixelPath) {
-        PaintInStrips(state);
+        PaintInStrips(state, StripRows(state));
         return;
     }
     for (int32_t k = kLayerCount - 1; k >= 0; --k) {
@@ -140,14 +140,13 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
     WalkPhase(state, layer, walk, edge, 0, -1, 1);
 }
 
-void PaintInStrips(PetalState& state) {
-    if (state.target == nullptr || state.blits.key == nullptr) return;
+void PaintInStrips(PetalState& state, int64_t stripRows) {
+    if (state.target == nullptr || state.blits.key == nullptr || stripRows < 1) return;
     const RowSpan rows = BandRows(state);
-    const int64_t strip = StripRows(state);
-    for (int64_t top = rows.top; top < rows.bottom; top += strip) {
-        const int64_t bottom = std::min(top + strip, rows.bottom);
+    for (int64_t top = rows.top; top < rows.bottom; top += stripRows) {
+        const int64_t bottom = std::min(top + stripRows, rows.bottom);
         // The next strip is read in three parts, one before each layer of this one.
-        const int64_t next = std::min(bottom + strip, rows.bottom);
+        const int64_t next = std::min(bottom + stripRows, rows.bottom);
         for (int32_t k = kLayerCount - 1; k >= 0; --k) {
             TouchRows(state, bottom + (next - bottom) * k / kLayerCount,
                       bottom + (next - bottom) * (k + 1) / kLayerCount);

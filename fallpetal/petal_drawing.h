@@ -39,8 +39,9 @@ inline constexpr int32_t kStripBytes = 192 * 1024;
 // Rows per strip for the state's screen: at least 1.
 int64_t StripRows(const PetalState& state);
 
-// The pixel path over the band, strip by strip, layer 2, 1, then 0 in each.
-void PaintInStrips(PetalState& state);
+// The pixel path over the band, in strips of the given number of rows (at least 1), layer 2,
+// 1, then 0 in each: the same pixels as PixelPath over each layer in turn.
+void PaintInStrips(PetalState& state, int64_t stripRows);
 
 struct PetalPlace {
     int32_t angle;   // the effective angle, 0..359
