@@ -15,16 +15,26 @@ __m128i LanePacking() {
     return _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
 }
 
-// The colour bytes of eight words as eight screen pixels in bytes 0..23; bytes 24..31 zero.
-__m256i PackColours(__m256i words) {
-    const __m256i packed = _mm256_shuffle_epi8(words, _mm256_broadcastsi128_si256(LanePacking()));
+// Per 128-bit lane: each word's top byte three times, where LanePacking puts its colour.
+__m128i LaneFlags() {
+    return _mm_setr_epi8(3, 3, 3, 7, 7, 7, 11, 11, 11, 15, 15, 15, -1, -1, -1, -1);
+}
+
+// Eight words' bytes picked by a lane pattern, as eight screen pixels in bytes 0..23; bytes
+// 24..31 zero.
+__m256i PackEight(__m256i words, __m128i lanePattern) {
+    const __m256i packed = _mm256_shuffle_epi8(words, _mm256_broadcastsi128_si256(lanePattern));
     // The upper lane's 12 bytes move down beside the lower lane's; two zero words follow.
     return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
 }
 
-// All ones in the three bytes of each word with bit 31 set, packed as PackColours packs.
+__m256i PackColours(__m256i words) {
+    return PackEight(words, LanePacking());
+}
+
+// Bit 7 of each byte of a visible pixel's three is bit 31 of its word, all that blendv reads.
 __m256i VisibleBytes(__m256i words) {
-    return PackColours(_mm256_srai_epi32(words, 31));
+    return PackEight(words, LaneFlags());
 }
 
 // The colour bytes of four words as four screen pixels in bytes 0..11; bytes 12..15 zero.
@@ -67,63 +77,79 @@ __m256i ScreenAhead(const unsigned char* at) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-__m256i KeyEight(__m256i words, __m256i screen) {
-    return _mm256_blendv_epi8(screen, PackColours(words), VisibleBytes(words));
-}
+// The key blit's steps: visible pixels replace the screen's.
+struct KeySteps {
+    static __m256i Eight(__m256i words, __m256i screen) {
+        return _mm256_blendv_epi8(screen, PackColours(words), VisibleBytes(words));
+    }
+    static __m128i Four(__m128i words, __m128i screen) {
+        return _mm_blendv_epi8(screen, PackFour(words), _mm_shuffle_epi8(words, LaneFlags()));
+    }
+    static constexpr BlitRoutine kPlain = KeyBlit;
+};
 
-__m128i KeyFour(__m128i words, __m128i screen) {
-    return _mm_blendv_epi8(screen, PackFour(words), PackFour(_mm_srai_epi32(words, 31)));
-}
+// The add blit's steps: every word's colour added with saturation (a word of 0 adds nothing).
+struct AddSteps {
+    static __m256i Eight(__m256i words, __m256i screen) {
+        return _mm256_adds_epu8(screen, PackColours(words));
+    }
+    static __m128i Four(__m128i words, __m128i screen) {
+        return _mm_adds_epu8(screen, PackFour(words));
+    }
+    static constexpr BlitRoutine kPlain = AddBlit;
+};
 
-void KeyRow(const uint32_t* words, unsigned char* pixel, int32_t cols) {
-    int32_t i = 0;
-    for (; i + 11 <= cols; i += 8) {
-        StoreEight(pixel + 3 * i, KeyEight(Words(words + i), ScreenAhead(pixel + 3 * i)));
-    }
-    if (i + 8 <= cols) {
-        StoreEight(pixel + 3 * i, KeyEight(Words(words + i), LoadEight(pixel + 3 * i)));
-        i += 8;
-    }
-    if (i + 4 <= cols) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
-        StoreFour(pixel + 3 * i, KeyFour(four, LoadFour(pixel + 3 * i)));
-        i += 4;
-    }
-    if (i < cols) KeyBlit(words + i, 0, pixel + 3 * i, 0, cols - i, 1);  // the last 1..3 columns
-}
+// How a row of cols pixels is split, the same for every row of a blit: eight-pixel steps
+// with a row's slack for ScreenAhead, then at most one exact eight, one exact four and 1..3
+// pixels for the plain blit.
+struct RowPlan {
+    explicit RowPlan(int32_t cols)
+        : ahead(cols >= 11 ? (cols - 3) / 8 : 0),
+          exactEight(cols - 8 * ahead >= 8),
+          four((cols - 8 * ahead) % 8 >= 4),
+          last(cols % 4),
+          lastAt(cols - cols % 4) {}
+    int32_t ahead;
+    bool exactEight;
+    bool four;
+    int32_t last;
+    int32_t lastAt;
+};
 
-void AddRow(const uint32_t* words, unsigned char* pixel, int32_t cols) {
-    int32_t i = 0;
-    for (; i + 11 <= cols; i += 8) {
-        const __m256i light = PackColours(Words(words + i));
-        StoreEight(pixel + 3 * i, _mm256_adds_epu8(ScreenAhead(pixel + 3 * i), light));
+template <typename Steps>
+void BlitRows(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
+              ptrdiff_t destStride, int32_t cols, int32_t rows) {
+    const RowPlan plan(cols);
+    for (int32_t j = 0; j < rows; ++j, source += sourceStride, dest += destStride) {
+        const uint32_t* words = source;
+        unsigned char* pixel = dest;
+        for (int32_t n = 0; n < plan.ahead; ++n, words += 8, pixel += 24) {
+            StoreEight(pixel, Steps::Eight(Words(words), ScreenAhead(pixel)));
+        }
+        if (plan.exactEight) {
+            StoreEight(pixel, Steps::Eight(Words(words), LoadEight(pixel)));
+            words += 8;
+            pixel += 24;
+        }
+        if (plan.four) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+            StoreFour(pixel, Steps::Four(four, LoadFour(pixel)));
+        }
+        if (plan.last != 0)
+            Steps::kPlain(source + plan.lastAt, 0, dest + 3 * plan.lastAt, 0, plan.last, 1);
     }
-    if (i + 8 <= cols) {
-        const __m256i light = PackColours(Words(words + i));
-        StoreEight(pixel + 3 * i, _mm256_adds_epu8(LoadEight(pixel + 3 * i), light));
-        i += 8;
-    }
-    if (i + 4 <= cols) {
-        const __m128i light =
-            PackFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i)));
-        StoreFour(pixel + 3 * i, _mm_adds_epu8(LoadFour(pixel + 3 * i), light));
-        i += 4;
-    }
-    if (i < cols) AddBlit(words + i, 0, pixel + 3 * i, 0, cols - i, 1);  // the last 1..3 columns
 }
 
 }  // namespace
 
 void KeyBlitAvx2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
                  ptrdiff_t destStride, int32_t cols, int32_t rows) {
-    for (int32_t j = 0; j < rows; ++j)
-        KeyRow(source + j * sourceStride, dest + j * destStride, cols);
+    BlitRows<KeySteps>(source, sourceStride, dest, destStride, cols, rows);
 }
 
 void AddBlitAvx2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
                  ptrdiff_t destStride, int32_t cols, int32_t rows) {
-    for (int32_t j = 0; j < rows; ++j)
-        AddRow(source + j * sourceStride, dest + j * destStride, cols);
+    BlitRows<AddSteps>(source, sourceStride, dest, destStride, cols, rows);
 }
 
 }  // namespace fallpetal

@@ -34,7 +34,7 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
 
 // The bytes of screen rows that one strip of the pixel path covers: small enough that a strip
 // stays in the processor's second-level cache while three layers are painted over it.
-inline constexpr int32_t kStripBytes = 192 * 1024;
+inline constexpr int32_t kStripBytes = 128 * 1024;
 
 // Rows per strip for the state's screen: at least 1.
 int64_t StripRows(const PetalState& state);
