@@ -116,7 +116,9 @@ void RegisterScreen(const PetalScreen& screen) {
     const std::string size = SizeName(screen.size);
     RegisterTimer(screen.size, false);
     RegisterTimer(screen.size, true);
-    bench::CompareTo("Timer/" + size + "/full", "Timer/" + size + "/empty", kFullFieldLimit);
+    // Cases timed by hand carry Google Benchmark's suffix in their results.
+    bench::CompareTo("Timer/" + size + "/full/manual_time", "Timer/" + size + "/empty/manual_time",
+                     kFullFieldLimit);
     const std::string copy = "memcpy/" + size;
     RegisterMemcpy(copy, screen.size);
     fallpetal::BlitKernels variants[fallpetal::kMaxBlitVariants];

@@ -9,9 +9,13 @@ namespace fallpetal {
 
 int AvailableBlits(BlitKernels (&variants)[kMaxBlitVariants]) {
     int count = 0;
-    variants[count++] = {"plain", KeyBlit, AddBlit};
-    variants[count++] = {"sse2", KeyBlitSse2, AddBlitSse2};  // the baseline of every build
-    if (platform::ProcessorHasAvx2()) variants[count++] = {"avx2", KeyBlitAvx2, AddBlitAvx2};
+    variants[count++] = {"plain", KeyBlit, AddBlit, nullptr, nullptr};
+    // SSE2 is the baseline of every build.
+    variants[count++] = {"sse2", KeyBlitSse2, AddBlitSse2, PackedKeyBlitSse2, PackedAddBlitSse2};
+    if (platform::ProcessorHasAvx2()) {
+        variants[count++] = {"avx2", KeyBlitAvx2, AddBlitAvx2, PackedKeyBlitAvx2,
+                             PackedAddBlitAvx2};
+    }
     return count;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "blits_sse2.h"
+#include "packed_pictures.h"
 #include "petal_drawing.h"
 
 namespace fallpetal {
@@ -140,7 +142,65 @@ void BlitRows(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* des
     }
 }
 
+__m256i Load32(const unsigned char* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+void Store32(unsigned char* at, __m256i bytes) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes);
+}
+
+struct PackedKeyStep {
+    static __m256i Apply(__m256i screen, __m256i colour, __m256i visible) {
+        return _mm256_blendv_epi8(screen, colour, visible);
+    }
+    static constexpr PackedBlitRoutine kNarrow = PackedKeyBlitSse2;
+};
+
+struct PackedAddStep {
+    static __m256i Apply(__m256i screen, __m256i colour, __m256i) {
+        return _mm256_adds_epu8(screen, colour);
+    }
+    static constexpr PackedBlitRoutine kNarrow = PackedAddBlitSse2;
+};
+
+// Rows of 32 bytes and more in steps of 32; a row's last step ends at its last byte and
+// overlaps the step before it, computed from the screen bytes as they were before the row.
+// Narrower rows go 16 bytes at a time.
+template <typename Step>
+void PackedRows(const unsigned char* colour, const unsigned char* visible, ptrdiff_t sourcePitch,
+                unsigned char* dest, ptrdiff_t destStride, int32_t bytes, int32_t rows) {
+    if (bytes < 32) {
+        Step::kNarrow(colour, visible, sourcePitch, dest, destStride, bytes, rows);
+        return;
+    }
+    const int32_t last = bytes - 32;
+    for (int32_t j = 0; j < rows; ++j) {
+        const unsigned char* c = colour + j * sourcePitch;
+        const unsigned char* v = visible + j * sourcePitch;
+        unsigned char* d = dest + j * destStride;
+        const __m256i lastScreen = Load32(d + last);
+        int32_t i = 0;
+        for (; i <= last; i += 32)
+            Store32(d + i, Step::Apply(Load32(d + i), Load32(c + i), Load32(v + i)));
+        if (i < bytes)
+            Store32(d + last, Step::Apply(lastScreen, Load32(c + last), Load32(v + last)));
+    }
+}
+
 }  // namespace
+
+void PackedKeyBlitAvx2(const unsigned char* colour, const unsigned char* visible,
+                       ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
+                       int32_t bytes, int32_t rows) {
+    PackedRows<PackedKeyStep>(colour, visible, sourcePitch, dest, destStride, bytes, rows);
+}
+
+void PackedAddBlitAvx2(const unsigned char* colour, const unsigned char* visible,
+                       ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
+                       int32_t bytes, int32_t rows) {
+    PackedRows<PackedAddStep>(colour, visible, sourcePitch, dest, destStride, bytes, rows);
+}
 
 void KeyBlitAvx2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
                  ptrdiff_t destStride, int32_t cols, int32_t rows) {

@@ -14,4 +14,12 @@ void KeyBlitAvx2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* 
 void AddBlitAvx2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
                  ptrdiff_t destStride, int32_t cols, int32_t rows);
 
+// KeyBlit and AddBlit over a PackedPicture, 32 bytes at a time.
+void PackedKeyBlitAvx2(const unsigned char* colour, const unsigned char* visible,
+                       ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
+                       int32_t bytes, int32_t rows);
+void PackedAddBlitAvx2(const unsigned char* colour, const unsigned char* visible,
+                       ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
+                       int32_t bytes, int32_t rows);
+
 }  // namespace fallpetal

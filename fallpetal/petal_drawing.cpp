@@ -120,7 +120,11 @@ void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring
 void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring, int64_t top,
                     int64_t bottom) {
     if (bottom <= top) return;
-    state.blit = ImageWords(layer)[0] != 0 ? state.blits.key : state.blits.add;
+    const bool keyed = ImageWords(layer)[0] != 0;
+    state.blit = keyed ? state.blits.key : state.blits.add;
+    state.packedBlit = keyed ? state.blits.packedKey : state.blits.packedAdd;
+    const PackedPicture& packed = state.packed[&layer - state.layers];
+    state.packedLayer = state.packedBlit != nullptr && packed.colour != nullptr ? &packed : nullptr;
     const int64_t rows = bottom - top;
     const int64_t height = std::max(layer.height, 0);
     const int64_t edge = std::min(height, rows);
@@ -186,12 +190,18 @@ void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32
     const int64_t end = std::min<int64_t>(int64_t{place.column} + layer.width, clipRight);
     if (end <= start) return;
     const int64_t column = layer.swingTable->entries[place.angle].frame + (start - place.column);
-    const ptrdiff_t sourceStride = layer.rowBytes / 4;
-    const uint32_t* source = ImageWords(layer) + firstRow * sourceStride + column;
     const ptrdiff_t memoryRow = ptrdiff_t{state.screenHeight} - 1 - state.currentRow;
     unsigned char* dest = state.target + memoryRow * state.rowStride + 3 * start;
-    state.blit(source, sourceStride, dest, state.rowStride, static_cast<int32_t>(end - start),
-               state.visibleRows);
+    const auto cols = static_cast<int32_t>(end - start);
+    if (const PackedPicture* packed = state.packedLayer) {
+        const ptrdiff_t at = firstRow * ptrdiff_t{packed->pitch} + 3 * column;
+        state.packedBlit(packed->colour + at, packed->visible + at, packed->pitch, dest,
+                         state.rowStride, 3 * cols, state.visibleRows);
+        return;
+    }
+    const ptrdiff_t sourceStride = layer.rowBytes / 4;
+    const uint32_t* source = ImageWords(layer) + firstRow * sourceStride + column;
+    state.blit(source, sourceStride, dest, state.rowStride, cols, state.visibleRows);
 }
 
 void KeyBlit(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,

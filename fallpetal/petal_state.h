@@ -62,11 +62,28 @@ using DrawPathRoutine = void (*)(PetalState& state, const PetalLayer& layer, con
 using BlitRoutine = void (*)(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
                              ptrdiff_t destStride, int32_t cols, int32_t rows);
 
+// The same blits over a PackedPicture: bytes of colour and of visibility laid out as the
+// screen's pixels, so that a row is bytes = 3 x cols bytes of plain byte arithmetic.
+using PackedBlitRoutine = void (*)(const unsigned char* colour, const unsigned char* visible,
+                                   ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
+                                   int32_t bytes, int32_t rows);
+
 // One variant of the two blits: the plain reference or a vector version of both.
 struct BlitKernels {
     const char* name;
-    BlitRoutine key;  // as KeyBlit
-    BlitRoutine add;  // as AddBlit
+    BlitRoutine key;              // as KeyBlit
+    BlitRoutine add;              // as AddBlit
+    PackedBlitRoutine packedKey;  // as KeyBlit, over the PackedPicture; null for the plain
+    PackedBlitRoutine packedAdd;  // as AddBlit, over the PackedPicture; null for the plain
+};
+
+// A layer's PetalImage as the vector blits read it, made at load beside the PetalImage:
+// row for row, the colour bytes of each word (bits 0..23) as 3 bytes, and the visibility
+// (bit 31) as 3 bytes of 0xFF or 0. Both planes have rows of pitch = 3 x full width bytes.
+struct PackedPicture {
+    const unsigned char* colour;  // null while the layer has none
+    const unsigned char* visible;
+    int32_t pitch;
 };
 
 struct PetalState {
@@ -94,7 +111,12 @@ struct PetalState {
     int32_t halted;
     DrawPathRoutine drawPath;
     BlitRoutine blit;
-    BlitKernels blits;  // the variant this processor runs, chosen at Initialize
+    BlitKernels blits;                  // the variant this processor runs, chosen at Initialize
+    PackedBlitRoutine packedBlit;       // the packed form of blit for the layer being painted
+    const PackedPicture* packedLayer;   // its PackedPicture; null: blit over the PetalImage
+    PackedPicture packed[kLayerCount];  // per layer; none where the packed store is missing
+    unsigned char* packedStore;         // the block holding the PackedPictures
+    size_t packedStoreBytes;
     Mt19937 random;
     // The image store holding the PetalImages, kept apart from the layers so that it is
     // given back whichever layers point into it.

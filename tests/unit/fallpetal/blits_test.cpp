@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "blit_select.h"
 #include "blits_sse2.h"
+#include "packed_pictures.h"
 #include "petal_drawing.h"
 
 namespace fallpetal {
@@ -98,6 +100,71 @@ TEST(BlitVariants, SameBytesAsThePlainBlits) {
             }
         }
     }
+}
+
+struct PackedPair {
+    std::string name;
+    BlitRoutine reference;
+    PackedBlitRoutine fast;
+};
+
+// The packed key and add blit of every vector variant, each beside its plain reference.
+std::vector<PackedPair> PackedBlits() {
+    BlitKernels variants[kMaxBlitVariants];
+    const int count = AvailableBlits(variants);
+    std::vector<PackedPair> pairs;
+    for (int v = 1; v < count; ++v) {
+        pairs.push_back(
+            {std::string("KeyBlit packed ") + variants[v].name, KeyBlit, variants[v].packedKey});
+        pairs.push_back(
+            {std::string("AddBlit packed ") + variants[v].name, AddBlit, variants[v].packedAdd});
+    }
+    return pairs;
+}
+
+TEST(BlitVariants, PackedPicturesGiveTheSameBytesAsThePlainBlitsOverTheirWords) {
+    std::mt19937 random(1999);
+    constexpr int32_t kSourceStride = 40;  // words per picture row
+    constexpr int32_t kDestStride = 3 * 45;
+    std::vector<unsigned char> packedStore(PackedBytes(kSourceStride, 4));
+    for (const PackedPair& pair : PackedBlits()) {
+        for (int32_t rows = 0; rows <= 3; ++rows) {
+            for (int32_t cols = 0; cols <= 37; ++cols) {
+                SCOPED_TRACE(testing::Message()
+                             << pair.name << ", " << cols << " columns, " << rows << " rows");
+                const std::vector<uint32_t> source = RandomWords(kSourceStride * 4, random);
+                const PackedPicture packed =
+                    PackPetalImage(source.data(), kSourceStride, 4, packedStore.data());
+                ASSERT_EQ(packed.pitch, 3 * kSourceStride);
+                std::vector<unsigned char> screen(kDestStride * 5);
+                for (unsigned char& byte : screen) byte = static_cast<unsigned char>(random());
+                std::vector<unsigned char> expected = screen;
+                // From column 1 of the picture to column 2 of the screen's second row, so that
+                // bytes lie before and after the area.
+                pair.reference(source.data() + 1, kSourceStride, expected.data() + kDestStride + 6,
+                               kDestStride, cols, rows);
+                pair.fast(packed.colour + 3, packed.visible + 3, packed.pitch,
+                          screen.data() + kDestStride + 6, kDestStride, 3 * cols, rows);
+                ASSERT_EQ(screen, expected);
+            }
+        }
+    }
+}
+
+TEST(PackedPictures, ColourBytesAndTheVisibilityOfBit31) {
+    const uint32_t words[] = {0xFF204060, 0x00204060, 0x80000001, 0x7F0A0B0C};
+    unsigned char place[24];
+    const PackedPicture packed = PackPetalImage(words, 2, 2, place);
+    const unsigned char colour[12] = {0x60, 0x40, 0x20, 0x60, 0x40, 0x20,
+                                      0x01, 0,    0,    0x0C, 0x0B, 0x0A};
+    const unsigned char visible[12] = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0};
+    EXPECT_EQ(packed.colour, place);
+    EXPECT_EQ(packed.visible, place + 12);
+    EXPECT_EQ(packed.pitch, 6);
+    EXPECT_EQ(std::memcmp(packed.colour, colour, 12), 0);
+    EXPECT_EQ(std::memcmp(packed.visible, visible, 12), 0);
+    EXPECT_EQ(PackedBytes(2, 2), 24u);
+    EXPECT_EQ(PackedBytes(0, 5), 0u);
 }
 
 }  // namespace
