@@ -1,5 +1,7 @@
 #include "packed_pictures.h"
 
+#include <cstdint>
+
 #include "platform.h"
 
 namespace fallpetal {
@@ -27,15 +29,16 @@ PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t heigh
 }
 
 void StorePackedPictures(PetalState& state) {
-    size_t total = 0;
+    // Summed in 64 bits, so that a 32-bit build cannot wrap the size of three large pictures.
+    uint64_t total = 0;
     for (const PetalLayer& layer : state.layers) {
         if (layer.image != 0) total += PackedBytes(layer.rowBytes / 4, layer.height);
     }
-    if (total == 0) return;
-    auto* store = static_cast<unsigned char*>(platform::AllocatePages(total));
+    if (total == 0 || total > PTRDIFF_MAX) return;
+    auto* store = static_cast<unsigned char*>(platform::AllocatePages(static_cast<size_t>(total)));
     if (store == nullptr) return;
     state.packedStore = store;
-    state.packedStoreBytes = total;
+    state.packedStoreBytes = static_cast<size_t>(total);
     for (int32_t k = 0; k < kLayerCount; ++k) {
         const PetalLayer& layer = state.layers[k];
         if (layer.image == 0) continue;

@@ -63,6 +63,16 @@ void TouchRows(const PetalState& state, int64_t top, int64_t bottom) {
     for (ptrdiff_t at = first; at < end; at += kCacheLine) screen[at];
 }
 
+// The layer's PackedPicture, or null when it has none (or is not one of the state's layers).
+const PackedPicture* PackedPictureOf(const PetalState& state, const PetalLayer& layer) {
+    for (int32_t k = 0; k < kLayerCount; ++k) {
+        if (&state.layers[k] == &layer && state.packed[k].colour != nullptr) {
+            return &state.packed[k];
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void Draw(PetalState& state, unsigned char* frameBuffer, const DrawRect* rect) {
@@ -123,8 +133,7 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
     const bool keyed = ImageWords(layer)[0] != 0;
     state.blit = keyed ? state.blits.key : state.blits.add;
     state.packedBlit = keyed ? state.blits.packedKey : state.blits.packedAdd;
-    const PackedPicture& packed = state.packed[&layer - state.layers];
-    state.packedLayer = state.packedBlit != nullptr && packed.colour != nullptr ? &packed : nullptr;
+    state.packedLayer = state.packedBlit != nullptr ? PackedPictureOf(state, layer) : nullptr;
     const int64_t rows = bottom - top;
     const int64_t height = std::max(layer.height, 0);
     const int64_t edge = std::min(height, rows);
