@@ -151,15 +151,17 @@ void Store32(unsigned char* at, __m256i bytes) {
 }
 
 struct PackedKeyStep {
-    static __m256i Apply(__m256i screen, __m256i colour, __m256i visible) {
-        return _mm256_blendv_epi8(screen, colour, visible);
+    static __m256i Apply(__m256i screen, const unsigned char* colour, const unsigned char* visible,
+                         ptrdiff_t at) {
+        return _mm256_blendv_epi8(screen, Load32(colour + at), Load32(visible + at));
     }
     static constexpr PackedBlitRoutine kNarrow = PackedKeyBlitSse2;
 };
 
 struct PackedAddStep {
-    static __m256i Apply(__m256i screen, __m256i colour, __m256i) {
-        return _mm256_adds_epu8(screen, colour);
+    static __m256i Apply(__m256i screen, const unsigned char* colour, const unsigned char*,
+                         ptrdiff_t at) {
+        return _mm256_adds_epu8(screen, Load32(colour + at));
     }
     static constexpr PackedBlitRoutine kNarrow = PackedAddBlitSse2;
 };
@@ -176,15 +178,13 @@ void PackedRows(const unsigned char* colour, const unsigned char* visible, ptrdi
     }
     const int32_t last = bytes - 32;
     for (int32_t j = 0; j < rows; ++j) {
-        const unsigned char* c = colour + j * sourcePitch;
-        const unsigned char* v = visible + j * sourcePitch;
+        const ptrdiff_t row = j * sourcePitch;  // the row's first byte in both planes
         unsigned char* d = dest + j * destStride;
         const __m256i lastScreen = Load32(d + last);
         int32_t i = 0;
         for (; i <= last; i += 32)
-            Store32(d + i, Step::Apply(Load32(d + i), Load32(c + i), Load32(v + i)));
-        if (i < bytes)
-            Store32(d + last, Step::Apply(lastScreen, Load32(c + last), Load32(v + last)));
+            Store32(d + i, Step::Apply(Load32(d + i), colour, visible, row + i));
+        if (i < bytes) Store32(d + last, Step::Apply(lastScreen, colour, visible, row + last));
     }
 }
 

@@ -48,16 +48,19 @@ void Store16(unsigned char* at, __m128i bytes) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
 }
 
+// The colour plane of a keyed picture is 0 where the pixel is not visible.
 struct PackedKeyStep {
-    static __m128i Apply(__m128i screen, __m128i colour, __m128i visible) {
-        return _mm_or_si128(_mm_and_si128(visible, colour), _mm_andnot_si128(visible, screen));
+    static __m128i Apply(__m128i screen, const unsigned char* colour, const unsigned char* visible,
+                         ptrdiff_t at) {
+        return _mm_or_si128(Load16(colour + at), _mm_andnot_si128(Load16(visible + at), screen));
     }
     static constexpr PackedBlitRoutine kPlain = PackedKeyBytes;
 };
 
 struct PackedAddStep {
-    static __m128i Apply(__m128i screen, __m128i colour, __m128i) {
-        return _mm_adds_epu8(screen, colour);
+    static __m128i Apply(__m128i screen, const unsigned char* colour, const unsigned char*,
+                         ptrdiff_t at) {
+        return _mm_adds_epu8(screen, Load16(colour + at));
     }
     static constexpr PackedBlitRoutine kPlain = PackedAddBytes;
 };
@@ -73,15 +76,13 @@ void PackedRows(const unsigned char* colour, const unsigned char* visible, ptrdi
     }
     const int32_t last = bytes - 16;
     for (int32_t j = 0; j < rows; ++j) {
-        const unsigned char* c = colour + j * sourcePitch;
-        const unsigned char* v = visible + j * sourcePitch;
+        const ptrdiff_t row = j * sourcePitch;  // the row's first byte in both planes
         unsigned char* d = dest + j * destStride;
         const __m128i lastScreen = Load16(d + last);
         int32_t i = 0;
         for (; i <= last; i += 16)
-            Store16(d + i, Step::Apply(Load16(d + i), Load16(c + i), Load16(v + i)));
-        if (i < bytes)
-            Store16(d + last, Step::Apply(lastScreen, Load16(c + last), Load16(v + last)));
+            Store16(d + i, Step::Apply(Load16(d + i), colour, visible, row + i));
+        if (i < bytes) Store16(d + last, Step::Apply(lastScreen, colour, visible, row + last));
     }
 }
 

@@ -6,23 +6,26 @@
 
 namespace fallpetal {
 
-size_t PackedBytes(int32_t width, int32_t height) {
+size_t PackedBytes(int32_t width, int32_t height, PackedKind kind) {
     if (width < 1 || height < 1) return 0;
-    return 2 * 3 * static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t planes = kind == PackedKind::keyed ? 2 : 1;
+    return planes * 3 * static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
-PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t height,
+PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t height, PackedKind kind,
                              unsigned char* place) {
-    const size_t plane = PackedBytes(width, height) / 2;
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const bool keyed = kind == PackedKind::keyed;
     unsigned char* colour = place;
-    unsigned char* visible = place + plane;
-    for (size_t i = 0; i < plane / 3; ++i) {
+    unsigned char* visible = keyed ? place + 3 * pixels : nullptr;
+    for (size_t i = 0; i < pixels; ++i) {
         const uint32_t word = words[i];
         // All ones from bit 31 alone: 0 - 1 for a visible word, 0 - 0 for a key word.
         const auto flag = static_cast<unsigned char>(0u - (word >> 31));
-        for (int c = 0; c < 3; ++c) {
-            colour[3 * i + c] = static_cast<unsigned char>(word >> (8 * c));
-            visible[3 * i + c] = flag;
+        for (size_t c = 0; c < 3; ++c) {
+            const auto byte = static_cast<unsigned char>(word >> (8 * c));
+            colour[3 * i + c] = keyed ? byte & flag : byte;
+            if (keyed) visible[3 * i + c] = flag;
         }
     }
     return PackedPicture{colour, visible, 3 * width};
@@ -32,7 +35,9 @@ void StorePackedPictures(PetalState& state) {
     // Summed in 64 bits, so that a 32-bit build cannot wrap the size of three large pictures.
     uint64_t total = 0;
     for (const PetalLayer& layer : state.layers) {
-        if (layer.image != 0) total += PackedBytes(layer.rowBytes / 4, layer.height);
+        if (layer.image == 0) continue;
+        const auto* words = reinterpret_cast<const uint32_t*>(layer.image);
+        total += PackedBytes(layer.rowBytes / 4, layer.height, KindOf(words));
     }
     if (total == 0 || total > PTRDIFF_MAX) return;
     auto* store = static_cast<unsigned char*>(platform::AllocatePages(static_cast<size_t>(total)));
@@ -43,8 +48,9 @@ void StorePackedPictures(PetalState& state) {
         const PetalLayer& layer = state.layers[k];
         if (layer.image == 0) continue;
         const auto* words = reinterpret_cast<const uint32_t*>(layer.image);
-        state.packed[k] = PackPetalImage(words, layer.rowBytes / 4, layer.height, store);
-        store += PackedBytes(layer.rowBytes / 4, layer.height);
+        const PackedKind kind = KindOf(words);
+        state.packed[k] = PackPetalImage(words, layer.rowBytes / 4, layer.height, kind, store);
+        store += PackedBytes(layer.rowBytes / 4, layer.height, kind);
     }
 }
 
@@ -66,7 +72,7 @@ void PackedKeyBytes(const unsigned char* colour, const unsigned char* visible,
         const unsigned char* v = visible + j * sourcePitch;
         unsigned char* d = dest + j * destStride;
         for (int32_t i = 0; i < bytes; ++i) {
-            d[i] = static_cast<unsigned char>((c[i] & v[i]) | (d[i] & ~v[i]));
+            d[i] = static_cast<unsigned char>(c[i] | (d[i] & ~v[i]));
         }
     }
 }

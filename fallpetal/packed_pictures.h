@@ -5,12 +5,22 @@
 
 namespace fallpetal {
 
-// Bytes of one layer's PackedPicture (both planes) for a PetalImage of width x height words.
-size_t PackedBytes(int32_t width, int32_t height);
+// What the blits do with a picture, settled by its first word as for the words themselves.
+enum class PackedKind {
+    keyed,  // KeyBlit: the colour plane holds colour only where visible, 0 elsewhere
+    light,  // AddBlit: the colour plane holds every word's colour; no visibility plane
+};
 
-// Writes both planes of width x height words into place: the colour plane first, then the
-// visibility plane; answers the PackedPicture.
-PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t height,
+inline PackedKind KindOf(const uint32_t* words) {
+    return words[0] != 0 ? PackedKind::keyed : PackedKind::light;
+}
+
+// Bytes of one layer's PackedPicture for a PetalImage of width x height words.
+size_t PackedBytes(int32_t width, int32_t height, PackedKind kind);
+
+// Writes the planes of width x height words into place: the colour plane first, then for a
+// keyed picture the visibility plane; answers the PackedPicture.
+PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t height, PackedKind kind,
                              unsigned char* place);
 
 // Makes every picture layer's PackedPicture in one block, after the PetalImages are stored.

@@ -156,10 +156,11 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
 void PaintInStrips(PetalState& state, int64_t stripRows) {
     if (state.target == nullptr || state.blits.key == nullptr || stripRows < 1) return;
     const RowSpan rows = BandRows(state);
+    const bool readAhead = (rows.bottom - rows.top) * state.rowStride > kReadAheadBytes;
     for (int64_t top = rows.top; top < rows.bottom; top += stripRows) {
         const int64_t bottom = std::min(top + stripRows, rows.bottom);
         // The next strip is read in three parts, one before each layer of this one.
-        const int64_t next = std::min(bottom + stripRows, rows.bottom);
+        const int64_t next = readAhead ? std::min(bottom + stripRows, rows.bottom) : bottom;
         for (int32_t k = kLayerCount - 1; k >= 0; --k) {
             TouchRows(state, bottom + (next - bottom) * k / kLayerCount,
                       bottom + (next - bottom) * (k + 1) / kLayerCount);
@@ -204,8 +205,10 @@ void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32
     const auto cols = static_cast<int32_t>(end - start);
     if (const PackedPicture* packed = state.packedLayer) {
         const ptrdiff_t at = firstRow * ptrdiff_t{packed->pitch} + 3 * column;
-        state.packedBlit(packed->colour + at, packed->visible + at, packed->pitch, dest,
-                         state.rowStride, 3 * cols, state.visibleRows);
+        // Light has no visibility plane, and the add blits never read one.
+        const unsigned char* visible = packed->visible ? packed->visible + at : nullptr;
+        state.packedBlit(packed->colour + at, visible, packed->pitch, dest, state.rowStride,
+                         3 * cols, state.visibleRows);
         return;
     }
     const ptrdiff_t sourceStride = layer.rowBytes / 4;

@@ -36,6 +36,10 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
 // stays in the processor's second-level cache while three layers are painted over it.
 inline constexpr int32_t kStripBytes = 128 * 1024;
 
+// Bands of more bytes than this are read ahead strip by strip. A smaller frame is still in the
+// cache from the host's own painting, where the read-ahead would only cost time.
+inline constexpr int64_t kReadAheadBytes = 8 * 1024 * 1024;
+
 // Rows per strip for the state's screen: at least 1.
 int64_t StripRows(const PetalState& state);
 

@@ -63,7 +63,8 @@ using BlitRoutine = void (*)(const uint32_t* source, ptrdiff_t sourceStride, uns
                              ptrdiff_t destStride, int32_t cols, int32_t rows);
 
 // The same blits over a PackedPicture: bytes of colour and of visibility laid out as the
-// screen's pixels, so that a row is bytes = 3 x cols bytes of plain byte arithmetic.
+// screen's pixels, so that a row is bytes = 3 x cols bytes of plain byte arithmetic. The add
+// blits do not read visible, which may be null.
 using PackedBlitRoutine = void (*)(const unsigned char* colour, const unsigned char* visible,
                                    ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
                                    int32_t bytes, int32_t rows);
@@ -77,12 +78,13 @@ struct BlitKernels {
     PackedBlitRoutine packedAdd;  // as AddBlit, over the PackedPicture; null for the plain
 };
 
-// A layer's PetalImage as the vector blits read it, made at load beside the PetalImage:
-// row for row, the colour bytes of each word (bits 0..23) as 3 bytes, and the visibility
-// (bit 31) as 3 bytes of 0xFF or 0. Both planes have rows of pitch = 3 x full width bytes.
+// A layer's PetalImage as the vector blits read it, made at load beside the PetalImage: row
+// for row, each word's colour (bits 0..23) as 3 bytes and, for a keyed picture, its
+// visibility (bit 31) as 3 bytes of 0xFF or 0, the colour then kept only where visible. The
+// planes' rows are pitch = 3 x full width bytes long.
 struct PackedPicture {
-    const unsigned char* colour;  // null while the layer has none
-    const unsigned char* visible;
+    const unsigned char* colour;   // null while the layer has none
+    const unsigned char* visible;  // null for light, which the add blits take whole
     int32_t pitch;
 };
 

@@ -106,6 +106,7 @@ struct PackedPair {
     std::string name;
     BlitRoutine reference;
     PackedBlitRoutine fast;
+    PackedKind kind;
 };
 
 // The packed key and add blit of every vector variant, each beside its plain reference.
@@ -114,10 +115,10 @@ std::vector<PackedPair> PackedBlits() {
     const int count = AvailableBlits(variants);
     std::vector<PackedPair> pairs;
     for (int v = 1; v < count; ++v) {
-        pairs.push_back(
-            {std::string("KeyBlit packed ") + variants[v].name, KeyBlit, variants[v].packedKey});
-        pairs.push_back(
-            {std::string("AddBlit packed ") + variants[v].name, AddBlit, variants[v].packedAdd});
+        pairs.push_back({std::string("KeyBlit packed ") + variants[v].name, KeyBlit,
+                         variants[v].packedKey, PackedKind::keyed});
+        pairs.push_back({std::string("AddBlit packed ") + variants[v].name, AddBlit,
+                         variants[v].packedAdd, PackedKind::light});
     }
     return pairs;
 }
@@ -126,7 +127,7 @@ TEST(BlitVariants, PackedPicturesGiveTheSameBytesAsThePlainBlitsOverTheirWords) 
     std::mt19937 random(1999);
     constexpr int32_t kSourceStride = 40;  // words per picture row
     constexpr int32_t kDestStride = 3 * 45;
-    std::vector<unsigned char> packedStore(PackedBytes(kSourceStride, 4));
+    std::vector<unsigned char> packedStore(PackedBytes(kSourceStride, 4, PackedKind::keyed));
     for (const PackedPair& pair : PackedBlits()) {
         for (int32_t rows = 0; rows <= 3; ++rows) {
             for (int32_t cols = 0; cols <= 37; ++cols) {
@@ -134,7 +135,7 @@ TEST(BlitVariants, PackedPicturesGiveTheSameBytesAsThePlainBlitsOverTheirWords) 
                              << pair.name << ", " << cols << " columns, " << rows << " rows");
                 const std::vector<uint32_t> source = RandomWords(kSourceStride * 4, random);
                 const PackedPicture packed =
-                    PackPetalImage(source.data(), kSourceStride, 4, packedStore.data());
+                    PackPetalImage(source.data(), kSourceStride, 4, pair.kind, packedStore.data());
                 ASSERT_EQ(packed.pitch, 3 * kSourceStride);
                 std::vector<unsigned char> screen(kDestStride * 5);
                 for (unsigned char& byte : screen) byte = static_cast<unsigned char>(random());
@@ -143,28 +144,40 @@ TEST(BlitVariants, PackedPicturesGiveTheSameBytesAsThePlainBlitsOverTheirWords) 
                 // bytes lie before and after the area.
                 pair.reference(source.data() + 1, kSourceStride, expected.data() + kDestStride + 6,
                                kDestStride, cols, rows);
-                pair.fast(packed.colour + 3, packed.visible + 3, packed.pitch,
-                          screen.data() + kDestStride + 6, kDestStride, 3 * cols, rows);
+                const unsigned char* visible = packed.visible ? packed.visible + 3 : nullptr;
+                pair.fast(packed.colour + 3, visible, packed.pitch, screen.data() + kDestStride + 6,
+                          kDestStride, 3 * cols, rows);
                 ASSERT_EQ(screen, expected);
             }
         }
     }
 }
 
-TEST(PackedPictures, ColourBytesAndTheVisibilityOfBit31) {
+TEST(PackedPictures, KeyedColourOnlyWhereBit31IsSetAndLightWhole) {
     const uint32_t words[] = {0xFF204060, 0x00204060, 0x80000001, 0x7F0A0B0C};
     unsigned char place[24];
-    const PackedPicture packed = PackPetalImage(words, 2, 2, place);
-    const unsigned char colour[12] = {0x60, 0x40, 0x20, 0x60, 0x40, 0x20,
-                                      0x01, 0,    0,    0x0C, 0x0B, 0x0A};
+    const PackedPicture keyed = PackPetalImage(words, 2, 2, PackedKind::keyed, place);
+    const unsigned char keyedColour[12] = {0x60, 0x40, 0x20, 0, 0, 0, 0x01, 0, 0, 0, 0, 0};
     const unsigned char visible[12] = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0};
-    EXPECT_EQ(packed.colour, place);
-    EXPECT_EQ(packed.visible, place + 12);
-    EXPECT_EQ(packed.pitch, 6);
-    EXPECT_EQ(std::memcmp(packed.colour, colour, 12), 0);
-    EXPECT_EQ(std::memcmp(packed.visible, visible, 12), 0);
-    EXPECT_EQ(PackedBytes(2, 2), 24u);
-    EXPECT_EQ(PackedBytes(0, 5), 0u);
+    EXPECT_EQ(keyed.colour, place);
+    EXPECT_EQ(keyed.visible, place + 12);
+    EXPECT_EQ(keyed.pitch, 6);
+    EXPECT_EQ(std::memcmp(keyed.colour, keyedColour, 12), 0);
+    EXPECT_EQ(std::memcmp(keyed.visible, visible, 12), 0);
+
+    const PackedPicture light = PackPetalImage(words, 2, 2, PackedKind::light, place);
+    const unsigned char lightColour[12] = {0x60, 0x40, 0x20, 0x60, 0x40, 0x20,
+                                           0x01, 0,    0,    0x0C, 0x0B, 0x0A};
+    EXPECT_EQ(light.visible, nullptr);
+    EXPECT_EQ(std::memcmp(light.colour, lightColour, 12), 0);
+
+    EXPECT_EQ(PackedBytes(2, 2, PackedKind::keyed), 24u);
+    EXPECT_EQ(PackedBytes(2, 2, PackedKind::light), 12u);
+    EXPECT_EQ(PackedBytes(0, 5, PackedKind::keyed), 0u);
+    EXPECT_EQ(KindOf(words), PackedKind::keyed);
+    EXPECT_EQ(KindOf(words + 1), PackedKind::keyed);
+    const uint32_t black[] = {0, 0xFF000000};
+    EXPECT_EQ(KindOf(black), PackedKind::light);
 }
 
 }  // namespace

@@ -164,5 +164,23 @@ TEST_F(PixelPathTwins, DrawPaintsWhatThePlainPathPaintsWithTheBlitsInitializeCho
     }
 }
 
+// A frame too large to be left in the cache, which the pixel path reads ahead strip by strip:
+// still the plain path's bytes, and no read or write outside the screen.
+TEST_F(PixelPathTwins, ALargeFrameReadAheadPaintsWhatThePlainPathPaints) {
+    const int32_t width = 2001, height = 1430;
+    ASSERT_GT(int64_t{3} * width * height, kReadAheadBytes);
+    LoadRandomField(width, height);
+    for (const DrawRect rect : {DrawRect{0, 0, width, height}, DrawRect{-5, 700, 1500, 1431}}) {
+        const TwinScreen original(width, height, dice);
+        TwinScreen drawn = original, expected = original;
+        Draw(state, drawn.Bits(), &rect);
+        const BlitKernels chosen = state.blits;
+        PaintPlain(expected.Bits(), rect);
+        state.blits = chosen;
+        ASSERT_TRUE(drawn.GuardsIntact());
+        ASSERT_EQ(drawn.bytes, expected.bytes);
+    }
+}
+
 }  // namespace
 }  // namespace fallpetal
