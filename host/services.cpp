@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "builtin_art.h"
+
 namespace fxhost {
 
 namespace {
@@ -15,6 +17,27 @@ std::string ResolvePicturePath(const HostState& host, const std::string& name) {
 
 void ReportPictureFailure(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "AllocDIB: cannot load picture '%s': %s\n", path.c_str(), reason.c_str());
+}
+
+bool FindPicture(const HostState& host, const std::string& name, RgbaImage& image,
+                 std::string& path, std::string& error) {
+    path = name;
+    const auto named = host.namedPictures.find(name);
+    if (named != host.namedPictures.end()) {
+        image = named->second;
+        return true;
+    }
+    const std::string prefix = kBuiltinPrefix;
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        if (DrawBuiltinPicture(name.substr(prefix.size()), kBuiltinPictureCells,
+                               host.screenWidth, host.screenHeight, image)) {
+            return true;
+        }
+        error = "unknown built-in picture (known: " + BuiltinPictureNames() + ")";
+        return false;
+    }
+    path = ResolvePicturePath(host, name);
+    return DecodeImageFile(path, image, error);
 }
 
 // One channel of src over dst with coverage 0..255 x 255.
@@ -50,10 +73,9 @@ void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
         ReportPictureFailure("", "no file name");
         return;
     }
-    const std::string path = ResolvePicturePath(host, fileName);
     RgbaImage image;
-    std::string error;
-    if (!DecodeImageFile(path, image, error)) {
+    std::string path, error;
+    if (!FindPicture(host, fileName, image, path, error)) {
         ReportPictureFailure(path, error);
         return;
     }
