@@ -18,6 +18,7 @@ __attribute__((weak)) void FX_CALL GetSpriteData(int32_t sprite, int32_t* width,
                                                  int32_t* height, int32_t* cells);
 __attribute__((weak)) void FX_CALL RenderSprite(int32_t sprite, int32_t cell, int32_t x,
                                                 int32_t y, int32_t opacity);
+__attribute__((weak)) uint32_t FX_CALL FxPreviewSeed();
 }
 
 namespace platform {
@@ -46,6 +47,7 @@ void* FindHostService(void* module, const char* name) {
         {kFreeDibName, reinterpret_cast<void*>(&FreeDIB)},
         {kGetSpriteDataName, reinterpret_cast<void*>(&GetSpriteData)},
         {kRenderSpriteName, reinterpret_cast<void*>(&RenderSprite)},
+        {kSeedName, reinterpret_cast<void*>(&FxPreviewSeed)},
     };
     for (const NamedService& entry : services) {
         if (std::strcmp(entry.name, name) == 0) return entry.service;

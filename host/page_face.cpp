@@ -152,7 +152,7 @@ int32_t fx_add_picture(const char* name, int32_t nameBytes, const uint8_t* pixel
 }
 
 int32_t fx_set_seed(uint32_t seed) {
-    return Guarded([&](PageStage& stage, HostState& host) { return SetSeed(stage, host, seed); });
+    return Guarded([&](PageStage&, HostState& host) { return SetSeed(host, seed); });
 }
 
 int32_t fx_initialize(int32_t argument) {

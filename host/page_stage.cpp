@@ -70,7 +70,9 @@ Outcome CreateStage(PageStage& stage, HostState& host, int32_t width, int32_t he
     const PluginEntries& plugin = LinkedPlugin();
     if (stage.started && plugin.finalize) plugin.finalize();
     stage = PageStage{};
+    const std::optional<uint32_t> seed = host.seed;  // the page's seed outlives the stage
     host = HostState{};
+    host.seed = seed;
     if (!Affordable(ScreenBytes(width, height))) {
         return Failure(FX_NO_MEMORY, "no memory for a screen of " + std::to_string(width) + " x " +
                                          std::to_string(height));
@@ -141,6 +143,11 @@ Outcome AddNamedPicture(PageStage& stage, HostState& host, const std::string& na
     RgbaImage picture;
     if (Outcome read = ReadPicture(input, picture); read.status != FX_OK) return read;
     host.namedPictures[name] = std::move(picture);
+    return Ok();
+}
+
+Outcome SetSeed(HostState& host, uint32_t seed) {
+    host.seed = seed;
     return Ok();
 }
 

@@ -37,6 +37,9 @@ Outcome AddBuiltinSprite(PageStage& stage, HostState& host, int32_t number,
 Outcome AddNamedPicture(PageStage& stage, HostState& host, const std::string& name,
                         const PixelInput& input);
 
+// What the seed service answers from now on, across fx_create too.
+Outcome SetSeed(HostState& host, uint32_t seed);
+
 // The plug-in's entry points on the stage.
 Outcome InitializePlugin(PageStage& stage, int32_t argument);
 Outcome SendMessage(PageStage& stage, const std::string& command);

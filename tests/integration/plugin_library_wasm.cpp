@@ -1,8 +1,10 @@
 // The WebAssembly build links one plug-in into the test module (FX_LINKED_PLUGIN names it):
 // loading finds its entry points by name in a table, as dlsym finds them in a library. The
-// module cannot be unloaded: a fresh static state is a fresh process, one per test.
+// module cannot be unloaded: a fresh static state is a fresh process, one per test. Each load
+// delivers the attach notification a library's load would.
 #include <cstring>
 
+#include "platform.h"
 #include "plugin_library.h"
 
 extern "C" {
@@ -26,7 +28,10 @@ struct NamedEntry {
 
 bool PluginLibrary::Load(const std::string& name) {
     Unload();
-    if (name == FX_LINKED_PLUGIN) handle_ = &linkedPlugin;
+    if (name == FX_LINKED_PLUGIN) {
+        handle_ = &linkedPlugin;
+        platform::LoadNotification(nullptr, 1, nullptr);
+    }
     ResolveEntries();
     return handle_ != nullptr;
 }
