@@ -19,7 +19,7 @@ add_library(fx_page_host STATIC
   stb_implementation.cpp)
 target_link_libraries(fx_page_host PUBLIC fx_host_services fx_common)
 # stb's own code is not held to the project's warnings.
-set_source_files_properties(stb_implementation.cpp PROPERTIES COMPILE_OPTIONS -w)
+set_source_files_properties(stb_implementation.cpp PROPERTIES COMPILE_OPTIONS "-w;-Oz")
 
 foreach(plugin fallpetal agedfilm)
   string(SUBSTRING ${plugin} 0 1 first)
