@@ -100,6 +100,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     std::vector<std::string> paths{animationPath};
     for (const int32_t tick : pngTicks) paths.push_back(PngFramePath(animationPath, tick));
     CheckOutputs(scene, request, paths);
+    CheckBudget(scene, request, pngTicks.size(), Stage{}, HostState{});  // before any picture
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     Warnings warnings([&](const std::string& line) {
         if (request.showProgress) progress.Clear();

@@ -50,6 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"a.scene", "--frames", "-3"}, "--frames takes ticks"},
                       BadLine{{"a.scene", "b.scene"}, "more than one scene file"},
                       BadLine{{"-o", "x.webp"}, "--output needs a scene file"},
-                      BadLine{{"a.scene", "--builtin", "agedfilm"}, "not both"}));
+                      BadLine{{"a.scene", "--builtin", "agedfilm"}, "not both"},
+                      BadLine{{"a.scene", "-o", "a.gif"}, "-o 'a.gif' must end in .webp"},
+                      BadLine{{"a.scene", "--output", "webp"}, "must end in .webp"}));
+
+TEST(PreviewOptions, StandardInputAndTheMemoryLimit) {
+    const PreviewOptions o = ParsePreviewOptions({"-", "--no-limit", "-o", "Out.WEBP"});
+    EXPECT_EQ(o.scenePath, "-");
+    EXPECT_TRUE(o.noLimit);
+    EXPECT_FALSE(ParsePreviewOptions({"a.scene"}).noLimit);
+}
 
 }  // namespace
