@@ -201,6 +201,9 @@ bool DrawBuiltinPicture(const std::string& name, int32_t cells, int32_t width, i
         picture = DrawPetalSheet(9, cells);
     } else if (name == "dust") {
         picture = DrawDustSheet(10, cells);
+    } else if (name == "blank") {
+        picture =
+            Blank(std::max(cells, 1), 1);  // a clear pixel per cell, for a layer that shows nothing
     } else {
         return false;
     }
@@ -223,7 +226,7 @@ bool DrawKeyedBuiltinSheet(const std::string& name, int32_t width, int32_t heigh
 }
 
 std::string BuiltinPictureNames() {
-    return "landscape petal-large petal-medium petal-small dust";
+    return "landscape petal-large petal-medium petal-small dust blank";
 }
 
 }  // namespace fxhost

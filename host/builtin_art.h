@@ -1,5 +1,5 @@
 // Pictures the previewer draws itself, so that its built-in scenes need no file: a landscape
-// background, petal sprite sheets in three sizes and a sheet of dust specks.
+// background, petal sprite sheets in three sizes, a sheet of dust specks and a blank sheet.
 #pragma once
 
 #include <cstdint>
