@@ -43,10 +43,9 @@ uint64_t PictureBytes(const Stage& stage, const HostState& host) {
 }
 
 void CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
-                 const Stage& stage, const HostState& host) {
+                 uint64_t pictureBytes) {
     if (request.noLimit) return;
-    const RunSize size{scene.width, scene.height, scene.ticks, pngFrames,
-                       PictureBytes(stage, host)};
+    const RunSize size{scene.width, scene.height, scene.ticks, pngFrames, pictureBytes};
     CheckRunBudget(size, scene.file, scene.ticksLine);
 }
 
@@ -100,7 +99,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     std::vector<std::string> paths{animationPath};
     for (const int32_t tick : pngTicks) paths.push_back(PngFramePath(animationPath, tick));
     CheckOutputs(scene, request, paths);
-    CheckBudget(scene, request, pngTicks.size(), Stage{}, HostState{});  // before any picture
+    CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     Warnings warnings([&](const std::string& line) {
         if (request.showProgress) progress.Clear();
@@ -110,7 +109,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
-    CheckBudget(scene, request, pngTicks.size(), stage, host);
+    CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
 
     WebpAnimation animation(scene.width, scene.height, scene.rate);
     std::vector<OutputFile> files(1, OutputFile{animationPath, {}});

@@ -28,10 +28,11 @@ RgbaImage LoadScenePicture(const Scene& scene, const std::string& name, int32_t 
     if (!DecodeImageFile(path.path, picture, error)) {
         throw ErrorAt(scene.file, line, "cannot load picture '" + name + "': " + error);
     }
-    if (path.foundIgnoringCase && warnings) {
-        warnings->Add(scene.file + ":" + std::to_string(line) + ": picture '" + name +
-                      "' is not there as written; using '" + path.path +
-                      "', whose name differs in case");
+    if (path.foundIgnoringCase) {
+        const std::string message = scene.file + ":" + std::to_string(line) + ": picture '" + name +
+                                    "' is not there as written; using '" + path.path +
+                                    "', whose name differs in case";
+        warnings ? warnings->Add(message) : ShowWarning(message);
     }
     return picture;
 }

@@ -6,22 +6,24 @@
 
 namespace fxhost {
 
-void ShowWarning(const std::string& message) {
-    std::fprintf(stderr, "warning: %s\n", EscapeForMessage(message).c_str());
+namespace {
+
+void PrintWarningLine(const std::string& escaped) {
+    std::fprintf(stderr, "warning: %s\n", escaped.c_str());
     std::fflush(stderr);
 }
 
-Warnings::Warnings(Sink sink) : sink_(std::move(sink)) {}
+}  // namespace
+
+void ShowWarning(const std::string& message) {
+    PrintWarningLine(EscapeForMessage(message));
+}
+
+Warnings::Warnings(Sink sink) : sink_(sink ? std::move(sink) : Sink(PrintWarningLine)) {}
 
 void Warnings::Add(const std::string& message) {
-    const std::string escaped = EscapeForMessage(message);
-    messages_.push_back(escaped);
-    if (sink_) {
-        sink_(escaped);
-    } else {
-        std::fprintf(stderr, "warning: %s\n", escaped.c_str());
-        std::fflush(stderr);
-    }
+    messages_.push_back(EscapeForMessage(message));
+    sink_(messages_.back());
 }
 
 }  // namespace fxhost

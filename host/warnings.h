@@ -13,7 +13,8 @@ class Warnings {
 public:
     using Sink = std::function<void(const std::string& line)>;
 
-    // Shows each warning through sink as it comes; by default on standard error.
+    // Shows each warning, escaped, through sink as it comes; by default on standard error as
+    // "warning: MESSAGE".
     explicit Warnings(Sink sink = nullptr);
 
     // Escapes the message for printing, shows it and keeps it.

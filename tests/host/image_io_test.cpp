@@ -84,6 +84,16 @@ TEST_F(AllocDibTest, JpegKeepsFlatQuadrantsInPlace) {
     fxhost::FreePicture(host, info);
 }
 
+// Beyond the four usual formats: a binary PPM, as docs/preview.md lists it.
+TEST_F(AllocDibTest, ReadsPortablePixmaps) {
+    hosttest::WriteText(dir.File("two.ppm"), std::string("P6\n2 1\n255\n\x11\x22\x33\xAA\xBB\xCC"));
+    DibInfo info = Load("two.ppm");
+    ASSERT_EQ(info.width, 2);
+    EXPECT_EQ(DibPixel(info, 0, 0), 0x112233u);
+    EXPECT_EQ(DibPixel(info, 1, 0), 0xAABBCCu);
+    fxhost::FreePicture(host, info);
+}
+
 TEST_F(AllocDibTest, TransparentPngKeepsColoursAndDropsAlpha) {
     hosttest::WriteImage(dir.File("clear.png"), hosttest::MakeImage(2, 1, [](int32_t x, int32_t) {
                              return x == 0 ? 0x00336699u : 0x80FF8040u;

@@ -134,6 +134,31 @@ TEST_F(PreviewRun, PetalPicturesThatCannotBeLoadedAreWarnedOf) {
     EXPECT_TRUE(hosttest::FileExists(dir.File("out/run.webp")));
 }
 
+// Scene lines written on Windows: a backslash and a name differing in case still find the
+// picture, with a warning saying which file was used.
+TEST_F(PreviewRun, SceneLinePicturesAreFoundAsWindowsFindsThem) {
+    std::filesystem::create_directories(dir.File("Pics"));
+    hosttest::WriteImage(dir.File("Pics/sky.png"),
+                         hosttest::MakeImage(4, 3, [](int, int) { return 0xFF336699u; }));
+    const std::string text =
+        "screen 40 30\nbackground pics\\SKY.png\nplugin agedfilm 0\n"
+        "ticks 2\noutput " +
+        dir.File("out/run.webp") + "\nframes 1\n";
+    ::testing::internal::CaptureStderr();
+    const auto summary = RenderPreview(ParseScene(text, dir.File("w.scene")), Request(), nullptr);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(
+        summary.warnings,
+        ::testing::ElementsAre(dir.File("w.scene") +
+                               ":2: picture 'pics\\\\SKY.png' is not there as written; using '" +
+                               dir.File("Pics/sky.png") + "', whose name differs in case"));
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(dir.File("out/run-0001.png").c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png[0], 0x33) << "the picture was the background";
+    stbi_image_free(png);
+}
+
 // Faults of the output are found before the first tick and name the line that chose it.
 TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
     hosttest::WriteText(dir.File("file"), "x");
