@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct PreviewOptions {
     std::string pluginDirectory;     // --plugin-dir DIR; empty: beside the executable
     std::vector<int32_t> pngFrames;  // --frames LIST
     bool noLimit = false;            // --no-limit: no memory budget
+    std::optional<uint32_t> seed;    // --seed N; replaces the scene's seed line
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "builtin_art.h"
 #include "picture_paths.h"
+#include "stack_seed.h"
 
 namespace fxhost {
 
@@ -160,6 +161,10 @@ void DrawSpriteCell(HostState& host, int32_t sprite, int32_t cell, int32_t x, in
     }
 }
 
+uint32_t AnswerSeed(const HostState& host) {
+    return host.seed ? *host.seed : StackPositionSeed();
+}
+
 }  // namespace fxhost
 
 using fxhost::ActiveHost;
@@ -187,4 +192,8 @@ FX_SERVICE_EXPORT void FX_CALL GetSpriteData(int32_t sprite, int32_t* width, int
 FX_SERVICE_EXPORT void FX_CALL RenderSprite(int32_t sprite, int32_t cell, int32_t x, int32_t y,
                                             int32_t opacity) {
     fxhost::DrawSpriteCell(ActiveHost(), sprite, cell, x, y, opacity);
+}
+
+FX_SERVICE_EXPORT uint32_t FX_CALL FxPreviewSeed() {
+    return fxhost::AnswerSeed(ActiveHost());
 }

@@ -93,6 +93,7 @@ Stage SetUpStage(const Scene& scene, const std::string& pluginDirectory, HostSta
     host.screenHeight = scene.height;
     host.pictureDirectory = scene.directory;
     host.warnings = warnings;
+    host.seed = scene.seed;  // answered from the plug-ins' load on
     Stage stage;
     try {
         stage.background = LoadBackground(scene, warnings);
