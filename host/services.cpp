@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "builtin_art.h"
-#include "picture_paths.h"
+#include "plugin_pictures.h"
 #include "stack_seed.h"
 
 namespace fxhost {
@@ -18,61 +17,6 @@ void Warn(HostState& host, const std::string& message) {
     } else {
         ShowWarning(host.where + "AllocDIB: " + message);
     }
-}
-
-bool HasTransparency(const RgbaImage& image) {
-    for (size_t i = 3; i < image.pixels.size(); i += 4) {
-        if (image.pixels[i] != 255) return true;
-    }
-    return false;
-}
-
-std::string HexColour(const uint8_t* rgb) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
-    return text;
-}
-
-// The DIB drops alpha: each clear pixel shows the colour stored under it, and the plug-in
-// keys on the bottom-left pixel's colour, drawing the picture as light when that is black.
-std::string TransparencyWarning(const std::string& name, const RgbaImage& image) {
-    const uint8_t* bottomLeft =
-        &image.pixels[static_cast<size_t>(image.height - 1) * image.width * 4];
-    const std::string key = HexColour(bottomLeft);
-    const bool light = bottomLeft[0] == 0 && bottomLeft[1] == 0 && bottomLeft[2] == 0;
-    return "picture '" + name +
-           "' has transparent pixels, which a DIB cannot hold: they show the colour stored under "
-           "them, and the key is the bottom-left pixel's colour, " +
-           key +
-           (light ? ", black, so fallpetal adds the picture to the screen as light"
-                  : ", so only pixels of exactly that colour stay clear") +
-           " (see docs/fallpetal.md on making a sheet that keys)";
-}
-
-// The picture a plug-in names: a built-in sheet, or a file found as Windows would find it.
-bool LoadNamedPicture(HostState& host, const std::string& name, RgbaImage& image) {
-    const std::string prefix = kBuiltinPrefix;
-    if (name.compare(0, prefix.size(), prefix) == 0) {
-        if (DrawKeyedBuiltinSheet(name.substr(prefix.size()), host.screenWidth, host.screenHeight,
-                                  image)) {
-            return true;
-        }
-        Warn(host, "cannot load picture '" + name +
-                       "': no such built-in picture (known: " + BuiltinPictureNames() + ")");
-        return false;
-    }
-    const PicturePath path = ResolvePicturePath(host.pictureDirectory, name);
-    std::string error;
-    if (!DecodeImageFile(path.path, image, error)) {
-        Warn(host, "cannot load picture '" + name + "' from '" + path.path + "': " + error);
-        return false;
-    }
-    if (path.foundIgnoringCase) {
-        Warn(host, "picture '" + name + "' is not there as written; using '" + path.path +
-                       "', whose name differs in case");
-    }
-    if (HasTransparency(image)) Warn(host, TransparencyWarning(name, image));
-    return true;
 }
 
 // One channel of src over dst with coverage 0..255 x 255.
@@ -109,7 +53,11 @@ void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
         return;
     }
     RgbaImage image;
-    if (!LoadNamedPicture(host, fileName, image)) return;
+    const auto warn = [&](const std::string& message) { Warn(host, message); };
+    if (!LoadPluginPicture(host.pictureDirectory, host.screenWidth, host.screenHeight, fileName,
+                           image, warn)) {
+        return;
+    }
     std::vector<uint8_t> dib = ToDibPixels(image);
     uint8_t* pixels = dib.data();
     host.pictures.emplace(pixels, std::move(dib));
