@@ -28,7 +28,9 @@ std::string OutputPath(const Scene& scene, const PreviewRequest& request) {
 
 // Checks every file of the run before the first tick, naming the line or option that chose it.
 void CheckOutputs(const Scene& scene, const PreviewRequest& request,
-                  const std::vector<std::string>& paths) {
+                  const std::string& animationPath, const std::vector<int32_t>& pngTicks) {
+    std::vector<std::string> paths{animationPath};
+    for (const int32_t tick : pngTicks) paths.push_back(PngFramePath(animationPath, tick));
     if (request.output.empty()) {
         CheckOutputTargets(paths, scene.file, scene.outputLine);
     } else {
@@ -70,6 +72,15 @@ std::string SceneLabel(const Scene& scene) {
     return EscapeForMessage(slash == std::string::npos ? label : label.substr(slash + 1));
 }
 
+// The run's warnings, printed on standard error as they come, clear of the progress bar.
+Warnings ShownAboveProgress(const PreviewRequest& request, ProgressBar& progress) {
+    return Warnings([&request, &progress](const std::string& line) {
+        if (request.showProgress) progress.Clear();
+        std::fprintf(stderr, "warning: %s\n", line.c_str());
+        std::fflush(stderr);
+    });
+}
+
 // Takes the stage down on every way out of a run.
 struct StageGuard {
     Stage& stage;
@@ -96,16 +107,10 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     const auto start = std::chrono::steady_clock::now();
     const std::string animationPath = OutputPath(scene, request);
     const std::vector<int32_t> pngTicks = PngTicks(scene, request);
-    std::vector<std::string> paths{animationPath};
-    for (const int32_t tick : pngTicks) paths.push_back(PngFramePath(animationPath, tick));
-    CheckOutputs(scene, request, paths);
+    CheckOutputs(scene, request, animationPath, pngTicks);
     CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
-    Warnings warnings([&](const std::string& line) {
-        if (request.showProgress) progress.Clear();
-        std::fprintf(stderr, "warning: %s\n", line.c_str());
-        std::fflush(stderr);
-    });
+    Warnings warnings = ShownAboveProgress(request, progress);
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
