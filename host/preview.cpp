@@ -18,8 +18,14 @@ namespace fxhost {
 
 namespace {
 
+// --output as given; the scene's output line as written on Windows, a backslash separating
+// directories as in picture names.
 std::string OutputPath(const Scene& scene, const PreviewRequest& request) {
-    const std::string path = request.output.empty() ? scene.output : request.output;
+    std::string path = request.output;
+    if (path.empty()) {
+        path = scene.output;
+        std::replace(path.begin(), path.end(), '\\', '/');
+    }
     if (path.empty()) {
         throw ErrorAt(scene.file, 0, "no output: give an 'output' line or --output");
     }
