@@ -1,4 +1,4 @@
-// The ghost pass kernel with AVX2: 32 bytes at a time, the rest by the SSE2 kernel. This file
+// The ghost pass kernel with AVX2: 64 bytes at a time, the rest by the SSE2 kernel. This file
 // alone is compiled for AVX2 and is called only where the processor has it. Only compiler
 // intrinsics here: the file's meaning is the formula in ghost_span.h.
 #include <immintrin.h>
@@ -8,6 +8,10 @@
 namespace agedfilm {
 
 namespace {
+
+// How far ahead of the partners the kernel asks for lines: the hardware prefetcher alone
+// leaves an in-place pass waiting on the cache between its loads and stores.
+inline constexpr ptrdiff_t kPrefetchAhead = 1024;
 
 __m256i Blend(__m256i c, __m256i partner, __m256i half, __m256i odd) {
     const __m256i signBits = _mm256_set1_epi8(static_cast<char>(0x80));
@@ -19,7 +23,22 @@ __m256i Blend(__m256i c, __m256i partner, __m256i half, __m256i odd) {
 }
 
 __m256i Load32(const void* at) {
+    __m256i value = _mm256_loadu_si256(static_cast<const __m256i*>(at));
+    // Keeps the value in a register: each pixel and partner is loaded once.
+    asm("" : "+x"(value));
+    return value;
+}
+
+// Grain vectors are only 16-byte aligned: the arithmetic reads them unaligned.
+__m256i LoadGrain32(const void* at) {
     return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+}
+
+void Blend32(unsigned char* at, ptrdiff_t partnerOffset, const int8_t* halfGrain,
+             const uint8_t* oddGrain) {
+    const __m256i blended = Blend(Load32(at), Load32(at + partnerOffset), LoadGrain32(halfGrain),
+                                  LoadGrain32(oddGrain));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), blended);
 }
 
 }  // namespace
@@ -27,13 +46,15 @@ __m256i Load32(const void* at) {
 size_t GhostSpanAvx2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                      const int8_t* halfGrain, const uint8_t* oddGrain) {
     size_t k = 0;
-    for (; k + 32 <= bytes; k += 32) {
-        unsigned char* at = pixels + k;
-        const __m256i blended = Blend(Load32(at), Load32(at + partnerOffset), Load32(halfGrain + k),
-                                      Load32(oddGrain + k));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), blended);
+    size_t g = 0;  // k mod kGrainSpanPeriod: a multiple of 64, as the period is
+    for (; k + 64 <= bytes; k += 64) {
+        _mm_prefetch(reinterpret_cast<const char*>(pixels + k + partnerOffset + kPrefetchAhead),
+                     _MM_HINT_T0);
+        Blend32(pixels + k, partnerOffset, halfGrain + g, oddGrain + g);
+        Blend32(pixels + k + 32, partnerOffset, halfGrain + g + 32, oddGrain + g + 32);
+        g = g + 64 == kGrainSpanPeriod ? 0 : g + 64;
     }
-    return k + GhostSpanSse2(pixels + k, partnerOffset, bytes - k, halfGrain + k, oddGrain + k);
+    return k + GhostSpanSse2(pixels + k, partnerOffset, bytes - k, halfGrain + g, oddGrain + g);
 }
 
 }  // namespace agedfilm
