@@ -3,6 +3,8 @@
 // intrinsics here: the file's meaning is the formula in ghost_span.h.
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "ghost_span.h"
 
 namespace agedfilm {
@@ -46,14 +48,19 @@ void Blend32(unsigned char* at, ptrdiff_t partnerOffset, const int8_t* halfGrain
 size_t GhostSpanAvx2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                      const int8_t* halfGrain, const uint8_t* oddGrain) {
     size_t k = 0;
-    size_t g = 0;  // k mod kGrainSpanPeriod: a multiple of 64, as the period is
-    for (; k + 64 <= bytes; k += 64) {
-        _mm_prefetch(reinterpret_cast<const char*>(pixels + k + partnerOffset + kPrefetchAhead),
-                     _MM_HINT_T0);
-        Blend32(pixels + k, partnerOffset, halfGrain + g, oddGrain + g);
-        Blend32(pixels + k + 32, partnerOffset, halfGrain + g + 32, oddGrain + g + 32);
-        g = g + 64 == kGrainSpanPeriod ? 0 : g + 64;
+    while (bytes - k >= 64) {
+        // Whole 64-byte blocks within one grain period; the next stretch starts the period over.
+        const size_t stretch = std::min(bytes - k, kGrainSpanPeriod) / 64 * 64;
+        unsigned char* at = pixels + k;
+        for (size_t j = 0; j < stretch; j += 64) {
+            _mm_prefetch(reinterpret_cast<const char*>(at + j + partnerOffset + kPrefetchAhead),
+                         _MM_HINT_T0);
+            Blend32(at + j, partnerOffset, halfGrain + j, oddGrain + j);
+            Blend32(at + j + 32, partnerOffset, halfGrain + j + 32, oddGrain + j + 32);
+        }
+        k += stretch;
     }
+    const size_t g = k % kGrainSpanPeriod;
     return k + GhostSpanSse2(pixels + k, partnerOffset, bytes - k, halfGrain + g, oddGrain + g);
 }
 

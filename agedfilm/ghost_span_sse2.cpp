@@ -3,6 +3,8 @@
 // ghost_span.h.
 #include <emmintrin.h>
 
+#include <algorithm>
+
 #include "ghost_span.h"
 
 namespace agedfilm {
@@ -51,17 +53,22 @@ void Blend16(unsigned char* at, ptrdiff_t partnerOffset, const int8_t* halfGrain
 size_t GhostSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                      const int8_t* halfGrain, const uint8_t* oddGrain) {
     size_t k = 0;
-    size_t g = 0;  // k mod kGrainSpanPeriod: a multiple of 64, as the period is
-    for (; k + 64 <= bytes; k += 64) {
-        _mm_prefetch(reinterpret_cast<const char*>(pixels + k + partnerOffset + kPrefetchAhead),
-                     _MM_HINT_T0);
-        Blend16(pixels + k, partnerOffset, halfGrain + g, oddGrain + g);
-        Blend16(pixels + k + 16, partnerOffset, halfGrain + g + 16, oddGrain + g + 16);
-        Blend16(pixels + k + 32, partnerOffset, halfGrain + g + 32, oddGrain + g + 32);
-        Blend16(pixels + k + 48, partnerOffset, halfGrain + g + 48, oddGrain + g + 48);
-        g = g + 64 == kGrainSpanPeriod ? 0 : g + 64;
+    while (bytes - k >= 64) {
+        // Whole 64-byte blocks within one grain period; the next stretch starts the period over.
+        const size_t stretch = std::min(bytes - k, kGrainSpanPeriod) / 64 * 64;
+        unsigned char* at = pixels + k;
+        for (size_t j = 0; j < stretch; j += 64) {
+            _mm_prefetch(reinterpret_cast<const char*>(at + j + partnerOffset + kPrefetchAhead),
+                         _MM_HINT_T0);
+            Blend16(at + j, partnerOffset, halfGrain + j, oddGrain + j);
+            Blend16(at + j + 16, partnerOffset, halfGrain + j + 16, oddGrain + j + 16);
+            Blend16(at + j + 32, partnerOffset, halfGrain + j + 32, oddGrain + j + 32);
+            Blend16(at + j + 48, partnerOffset, halfGrain + j + 48, oddGrain + j + 48);
+        }
+        k += stretch;
     }
-    // Fewer than 64 bytes left, so the grain does not wrap any more.
+    // Fewer than 64 bytes left, within the same grain period.
+    size_t g = k % kGrainSpanPeriod;
     for (; k + 16 <= bytes; k += 16, g += 16) {
         Blend16(pixels + k, partnerOffset, halfGrain + g, oddGrain + g);
     }
