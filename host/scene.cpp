@@ -167,14 +167,12 @@ private:
     }
 
     void Seed() {
-        if (scene_.seed)
-            Fail("a second 'seed' line; the first is line " + std::to_string(scene_.seedLine));
+        Once("seed", scene_.seedLine);
         const std::string word = Word("seed");
         uint32_t seed = 0;
         if (!ParseSeed(word, seed)) Fail("seed '" + word + "' must be a number 0..4294967295");
         NoMore();
         scene_.seed = seed;
-        scene_.seedLine = line_;
     }
 
     void At() {

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"background\n", 1, "missing background picture"}, Fault{"seed\n", 1, "missing seed"},
         Fault{"seed 4294967296\n", 1, "seed '4294967296' must be a number 0..4294967295"},
         Fault{"seed 5 6\n", 1, "unexpected '6'"},
-        Fault{"seed 5\n# again\nseed 6\n", 3, "a second 'seed' line; the first is line 1"},
+        Fault{"seed 5\n# again\nseed 6\n", 3, "a second 'seed' line; the first is on line 1"},
         Fault{"frames 1,x\n", 1, "frame ticks"},
         Fault{"at 0 agedfilm s,1\n", 1, "plug-in 'agedfilm' is not loaded"},
         Fault{"plugin agedfilm\nat zero agedfilm s\n", 2, "tick 'zero' is not a number"},
