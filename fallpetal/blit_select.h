@@ -1,5 +1,7 @@
 // Which blits this processor runs: the plain reference, SSE2 (every build), AVX2 (where the
-// processor has it). Chosen once at Initialize and kept in PetalState.
+// processor has it). Chosen once at Initialize and kept in PetalState. AvailableBlits is
+// defined once per kind of processor (blit_variants_x86.cpp, blit_variants_wasm.cpp), the
+// one place that asks the processor what it has.
 #pragma once
 
 #include "petal_state.h"

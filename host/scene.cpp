@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+
+#include "message_text.h"
 
 namespace fxhost {
 
@@ -52,6 +56,7 @@ public:
         if (keyword == "rate") return Rate();
         if (keyword == "output") return Output();
         if (keyword == "frames") return Frames();
+        if (keyword == "seed") return Seed();
         if (keyword == "at") return At();
         Fail("unknown keyword '" + keyword + "'");
     }
@@ -87,7 +92,17 @@ private:
         if (!rest_.empty()) Fail("unexpected '" + rest_ + "' at the end of the line");
     }
 
+    // Lines that may appear once: a second one is a fault naming both.
+    void Once(const char* keyword, int& firstLine) {
+        if (firstLine != 0) {
+            Fail(std::string("a second '") + keyword + "' line; the first is on line " +
+                 std::to_string(firstLine));
+        }
+        firstLine = line_;
+    }
+
     void Screen() {
+        Once("screen", scene_.screenLine);
         scene_.width = Number("screen width", 2, kMaxScreenSide);
         scene_.height = Number("screen height", 2, kMaxScreenSide);
         NoMore();
@@ -128,22 +143,36 @@ private:
     }
 
     void Ticks() {
+        Once("ticks", scene_.ticksLine);
         scene_.ticks = Number("tick count", 1, kMaxTicks);
         NoMore();
     }
 
     void Rate() {
+        Once("rate", scene_.rateLine);
         scene_.rate = Number("frame rate", 1, kMaxRate);
         NoMore();
     }
 
-    void Output() { scene_.output = Rest("output path"); }
+    void Output() {
+        Once("output", scene_.outputLine);
+        scene_.output = Rest("output path");
+    }
 
     void Frames() {
         if (!ParseTickList(Rest("frame ticks"), scene_.pngFrames)) {
             Fail("frame ticks '" + rest_ + "' must be numbers 0 or more");
         }
         scene_.framesLine = line_;
+    }
+
+    void Seed() {
+        Once("seed", scene_.seedLine);
+        const std::string word = Word("seed");
+        uint32_t seed = 0;
+        if (!ParseSeed(word, seed)) Fail("seed '" + word + "' must be a number 0..4294967295");
+        NoMore();
+        scene_.seed = seed;
     }
 
     void At() {
@@ -199,15 +228,16 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 SceneError ErrorAt(const std::string& file, int line, const std::string& message) {
-    if (line <= 0) return SceneError(file + ": " + message);
-    return SceneError(file + ":" + std::to_string(line) + ": " + message);
+    if (line <= 0) return SceneError(EscapeForMessage(file + ": " + message));
+    return SceneError(EscapeForMessage(file + ":" + std::to_string(line) + ": " + message));
 }
 
 Scene ParseScene(const std::string& text, const std::string& file) {
     Scene scene;
     scene.file = file;
     scene.directory = DirectoryOf(file);
-    std::istringstream lines(text);
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
     std::string raw;
     int line = 0;
     while (std::getline(lines, raw)) {
@@ -221,10 +251,21 @@ Scene ParseScene(const std::string& text, const std::string& file) {
 }
 
 Scene ReadSceneFile(const std::string& path) {
+    std::ostringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+        Scene scene = ParseScene(text.str(), kStandardInputName);
+        scene.directory.clear();
+        return scene;
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        throw ErrorAt(path, 0, "cannot read the scene: is a directory");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ErrorAt(path, 0, std::string("cannot read the scene: ") + std::strerror(errno));
-    std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw ErrorAt(path, 0, "cannot read the scene: read error");
     return ParseScene(text.str(), path);
 }
 
@@ -232,6 +273,12 @@ bool IsPlainName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '-';
     });
+}
+
+bool ParseSeed(const std::string& text, uint32_t& seed) {
+    const char* end = text.data() + text.size();
+    const auto [stop, status] = std::from_chars(text.data(), end, seed);
+    return !text.empty() && status == std::errc{} && stop == end;
 }
 
 bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks) {
