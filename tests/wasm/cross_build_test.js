@@ -1,6 +1,7 @@
 // The same frames from the native previewer and from the page modules under Node.js: the
 // built-in scenes and two scenes that stack both plug-ins, with a fixed seed, compared byte
-// for byte at ticks 0, 30, 60 and 90.
+// for byte at ticks 0, 30, 60 and 90; scenes with agedfilm also with its scalar ghost pass
+// (the module agedfilm-scalar) in place of the WebAssembly SIMD one.
 // usage: cross_build_test.js WASM_BIN_DIR FXPREVIEW SCENE_DIR SCRATCH_DIR
 'use strict';
 const test = require('node:test');
@@ -32,15 +33,22 @@ function firstDifference(a, b) {
   return -1;
 }
 
-async function expectSameFrames(name, sceneText, sceneArguments) {
-  const native = nativeFrames(name, sceneArguments);
-  const page = await playScene(binDir, sceneText, seed, ticks);
+function expectSame(name, native, page) {
   for (const tick of ticks) {
     const a = native.get(tick), b = page.get(tick);
     assert.strictEqual(b.length, a.length, `${name} tick ${tick}: frame size`);
     const at = firstDifference(a, b);
     assert.strictEqual(at, -1, `${name} tick ${tick}: first differing byte ${at} ` +
       `(pixel ${Math.floor(at / 4)}): native ${a[at]}, wasm ${b[at]}`);
+  }
+}
+
+async function expectSameFrames(name, sceneText, sceneArguments) {
+  const native = nativeFrames(name, sceneArguments);
+  expectSame(`${name} (SIMD)`, native, await playScene(binDir, sceneText, seed, ticks));
+  if (/^plugin agedfilm/m.test(sceneText)) {
+    const scalar = await playScene(binDir, sceneText, seed, ticks, { agedfilm: '-scalar' });
+    expectSame(`${name} (scalar)`, native, scalar);
   }
 }
 
