@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "window_keys.h"
+
 namespace fxhost {
 
 struct PreviewOptions {
@@ -15,6 +17,10 @@ struct PreviewOptions {
     std::string pluginDirectory;     // --plugin-dir DIR; empty: beside the executable
     std::vector<int32_t> pngFrames;  // --frames LIST
     bool help = false;
+    bool window = false;       // --window
+    int32_t closeAtTick = -1;  // --ticks N, with --window
+    std::string snapshotPath;  // --snapshot FILE, with --window
+    std::vector<KeyCue> keys;  // --keys SCRIPT, with --window
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message
