@@ -17,13 +17,13 @@ extern "C" {
 // Status of every call: 0 is success, the others name what was wrong.
 enum FxStatus : int32_t {
     FX_OK = 0,
-    FX_BAD_SIZE = 1,      // a size outside 2..8192 (screen) or 1..8192 (picture)
-    FX_BAD_BUFFER = 2,    // a null buffer, or one shorter than the size asks for
-    FX_BAD_ARGUMENT = 3,  // any other argument out of its range (format, cells, name)
-    FX_NO_STAGE = 4,      // the call needs a stage and none was created
-    FX_NO_MEMORY = 5,     // the pictures or the frame did not fit in memory
-    FX_NOT_STARTED = 6,   // Timer, Draw or Message before fx_initialize
-    FX_TRAPPED = 7,       // an earlier call trapped; create a new module instance
+    FX_BAD_SIZE = 1,       // a size outside 2..8192 (screen) or 1..8192 (picture)
+    FX_BAD_BUFFER = 2,     // a null buffer, or one shorter than the size asks for
+    FX_BAD_ARGUMENT = 3,   // any other argument out of its range (format, cells, name)
+    FX_NO_STAGE = 4,       // the call needs a stage and none was created
+    FX_NO_MEMORY = 5,      // the pictures or the frame did not fit in memory
+    FX_NOT_STARTED = 6,    // Timer, Draw or Message before fx_initialize
+    FX_TRAPPED = 7,        // an earlier call trapped; create a new module instance
 };
 
 enum FxPixelFormat : int32_t { FX_RGBA = 0, FX_BGR = 1 };
@@ -44,8 +44,8 @@ const char* fx_plugin_name();
 int32_t fx_create(int32_t width, int32_t height);
 
 // The background, scaled to the screen by the host's own resize, as the previewer does.
-int32_t fx_set_background(const uint8_t* pixels, int32_t byteCount, int32_t width, int32_t height,
-                          int32_t format);
+int32_t fx_set_background(const uint8_t* pixels, int32_t byteCount, int32_t width,
+                          int32_t height, int32_t format);
 // A flat background of 0xRRGGBB.
 int32_t fx_set_background_color(uint32_t rgb);
 // A built-in picture as the background, by the previewer's name without "builtin:"
@@ -56,7 +56,8 @@ int32_t fx_set_background_builtin(const char* name, int32_t nameBytes);
 int32_t fx_add_sprite(int32_t number, const uint8_t* pixels, int32_t byteCount, int32_t width,
                       int32_t height, int32_t format, int32_t cells);
 // A built-in sheet as host sprite `number` ("petal-large", "dust", ...).
-int32_t fx_add_sprite_builtin(int32_t number, const char* name, int32_t nameBytes, int32_t cells);
+int32_t fx_add_sprite_builtin(int32_t number, const char* name, int32_t nameBytes,
+                              int32_t cells);
 
 // A picture that AllocDIB finds under `name` (exactly as the plug-in's "i" command names
 // it); replaces a picture of the same name. Built-in names ("builtin:petal-large") are
