@@ -357,6 +357,7 @@ private:
         if (!watch_.Changed()) return false;
         try {
             reloaded_ = ReadSceneFile(request_.scenePath);
+            if (request_.seed) reloaded_->seed = request_.seed;
         } catch (const SceneError& e) {
             ShowFault(e.what());
             return false;
