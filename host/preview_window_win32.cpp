@@ -144,6 +144,7 @@ private:
         }
         drawSeconds_.assign(playing_.plugins.size(), 0);
         drawCount_ = 0;
+        restartRequested_ = stepRequested_ = false;  // a new start answers both
         return true;
     }
 
@@ -327,6 +328,7 @@ private:
     void WaitForChange() {
         while (!quitRequested_) {
             PumpMessages();
+            SaveIfRequested();
             SendScriptedKeys();
             if (CheckFiles()) return;
             WaitForInput();
