@@ -151,6 +151,8 @@ private:
     TimelineHooks Hooks() {
         TimelineHooks hooks;
         hooks.onFrame = [this](int32_t tick, const Frame& frame) {
+            // Pictures the plug-ins loaded by their commands are watched as well.
+            for (const std::string& path : ActiveHost().picturesAsked) watch_.Add(path);
             Show(tick, frame);
             WaitForNextTick();
         };

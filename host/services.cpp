@@ -53,6 +53,7 @@ void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
         return;
     }
     const std::string path = ResolvePicturePath(host, fileName);
+    host.picturesAsked.insert(path);
     RgbaImage image;
     std::string error;
     if (!DecodeImageFile(path, image, error)) {

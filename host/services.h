@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct HostState {
     std::map<int32_t, HostSprite> sprites;
     std::map<const uint8_t*, std::vector<uint8_t>> pictures;  // AllocDIB blocks not yet freed
     uint32_t picturesHandedOut = 0;
+    std::set<std::string> picturesAsked;  // every path AllocDIB tried, loaded or not
     uint8_t* target = nullptr;     // the FrameBuffer of the Draw under way; null between draws
     std::optional<uint32_t> seed;  // what the seed service answers; none: a varying seed
 };
