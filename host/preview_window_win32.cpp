@@ -326,7 +326,8 @@ private:
         }
     }
 
-    // With the first scene broken on disk nothing plays: wait for the next change or the end.
+    // When neither an edited scene nor the last good one sets up (a picture both use is
+    // broken), nothing plays: the last frame stays on show until the next change or the end.
     void WaitForChange() {
         while (!quitRequested_) {
             PumpMessages();
