@@ -222,6 +222,7 @@ private:
                 return 0;
             case WM_CLOSE:
                 self->quitRequested_ = true;
+                self->keyInFlight_ = false;
                 return 0;
             default:
                 return DefWindowProcA(window, message, w, l);
@@ -366,7 +367,11 @@ private:
                              : shownTick_ == cue.tick && framesShown_ > 0;
         if (!due) return;
         static constexpr UINT kCodes[] = {VK_SPACE, VK_RIGHT, 'R', 'S', VK_ESCAPE};
-        PostMessageA(window_, WM_KEYDOWN, kCodes[static_cast<int>(cue.key)], 0);
+        if (cue.key == WindowKey::kClose) {
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+        } else {
+            PostMessageA(window_, WM_KEYDOWN, kCodes[static_cast<int>(cue.key)], 0);
+        }
         keyInFlight_ = true;
         lastKey_ = Clock::now();
         ++nextKey_;
