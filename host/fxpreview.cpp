@@ -11,6 +11,7 @@
 #include "preview.h"
 #include "preview_options.h"
 #include "scene.h"
+#include "script_printer.h"
 
 namespace {
 
@@ -49,11 +50,20 @@ int Run(const PreviewOptions& options) {
         std::fputs(scene->text.c_str(), stdout);
         return 0;
     }
+    if (options.printScript) {
+        const std::vector<Scene> scenes = ScenesToRender(options);
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            std::printf("%s%s", i == 0 ? "" : "\n", PrintScript(scenes[i]).c_str());
+        }
+        return 0;
+    }
     PreviewRequest request;
     request.pluginDirectory =
         options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
     request.output = options.output;
     request.pngFrames = options.pngFrames;
+    request.animation = options.animation;
+    request.stills = options.stills;
     std::vector<std::string> written;
     const std::vector<Scene> scenes = ScenesToRender(options);
     for (const Scene& scene : scenes) {

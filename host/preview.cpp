@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "output_files.h"
+#include "preview_outputs.h"
 #include "progress_bar.h"
 #include "stage.h"
-#include "webp_animation.h"
 
 namespace fxhost {
 
@@ -73,12 +73,17 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     const auto start = std::chrono::steady_clock::now();
     const std::string animationPath = OutputPath(scene, request);
     const std::vector<int32_t> pngTicks = PngTicks(scene, request);
+    if (request.stills && pngTicks.empty()) {
+        throw std::invalid_argument(
+            "--stills writes only PNG frames, but none are chosen: give "
+            "--frames or a 'frames' line");
+    }
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host);
     StageGuard guard{stage, host};
 
-    WebpAnimation animation(scene.width, scene.height, scene.rate);
-    std::vector<OutputFile> files(1, OutputFile{animationPath, {}});
+    PreviewOutputs outputs(scene.width, scene.height, scene.rate, animationPath, pngTicks,
+                           request.animation, !request.stills);
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     TimelineHooks hooks;
     hooks.onAnswer = [&](const Answer& answer) {
@@ -86,21 +91,17 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
         if (onAnswer) onAnswer(answer);
     };
     hooks.onFrame = [&](int32_t tick, const Frame& frame) {
-        if (!animation.Add(frame)) throw std::runtime_error(animationPath + ": encoder failed");
-        if (std::binary_search(pngTicks.begin(), pngTicks.end(), tick)) {
-            files.push_back({PngFramePath(animationPath, tick), EncodePng(ToRgba(frame))});
-        }
+        outputs.Add(tick, frame);
         if (request.showProgress) progress.Advance();
     };
     PlayTimeline(scene, stage, host, hooks);
     if (request.showProgress) progress.Finish();
 
-    files.front().bytes = animation.Finish();
-    if (files.front().bytes.empty()) throw std::runtime_error(animationPath + ": encoder failed");
+    const std::vector<OutputFile> files = outputs.Finish();
     CommitOutputFiles(files);
 
     PreviewSummary summary;
-    summary.frames = animation.frameCount();
+    summary.frames = scene.ticks;
     for (const OutputFile& file : files) summary.written.push_back(file.path);
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "animation_settings.h"
 #include "scene.h"
 #include "timeline.h"
 
@@ -16,6 +17,8 @@ struct PreviewRequest {
     std::string output;              // overrides the scene's output when not empty
     std::vector<int32_t> pngFrames;  // added to the scene's frames
     bool showProgress = true;
+    AnimationSettings animation;
+    bool stills = false;  // the PNG frames only, no animation
 };
 
 struct PreviewSummary {
@@ -29,7 +32,8 @@ std::string PngFramePath(const std::string& animationPath, int32_t tick);
 
 // Plays the scene and writes the animation and the PNG frames; nothing is written unless the
 // whole run succeeded. Answers go to onAnswer as they come. Throws SceneError for faults in
-// the scene and std::runtime_error for failed output.
+// the scene, std::runtime_error for failed output and std::invalid_argument for --stills
+// without any PNG frame.
 PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
                              const std::function<void(const Answer&)>& onAnswer);
 

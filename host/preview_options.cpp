@@ -1,5 +1,6 @@
 #include "preview_options.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "scene.h"
@@ -25,12 +26,44 @@ private:
     size_t next_ = 0;
 };
 
-void CheckConsistent(const PreviewOptions& options) {
+int32_t NumberIn(const std::string& option, const std::string& text, int32_t low, int32_t high) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, status] = std::from_chars(text.data(), end, value);
+    if (text.empty() || status != std::errc{} || stop != end || value < low || value > high) {
+        throw std::invalid_argument(option + " takes a number " + std::to_string(low) + ".." +
+                                    std::to_string(high) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+// The options that shape the animation; false when the argument is none of them.
+bool ReadAnimationOption(const std::string& argument, ArgumentReader& reader,
+                         AnimationSettings& animation, bool& qualityGiven) {
+    if (argument == "--quality") {
+        animation.quality = NumberIn(argument, reader.ValueOf(argument), 0, 100);
+        qualityGiven = true;
+    } else if (argument == "--lossless") {
+        animation.lossless = true;
+    } else if (argument == "--draft") {
+        animation.draft = true;
+    } else if (argument == "--threads") {
+        animation.threads = NumberIn(argument, reader.ValueOf(argument), 1, 64);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
     if (!options.scenePath.empty() && !options.builtin.empty()) {
         throw std::invalid_argument("give either a scene file or --builtin, not both");
     }
     if (!options.output.empty() && options.scenePath.empty() && options.builtin.empty()) {
         throw std::invalid_argument("--output needs a scene file or --builtin NAME");
+    }
+    if (qualityGiven && options.animation.lossless) {
+        throw std::invalid_argument("give either --quality or --lossless, not both");
     }
 }
 
@@ -39,8 +72,10 @@ void CheckConsistent(const PreviewOptions& options) {
 PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
     PreviewOptions options;
     ArgumentReader reader(arguments);
+    bool qualityGiven = false;
     while (!reader.Done()) {
         const std::string& argument = reader.Next();
+        if (ReadAnimationOption(argument, reader, options.animation, qualityGiven)) continue;
         if (argument == "-h" || argument == "--help") {
             options.help = true;
         } else if (argument == "-o" || argument == "--output") {
@@ -57,6 +92,10 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
                 throw std::invalid_argument("--frames takes ticks such as 0,30,60, not '" + list +
                                             "'");
             }
+        } else if (argument == "--stills") {
+            options.stills = true;
+        } else if (argument == "--print-script") {
+            options.printScript = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw std::invalid_argument("unknown option " + argument + " (see --help)");
         } else if (options.scenePath.empty()) {
@@ -65,7 +104,7 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             throw std::invalid_argument("more than one scene file: " + argument);
         }
     }
-    CheckConsistent(options);
+    CheckConsistent(options, qualityGiven);
     return options;
 }
 
@@ -80,6 +119,14 @@ options:
   -o, --output PATH     the animation to write (.webp); replaces the scene's output line
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
                         beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
+      --quality N       lossy quality of the animation, 0..100 (default 80); lossy WebP
+                        softens fine grain: see it exactly in --frames PNGs or --lossless
+      --lossless        encode the animation without loss (exact, much larger)
+      --draft           a fast, small preview: the animation at half size, quickest encoding
+      --stills          write only the --frames PNGs (and the scene's frames), no animation
+      --threads N       encode on N threads, 1..64 (default: one per processor core); the
+                        animation is the same whatever N
+      --print-script    print the scene's timeline as game script lines, render nothing
       --plugin-dir DIR  where the plug-ins are (default: the directory of fxpreview)
       --builtin NAME    render one built-in scene (fallpetal, agedfilm) instead of a file
       --print-scene NAME

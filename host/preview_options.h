@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "animation_settings.h"
+
 namespace fxhost {
 
 struct PreviewOptions {
@@ -15,10 +17,14 @@ struct PreviewOptions {
     std::string pluginDirectory;     // --plugin-dir DIR; empty: beside the executable
     std::vector<int32_t> pngFrames;  // --frames LIST
     bool help = false;
+    bool stills = false;          // --stills: the PNG frames only, no animation
+    bool printScript = false;     // --print-script: the timeline as game script lines
+    AnimationSettings animation;  // --quality, --lossless, --draft, --threads
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message
-// for the user on an unknown option, a missing value or a bad frame list.
+// for the user on an unknown option, a missing or bad value, or options that exclude each
+// other.
 PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments);
 
 // The --help text.
