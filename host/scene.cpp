@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace fxhost {
 
@@ -29,6 +30,19 @@ std::string TakeWord(std::string& rest) {
     std::string word = rest.substr(0, end);
     rest = end == std::string::npos ? "" : Trim(rest.substr(end));
     return word;
+}
+
+// A leading "stretch", "fit" or "fill" word, taken off the text; stretch when there is none.
+PictureFit TakeFit(std::string& text) {
+    static constexpr std::pair<const char*, PictureFit> kFits[] = {
+        {"stretch", PictureFit::stretch}, {"fit", PictureFit::fit}, {"fill", PictureFit::fill}};
+    const std::string first = text.substr(0, text.find_first_of(" \t"));
+    for (const auto& [word, fit] : kFits) {
+        if (first != word) continue;
+        TakeWord(text);
+        return fit;
+    }
+    return PictureFit::stretch;
 }
 
 bool ParseInt(const std::string& text, int32_t& value) {
@@ -94,6 +108,7 @@ private:
     }
 
     void Background() {
+        scene_.backgroundFit = TakeFit(rest_);
         scene_.background = Rest("background picture");
         scene_.backgroundLine = line_;
     }

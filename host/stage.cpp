@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "builtin_art.h"
+#include "picture_scaling.h"
 
 namespace fxhost {
 
@@ -52,8 +53,9 @@ Frame LoadBackground(const Scene& scene) {
     Frame frame;
     const std::string& name = scene.background.empty() ? "#000000" : scene.background;
     if (FlatBackground(name, scene.width, scene.height, frame)) return frame;
-    return ToFrame(LoadScenePicture(scene, name, 1, scene.backgroundLine), scene.width,
-                   scene.height);
+    const RgbaImage picture = LoadScenePicture(scene, name, 1, scene.backgroundLine);
+    return ToFrame(FitToScreen(picture, scene.width, scene.height, scene.backgroundFit),
+                   scene.width, scene.height);
 }
 
 void AddSceneSprite(const Scene& scene, const SpriteLine& sprite, HostState& host) {

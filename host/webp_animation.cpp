@@ -61,14 +61,6 @@ std::vector<uint8_t> EncodeStill(const RgbaImage& image, const WebPConfig& confi
     return bytes;
 }
 
-// A frame of the animation once encoded. An unchanged frame has no picture of its own.
-struct EncodedFrame {
-    std::vector<uint8_t> still;
-    PixelRect area;
-    bool blend = false;
-    bool unchanged = false;
-};
-
 RgbaImage PictureOf(const Frame& frame, bool draft) {
     return draft ? HalfSize(ToRgba(frame)) : ToRgba(frame);
 }
@@ -144,6 +136,25 @@ int WebpAnimation::TimestampOf(int32_t frame) const {
     return static_cast<int>(int64_t{frame} * 1000 / rate_);
 }
 
+// Each changed frame lasts until the next changed one. A picture that never changes is shown
+// as two halves, so that the file stays an animation of the scene's length rather than
+// turning into a still picture.
+std::vector<WebpAnimation::StoredFrame> WebpAnimation::StoredFrames() const {
+    std::vector<StoredFrame> stored;
+    for (int32_t i = 0; i < frames_;) {
+        int32_t next = i + 1;
+        while (next < frames_ && encoder_->frames[size_t(next)].unchanged) ++next;
+        stored.push_back({&encoder_->frames[size_t(i)], TimestampOf(next) - TimestampOf(i)});
+        i = next;
+    }
+    if (stored.size() == 1) {
+        const int whole = stored.front().duration;
+        stored.front().duration = whole / 2;
+        stored.push_back({stored.front().frame, whole - whole / 2});
+    }
+    return stored;
+}
+
 bool WebpAnimation::Add(const Frame& frame) {
     if (frame.width != width_ || frame.height != height_ || encoder_->failed) return false;
     auto after = std::make_shared<const Frame>(frame);
@@ -175,12 +186,8 @@ std::vector<uint8_t> WebpAnimation::Finish() {
     bool ok = mux && WebPMuxSetCanvasSize(mux, canvas.width, canvas.height) == WEBP_MUX_OK;
     const WebPMuxAnimParams loopForEver{0xFF000000u, 0};
     ok = ok && WebPMuxSetAnimationParams(mux, &loopForEver) == WEBP_MUX_OK;
-    for (int32_t i = 0; ok && i < frames_;) {
-        int32_t next = i + 1;
-        while (next < frames_ && encoder_->frames[size_t(next)].unchanged) ++next;
-        ok = PushFrame(mux, encoder_->frames[size_t(i)], TimestampOf(next) - TimestampOf(i));
-        i = next;
-    }
+    const std::vector<StoredFrame> stored = StoredFrames();
+    for (const StoredFrame& frame : stored) ok = ok && PushFrame(mux, *frame.frame, frame.duration);
     WebPData data;
     WebPDataInit(&data);
     if (ok && WebPMuxAssemble(mux, &data) == WEBP_MUX_OK) {

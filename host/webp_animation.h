@@ -11,8 +11,18 @@
 
 #include "animation_settings.h"
 #include "image_io.h"
+#include "pixel_rect.h"
 
 namespace fxhost {
+
+// A frame of the animation once encoded, as a still WebP file to be shown at an offset. An
+// unchanged frame has no picture of its own.
+struct EncodedFrame {
+    std::vector<uint8_t> still;
+    PixelRect area;
+    bool blend = false;
+    bool unchanged = false;
+};
 
 class WebpAnimation {
 public:
@@ -35,7 +45,13 @@ public:
     int32_t threadCount() const;
 
 private:
+    struct StoredFrame {
+        const EncodedFrame* frame;
+        int duration;  // milliseconds
+    };
+
     int TimestampOf(int32_t frame) const;
+    std::vector<StoredFrame> StoredFrames() const;
 
     struct Encoder;
     std::unique_ptr<Encoder> encoder_;

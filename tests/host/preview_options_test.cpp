@@ -21,6 +21,24 @@ TEST(PreviewOptions, ReadsEveryOption) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(PreviewOptions, ReadsTheAnimationAndOutputChoices) {
+    const PreviewOptions defaults = ParsePreviewOptions({"my.scene"});
+    EXPECT_EQ(defaults.animation.quality, 80);
+    EXPECT_FALSE(defaults.animation.lossless || defaults.animation.draft || defaults.stills ||
+                 defaults.printScript);
+    EXPECT_EQ(defaults.animation.threads, 0);
+
+    const PreviewOptions o = ParsePreviewOptions(
+        {"my.scene", "--quality", "0", "--draft", "--threads", "3", "--stills", "--print-script"});
+    EXPECT_EQ(o.animation.quality, 0);
+    EXPECT_TRUE(o.animation.draft);
+    EXPECT_EQ(o.animation.threads, 3);
+    EXPECT_TRUE(o.stills);
+    EXPECT_TRUE(o.printScript);
+    EXPECT_TRUE(ParsePreviewOptions({"--lossless", "--draft"}).animation.lossless);
+    EXPECT_EQ(ParsePreviewOptions({"--quality", "100"}).animation.quality, 100);
+}
+
 TEST(PreviewOptions, NoArgumentsMeanTheBuiltInScenes) {
     const PreviewOptions o = ParsePreviewOptions({});
     EXPECT_TRUE(o.scenePath.empty());
@@ -50,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"a.scene", "--frames", "-3"}, "--frames takes ticks"},
                       BadLine{{"a.scene", "b.scene"}, "more than one scene file"},
                       BadLine{{"-o", "x.webp"}, "--output needs a scene file"},
-                      BadLine{{"a.scene", "--builtin", "agedfilm"}, "not both"}));
+                      BadLine{{"a.scene", "--builtin", "agedfilm"}, "not both"},
+                      BadLine{{"--quality", "101"}, "--quality takes a number 0..100"},
+                      BadLine{{"--quality", "-1"}, "--quality takes a number 0..100"},
+                      BadLine{{"--quality", "8x"}, "not '8x'"},
+                      BadLine{{"--quality"}, "--quality needs a value"},
+                      BadLine{{"--quality", "90", "--lossless"}, "not both"},
+                      BadLine{{"--threads", "0"}, "--threads takes a number 1..64"},
+                      BadLine{{"--threads", "65"}, "--threads takes a number 1..64"}));
 
 }  // namespace

@@ -1,0 +1,51 @@
+// --print-script: a scene's set-up and timeline as game script lines, with the waits.
+#include "script_printer.h"
+
+#include <gtest/gtest.h>
+
+#include "scene.h"
+
+namespace {
+
+TEST(PrintScript, GivesTheLoadsThenTheCommandsWithTheWaitsBetween) {
+    const fxhost::Scene scene = fxhost::ParseScene(R"(screen 64 48
+sprite 10 4 builtin:dust
+sprite 12 8 pictures/petal sheet.png
+plugin agedfilm 0
+plugin fallpetal
+ticks 100
+at 5 agedfilm s,1,6,4,100,200,10
+at 5 fallpetal i,12,8,12,8,12,8
+at 5 fallpetal f
+at 65 fallpetal g
+at 99 agedfilm s,-1,0,0,0,0,10
+)",
+                                                   "scenes/both.scene");
+    EXPECT_EQ(fxhost::PrintScript(scene),
+              "# scenes/both.scene as a game script (100 ticks in the scene; waits in animation "
+              "ticks)\n"
+              "# builtin:dust is drawn by fxpreview: the game needs a picture file\n"
+              "sprite 10 4 builtin:dust\n"
+              "sprite 12 8 pictures/petal sheet.png\n"
+              "plugin agedfilm.dll 0\n"
+              "plugin fallpetal.dll\n"
+              "wait 5\n"
+              "send agedfilm s,1,6,4,100,200,10\n"
+              "send fallpetal i,12,8,12,8,12,8\n"
+              "send fallpetal f\n"
+              "wait 60\n"
+              "# answers through Message's result and text\n"
+              "send fallpetal g\n"
+              "wait 34\n"
+              "send agedfilm s,-1,0,0,0,0,10\n");
+}
+
+TEST(PrintScript, ASceneWithoutCommandsOnlyLoads) {
+    const fxhost::Scene scene =
+        fxhost::ParseScene("screen 64 48\nplugin agedfilm 1\nticks 3\n", "quiet.scene");
+    EXPECT_EQ(fxhost::PrintScript(scene),
+              "# quiet.scene as a game script (3 ticks in the scene; waits in animation ticks)\n"
+              "plugin agedfilm.dll 1\n");
+}
+
+}  // namespace
