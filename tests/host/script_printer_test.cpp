@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "scene.h"
 
 namespace {
@@ -46,6 +49,23 @@ TEST(PrintScript, ASceneWithoutCommandsOnlyLoads) {
     EXPECT_EQ(fxhost::PrintScript(scene),
               "# quiet.scene as a game script (3 ticks in the scene; waits in animation ticks)\n"
               "plugin agedfilm.dll 1\n");
+}
+
+// The previewer's page shows the script of its complete example as the printer prints it.
+TEST(PrintScript, MatchesThePageForItsCompleteExample) {
+    std::ifstream page(std::string(FX_SOURCE_DIR) + "/docs/preview.md");
+    const std::string text{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+    const auto blockAfter = [&](const std::string& marker, const std::string& fence) {
+        const size_t at = text.find(marker);
+        if (at == std::string::npos) return std::string();
+        const size_t start = text.find(fence, at) + fence.size();
+        return text.substr(start, text.find("```", start) - start);
+    };
+    const std::string example = blockAfter("### A complete example", "```\n");
+    const std::string script = blockAfter("--print-script both.scene`", "```text\n");
+    ASSERT_FALSE(example.empty());
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(fxhost::PrintScript(fxhost::ParseScene(example, "both.scene")), script);
 }
 
 }  // namespace
