@@ -22,15 +22,17 @@ if [ ! -x "$fxpreview" ]; then
 fi
 
 names=("1 thread" "all cores" "draft" "lossless")
-commands=("$fxpreview --threads 1" "$fxpreview" "$fxpreview --draft" "$fxpreview --lossless")
+# A fixed seed: every run of this build draws the same frames (the baseline may not know it).
+seeded="$fxpreview --seed 1"
+commands=("$seeded --threads 1" "$seeded" "$seeded --draft" "$seeded --lossless")
 if [ -n "${BASELINE:-}" ]; then
   names+=("baseline")
   commands+=("$BASELINE")
 fi
 
-# Seconds of one run, from the summary line "... rendered in 12.34 s"; the file's size in MB.
+# Seconds of one run, from the summary line "... rendered in 12.34 s", and the file's size.
 run_once() {
-  local output=$work/out.webp
+  local output=$2
   $1 "$scene" --output "$output" 2>/dev/null |
     sed -n 's/.* rendered in \([0-9.]*\) s$/\1/p' | tr '\n' ' '
   echo "$(stat -c %s "$output")"
@@ -39,7 +41,7 @@ run_once() {
 declare -A times sizes
 for ((round = 1; round <= runs; ++round)); do
   for i in "${!names[@]}"; do
-    read -r seconds bytes <<<"$(run_once "${commands[$i]}")"
+    read -r seconds bytes <<<"$(run_once "${commands[$i]}" "$work/case$i.webp")"
     times[$i]+="$seconds "
     sizes[$i]=$bytes
     echo "round $round: ${names[$i]}: $seconds s" >&2
@@ -56,6 +58,11 @@ for i in "${!names[@]}"; do
   awk -v name="${names[$i]}" -v t="$t" -v one="$one" -v bytes="${sizes[$i]}" \
     'BEGIN { printf "%-12s %10.2f %11.2fx %10.1f\n", name, t, one / t, bytes / 1e6 }'
 done
+if cmp -s "$work/case0.webp" "$work/case1.webp"; then
+  echo "1 thread and all cores wrote the same bytes"
+else
+  echo "1 thread and all cores wrote DIFFERENT bytes"
+fi
 if [ -n "${BASELINE:-}" ]; then
   all=$(echo "${times[1]}" | median)
   base=$(echo "${times[4]}" | median)

@@ -96,6 +96,14 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.stills = true;
         } else if (argument == "--print-script") {
             options.printScript = true;
+        } else if (argument == "--seed") {
+            const std::string& text = reader.ValueOf(argument);
+            uint32_t seed = 0;
+            if (!ParseSeed(text, seed)) {
+                throw std::invalid_argument("--seed takes a number 0..4294967295, not '" + text +
+                                            "'");
+            }
+            options.seed = seed;
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw std::invalid_argument("unknown option " + argument + " (see --help)");
         } else if (options.scenePath.empty()) {
@@ -127,6 +135,8 @@ options:
       --threads N       encode on N threads, 1..64 (default: one per processor core); the
                         animation is the same whatever N
       --print-script    print the scene's timeline as game script lines, render nothing
+      --seed N          start the plug-ins' random numbers from N (0..4294967295), so that
+                        every run draws the same frames; replaces the scene's seed line
       --plugin-dir DIR  where the plug-ins are (default: the directory of fxpreview)
       --builtin NAME    render one built-in scene (fallpetal, agedfilm) instead of a file
       --print-scene NAME

@@ -128,10 +128,6 @@ WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSec
 
 WebpAnimation::~WebpAnimation() = default;
 
-int32_t WebpAnimation::threadCount() const {
-    return encoder_->pool.threadCount();
-}
-
 int WebpAnimation::TimestampOf(int32_t frame) const {
     return static_cast<int>(int64_t{frame} * 1000 / rate_);
 }
@@ -177,8 +173,8 @@ std::vector<uint8_t> WebpAnimation::Finish() {
     std::vector<uint8_t> bytes;
     try {
         encoder_->pool.Wait();
-    } catch (const std::exception&) {
-        return bytes;
+    } catch (...) {
+        return bytes;  // the encoder failed on a frame or ran out of memory
     }
     if (frames_ == 0 || encoder_->failed) return bytes;
     WebPMux* mux = WebPMuxNew();

@@ -42,7 +42,6 @@ public:
     std::vector<uint8_t> Finish();
 
     int32_t frameCount() const { return frames_; }
-    int32_t threadCount() const;
 
 private:
     struct StoredFrame {

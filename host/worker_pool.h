@@ -29,8 +29,6 @@ public:
     // Waits until every submitted job has run; rethrows the first exception a job threw.
     void Wait();
 
-    int threadCount() const { return threadCount_; }
-
 private:
     void Work();
     void Run(const std::function<void()>& job);
