@@ -157,6 +157,26 @@ TEST_F(PreviewRun, LosslessFramesAreExactlyThePngFrames) {
     EXPECT_NE(frames[3].first, frames[5].first);
 }
 
+// Both plug-ins from a fixed seed draw the same frames on every run, so the file's bytes must
+// not depend on how many threads encoded it.
+TEST_F(PreviewRun, TheFileIsTheSameWhateverTheThreadCount) {
+    const auto scene = ParseScene(
+        SceneText("plugin agedfilm 0\nplugin fallpetal\nseed 7\nsprite 1 2 builtin:petal-small\n",
+                  "at 0 agedfilm s,1,8,6,150,300,1\nat 0 fallpetal i,1,2,1,2,1,2\n"
+                  "at 0 fallpetal s,1,2,1,4,3\nat 0 fallpetal f\n"),
+        dir.File("run.scene"));
+    std::vector<std::vector<uint8_t>> files;
+    for (const int32_t threads : {1, 2, 5}) {
+        PreviewRequest request = Request();
+        request.animation.threads = threads;
+        RenderPreview(scene, request, nullptr);
+        files.push_back(ReadBytes(dir.File("out/run.webp")));
+    }
+    ASSERT_FALSE(files[0].empty());
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(files[2], files[0]);
+}
+
 TEST_F(PreviewRun, DraftIsHalfSizeWithFullSizePngs) {
     PreviewRequest request = Request();
     request.animation.draft = true;
