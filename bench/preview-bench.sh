@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # preview-bench.sh [BUILD_DIR]
-# Times fxpreview on the 1920 x 1080, 300-tick scene (bench/scenes/fullhd.scene): the
-# animation encoded on one thread, on every core, as a draft and losslessly, and, when
+# Times fxpreview on the 1920 x 1080, 300-tick scene (bench/scenes/fullhd.scene, or SCENE):
+# the animation encoded on one thread, on every core, as a draft and losslessly, and, when
 # BASELINE names another fxpreview (say, one built from an earlier commit), that program too.
 # The cases run in turn RUNS times (default 3); each one's median wall-clock time is printed
-# with the one-thread case's time divided by it (the speed-up), all from the same run. A measurement to run by hand, not a
-# check: it exits 0 once every case has run.
+# with the one-thread case's median divided by it (the speed-up), all from the same run. A
+# measurement to run by hand, not a check: it exits 0 once every case has run.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/native}
 fxpreview=$build/bin/fxpreview
-scene=$here/scenes/fullhd.scene
+scene=${SCENE:-$here/scenes/fullhd.scene}
 runs=${RUNS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
