@@ -31,17 +31,22 @@ if [ -n "${BASELINE:-}" ]; then
 fi
 
 # Seconds of one run, from the summary line "... rendered in 12.34 s", and the file's size.
+# A run that fails stops the benchmark with its messages.
 run_once() {
-  local output=$2
-  $1 "$scene" --output "$output" 2>/dev/null |
-    sed -n 's/.* rendered in \([0-9.]*\) s$/\1/p' | tr '\n' ' '
-  echo "$(stat -c %s "$output")"
+  local output=$2 log=$work/log
+  if ! $1 "$scene" --output "$output" >"$log" 2>&1; then
+    echo "preview-bench: $1 failed:" >&2
+    grep -v '%' "$log" >&2
+    exit 1
+  fi
+  echo "$(sed -n 's/.* rendered in \([0-9.]*\) s$/\1/p' "$log") $(stat -c %s "$output")"
 }
 
 declare -A times sizes
 for ((round = 1; round <= runs; ++round)); do
   for i in "${!names[@]}"; do
-    read -r seconds bytes <<<"$(run_once "${commands[$i]}" "$work/case$i.webp")"
+    result=$(run_once "${commands[$i]}" "$work/case$i.webp")
+    read -r seconds bytes <<<"$result"
     times[$i]+="$seconds "
     sizes[$i]=$bytes
     echo "round $round: ${names[$i]}: $seconds s" >&2
