@@ -37,6 +37,10 @@ std::string PrintScript(const Scene& scene) {
     std::ostringstream out;
     out << "# " << scene.file << " as a game script (" << scene.ticks
         << " ticks in the scene; waits in animation ticks)\n";
+    if (scene.seed) {
+        out << "# seed " << *scene.seed
+            << " is the previewer's own: in the game the random numbers differ\n";
+    }
     for (const SpriteLine& sprite : scene.sprites) PrintSprite(sprite, out);
     for (const PluginLine& plugin : scene.plugins) PrintPlugin(plugin, out);
     int32_t now = 0;

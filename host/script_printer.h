@@ -13,8 +13,8 @@ namespace fxhost {
 //   plugin NAME.dll [ARGUMENT]      load the plug-in, Initialize gets ARGUMENT
 //   wait TICKS                      let that many animation ticks pass
 //   send NAME COMMAND               send COMMAND, unchanged, to NAME's Message
-// with "#" lines noting what the game must supply itself (the previewer's built-in pictures)
-// and which commands answer.
+// with "#" lines noting what the game must supply itself (the previewer's built-in pictures),
+// that a seed is the previewer's only, and which commands answer.
 std::string PrintScript(const Scene& scene);
 
 }  // namespace fxhost

@@ -45,9 +45,10 @@ at 99 agedfilm s,-1,0,0,0,0,10
 
 TEST(PrintScript, ASceneWithoutCommandsOnlyLoads) {
     const fxhost::Scene scene =
-        fxhost::ParseScene("screen 64 48\nplugin agedfilm 1\nticks 3\n", "quiet.scene");
+        fxhost::ParseScene("screen 64 48\nplugin agedfilm 1\nticks 3\nseed 9\n", "quiet.scene");
     EXPECT_EQ(fxhost::PrintScript(scene),
               "# quiet.scene as a game script (3 ticks in the scene; waits in animation ticks)\n"
+              "# seed 9 is the previewer's own: in the game the random numbers differ\n"
               "plugin agedfilm.dll 1\n");
 }
 
