@@ -129,7 +129,7 @@ options:
                         beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
       --quality N       lossy quality of the animation, 0..100 (default 80); lossy WebP
                         softens fine grain: see it exactly in --frames PNGs or --lossless
-      --lossless        encode the animation without loss (exact, much larger)
+      --lossless        encode the animation without loss (exact, larger files)
       --draft           a fast, small preview: the animation at half size, quickest encoding
       --stills          write only the --frames PNGs (and the scene's frames), no animation
       --threads N       encode on N threads, 1..64 (default: one per processor core); the
