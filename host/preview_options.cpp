@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "output_check.h"
 #include "scene.h"
 
 namespace fxhost {
@@ -55,6 +56,32 @@ bool ReadAnimationOption(const std::string& argument, ArgumentReader& reader,
     return true;
 }
 
+// The window shows one scene and writes only what its keys and --snapshot ask for.
+void CheckWindowOptions(const PreviewOptions& options) {
+    const bool windowOnly =
+        options.closeAtTick >= 0 || !options.snapshotPath.empty() || !options.keys.empty();
+    if (!options.window) {
+        if (windowOnly) throw std::invalid_argument("--ticks, --snapshot and --keys need --window");
+        return;
+    }
+    if (options.scenePath.empty() && options.builtin.empty()) {
+        throw std::invalid_argument("--window needs a scene file or --builtin NAME");
+    }
+    if (!options.output.empty() || !options.pngFrames.empty()) {
+        throw std::invalid_argument(
+            "--window writes no animation or frames: leave out --output and --frames, or "
+            "save the frame on show with S");
+    }
+}
+
+int32_t ParseTickCount(const std::string& option, const std::string& text) {
+    std::vector<int32_t> ticks;
+    if (!ParseTickList(text, ticks) || ticks.size() != 1) {
+        throw std::invalid_argument(option + " takes one tick, such as 30, not '" + text + "'");
+    }
+    return ticks.front();
+}
+
 void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
     if (!options.scenePath.empty() && !options.builtin.empty()) {
         throw std::invalid_argument("give either a scene file or --builtin, not both");
@@ -65,6 +92,7 @@ void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
     if (qualityGiven && options.animation.lossless) {
         throw std::invalid_argument("give either --quality or --lossless, not both");
     }
+    CheckWindowOptions(options);
 }
 
 }  // namespace
@@ -80,6 +108,12 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (argument == "-o" || argument == "--output") {
             options.output = reader.ValueOf(argument);
+            if (!HasWebpExtension(options.output)) {
+                throw std::invalid_argument(argument + " '" + options.output +
+                                            "' must end in .webp");
+            }
+        } else if (argument == "--no-limit") {
+            options.noLimit = true;
         } else if (argument == "--plugin-dir") {
             options.pluginDirectory = reader.ValueOf(argument);
         } else if (argument == "--builtin") {
@@ -96,6 +130,18 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.stills = true;
         } else if (argument == "--print-script") {
             options.printScript = true;
+        } else if (argument == "--window") {
+            options.window = true;
+        } else if (argument == "--ticks") {
+            options.closeAtTick = ParseTickCount(argument, reader.ValueOf(argument));
+        } else if (argument == "--snapshot") {
+            options.snapshotPath = reader.ValueOf(argument);
+        } else if (argument == "--keys") {
+            const std::string& script = reader.ValueOf(argument);
+            if (!ParseKeyScript(script, options.keys)) {
+                throw std::invalid_argument(
+                    "--keys takes presses such as 3:space,4:right,+500:esc, not '" + script + "'");
+            }
         } else if (argument == "--seed") {
             const std::string& text = reader.ValueOf(argument);
             uint32_t seed = 0;
@@ -120,11 +166,12 @@ std::string PreviewUsage() {
     return R"(usage: fxpreview [options] [SCENE]
 
 Plays a scene with the effect plug-ins, as a game engine would, and writes an animated WebP
-(and PNG frames on request). Without SCENE it renders the built-in scenes, one per effect,
-into out/fallpetal.webp and out/agedfilm.webp.
+(and PNG frames on request). SCENE "-" reads the scene from standard input. Without SCENE it
+renders the built-in scenes, one per effect, into out/fallpetal.webp and out/agedfilm.webp.
 
 options:
   -o, --output PATH     the animation to write (.webp); replaces the scene's output line
+      --no-limit        render even when the run is estimated to need more than 4 GiB
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
                         beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
       --quality N       lossy quality of the animation, 0..100 (default 80); lossy WebP
@@ -141,9 +188,20 @@ options:
       --builtin NAME    render one built-in scene (fallpetal, agedfilm) instead of a file
       --print-scene NAME
                         print a built-in scene's text, to start a scene file from
+      --window          play the scene in a window, looping (Windows build): space pauses,
+                        right arrow steps a tick, R restarts, S saves the frame as PNG beside
+                        the scene, Esc closes; the scene reloads when its files change
+      --ticks N         with --window: close once tick N is shown (and --keys are sent)
+      --snapshot FILE   with --window: save the window's picture as PNG when it closes
+      --keys SCRIPT     with --window: press keys as it plays, e.g. 3:space,4:right,+500:esc
+                        (TICK:KEY once tick TICK is shown, +MS:KEY MS milliseconds after the
+                        previous press; keys space, right, r, s, esc, and close
+                        for the close box)
   -h, --help            show this text
 
-The scene format is described in docs/preview.md.
+Exit status: 0 rendered, 1 a fault in the scene or its run (nothing written), 2 a bad
+command line, 3 rendered with warnings (listed at the end). The scene format is described in
+docs/preview.md.
 )";
 }
 

@@ -27,6 +27,9 @@ void PrintPlugin(const PluginLine& plugin, std::ostream& out) {
 }
 
 void PrintCue(const Cue& cue, std::ostream& out) {
+    if (cue.command.find(kBuiltinPrefix) != std::string::npos) {
+        out << "# names pictures drawn by fxpreview: the game needs picture files\n";
+    }
     if (AsksForAnswer(cue.command)) out << "# answers through Message's result and text\n";
     out << "send " << cue.plugin << " " << cue.command << "\n";
 }

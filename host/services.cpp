@@ -4,19 +4,32 @@
 #include <cstdio>
 #include <cstring>
 
+#include "builtin_art.h"
+#include "picture_paths.h"
+#include "plugin_pictures.h"
 #include "stack_seed.h"
 
 namespace fxhost {
 
 namespace {
 
-std::string ResolvePicturePath(const HostState& host, const std::string& name) {
-    if (host.pictureDirectory.empty() || name.empty() || name.front() == '/') return name;
-    return host.pictureDirectory + "/" + name;
+void Warn(HostState& host, const std::string& message) {
+    if (host.warnings) {
+        host.warnings->Add(host.where + "AllocDIB: " + message);
+    } else {
+        ShowWarning(host.where + "AllocDIB: " + message);
+    }
 }
 
-void ReportPictureFailure(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "AllocDIB: cannot load picture '%s': %s\n", path.c_str(), reason.c_str());
+// A plug-in's picture by name; the file it names is remembered in picturesAsked, found or
+// not, so that a live window can watch it.
+bool LoadPictureFile(HostState& host, const std::string& name, RgbaImage& image,
+                     const PictureWarning& warn) {
+    if (name.rfind(kBuiltinPrefix, 0) != 0) {
+        host.picturesAsked.insert(ResolvePicturePath(host.pictureDirectory, name).path);
+    }
+    return LoadPluginPicture(host.pictureDirectory, host.screenWidth, host.screenHeight, name,
+                             image, warn);
 }
 
 // One channel of src over dst with coverage 0..255 x 255.
@@ -49,14 +62,15 @@ void AddSprite(HostState& host, int32_t number, RgbaImage picture, int32_t cells
 void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
     info = DibInfo{0, 0, 0, nullptr};
     if (!fileName) {
-        ReportPictureFailure("", "no file name");
+        Warn(host, "cannot load a picture: no file name");
         return;
     }
-    const std::string path = ResolvePicturePath(host, fileName);
     RgbaImage image;
-    std::string error;
-    if (!DecodeImageFile(path, image, error)) {
-        ReportPictureFailure(path, error);
+    const auto warn = [&](const std::string& message) { Warn(host, message); };
+    const auto named = host.namedPictures.find(fileName);
+    if (named != host.namedPictures.end()) {
+        image = named->second;
+    } else if (!LoadPictureFile(host, fileName, image, warn)) {
         return;
     }
     std::vector<uint8_t> dib = ToDibPixels(image);

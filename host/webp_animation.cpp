@@ -106,6 +106,10 @@ bool PushFrame(WebPMux* mux, const EncodedFrame& frame, int duration) {
 
 }  // namespace
 
+bool WebpAnimation::Available() {
+    return true;
+}
+
 struct WebpAnimation::Encoder {
     Encoder(const AnimationSettings& animation, int32_t threads)
         : settings(animation), config(MakeConfig(animation)), pool(threads, size_t(threads)) {}

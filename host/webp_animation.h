@@ -1,8 +1,9 @@
 // Encodes frames into an animated WebP in memory. Each frame is encoded on its own, on a pool
 // of threads, as a still WebP holding only what changed since the frame before (unchanged
-// pixels transparent, blended over the previous frame); an unchanged frame lengthens the one
+// blocks transparent, blended over the previous frame); an unchanged frame lengthens the one
 // before it. The frames are then put together in order, so the bytes depend on the frames and
-// the settings only, never on the number of threads.
+// the settings only, never on the number of threads. Builds without libwebp (the Windows
+// build) link webp_animation_absent.cpp instead.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct EncodedFrame {
 
 class WebpAnimation {
 public:
+    // False in a build without a WebP encoder; no animation is made there.
+    static bool Available();
+
     // An animation of frames of the given size, shown at the given rate; a draft animation
     // is half that size.
     WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,

@@ -85,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--quality"}, "--quality needs a value"},
                       BadLine{{"--quality", "90", "--lossless"}, "not both"},
                       BadLine{{"--threads", "0"}, "--threads takes a number 1..64"},
-                      BadLine{{"--threads", "65"}, "--threads takes a number 1..64"}));
+                      BadLine{{"--threads", "65"}, "--threads takes a number 1..64"},
+                      BadLine{{"a.scene", "-o", "a.gif"}, "-o 'a.gif' must end in .webp"},
+                      BadLine{{"a.scene", "--output", "webp"}, "must end in .webp"}));
+
+TEST(PreviewOptions, StandardInputAndTheMemoryLimit) {
+    const PreviewOptions o = ParsePreviewOptions({"-", "--no-limit", "-o", "Out.WEBP"});
+    EXPECT_EQ(o.scenePath, "-");
+    EXPECT_TRUE(o.noLimit);
+    EXPECT_FALSE(ParsePreviewOptions({"a.scene"}).noLimit);
+}
 
 }  // namespace

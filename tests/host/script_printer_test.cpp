@@ -20,6 +20,7 @@ ticks 100
 at 5 agedfilm s,1,6,4,100,200,10
 at 5 fallpetal i,12,8,12,8,12,8
 at 5 fallpetal f
+at 5 fallpetal i,builtin:petal-small,4,12,8,12,8
 at 65 fallpetal g
 at 99 agedfilm s,-1,0,0,0,0,10
 )",
@@ -36,6 +37,8 @@ at 99 agedfilm s,-1,0,0,0,0,10
               "send agedfilm s,1,6,4,100,200,10\n"
               "send fallpetal i,12,8,12,8,12,8\n"
               "send fallpetal f\n"
+              "# names pictures drawn by fxpreview: the game needs picture files\n"
+              "send fallpetal i,builtin:petal-small,4,12,8,12,8\n"
               "wait 60\n"
               "# answers through Message's result and text\n"
               "send fallpetal g\n"
