@@ -1,0 +1,53 @@
+// The command strings that reproduce the settings, in the order a script sends them.
+
+// A sprite number the stage does not hold: layer 0 of the sprite path points at it to keep
+// the effect on while drawing nothing on that layer (sprite -1 would turn the effect off).
+export const UNSEEN_SPRITE = 2147483647;
+// A 1 x 1 picture is all key colour and shows nothing: layer 0 of the file path uses it.
+export const BLANK_PICTURE = 'fx-blank.png';
+
+// fallpetal's "i": three pairs, nearest layer first. A far layer that is off gets no picture
+// (sprite -1, or an empty file name); layer 0 that is off gets a picture that draws nothing,
+// since a layer 0 without a picture turns the whole effect off.
+export function petalLoadCommand(fp) {
+  const pairs = fp.layers.map((layer, k) => {
+    if (fp.kind === 'sprites') {
+      if (layer.on) return `${layer.sprite},${layer.cells}`;
+      return k === 0 ? `${UNSEEN_SPRITE},1` : '-1,1';
+    }
+    if (layer.on && layer.picture) return `${layer.picture},${layer.cells}`;
+    return k === 0 ? `${BLANK_PICTURE},1` : `,1`;
+  });
+  return `i,${pairs.join(',')}`;
+}
+
+export const petalSettingsCommand = (fp) => `s,${fp.s.join(',')}`;
+export const filmSettingsCommand = (af) => `s,${af.s.join(',')}`;
+
+// The commands that bring each plug-in from Initialize to the settings, per plug-in.
+export function setupCommands(settings) {
+  const fp = settings.fallpetal;
+  return {
+    fallpetal: [petalLoadCommand(fp), petalSettingsCommand(fp), ...(fp.fill ? ['f'] : [])],
+    agedfilm: [filmSettingsCommand(settings.agedfilm)],
+  };
+}
+
+// The whole script sequence: plug-ins in drawing order, each with its load line and commands.
+export function scriptSequence(settings) {
+  const perPlugin = setupCommands(settings);
+  const lines = [];
+  for (const name of settings.order) {
+    if (!settings[name].on) continue;
+    const argument = name === 'agedfilm' ? ` ${settings.agedfilm.everyDraw}` : '';
+    lines.push({ plugin: name, load: true, text: `${name}${argument}` });
+    for (const text of perPlugin[name]) lines.push({ plugin: name, load: false, text });
+  }
+  return lines;
+}
+
+// Pictures the commands name that the stage must hold besides the maker's own.
+export function usesBlankPicture(settings) {
+  const fp = settings.fallpetal;
+  return fp.on && fp.kind === 'files' && !(fp.layers[0].on && fp.layers[0].picture);
+}
