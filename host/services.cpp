@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "builtin_art.h"
+#include "stack_seed.h"
+
 namespace fxhost {
 
 namespace {
@@ -15,6 +18,27 @@ std::string ResolvePicturePath(const HostState& host, const std::string& name) {
 
 void ReportPictureFailure(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "AllocDIB: cannot load picture '%s': %s\n", path.c_str(), reason.c_str());
+}
+
+bool FindPicture(const HostState& host, const std::string& name, RgbaImage& image,
+                 std::string& path, std::string& error) {
+    path = name;
+    const auto named = host.namedPictures.find(name);
+    if (named != host.namedPictures.end()) {
+        image = named->second;
+        return true;
+    }
+    const std::string prefix = kBuiltinPrefix;
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        if (DrawBuiltinPicture(name.substr(prefix.size()), kBuiltinPictureCells,
+                               host.screenWidth, host.screenHeight, image)) {
+            return true;
+        }
+        error = "unknown built-in picture (known: " + BuiltinPictureNames() + ")";
+        return false;
+    }
+    path = ResolvePicturePath(host, name);
+    return DecodeImageFile(path, image, error);
 }
 
 // One channel of src over dst with coverage 0..255 x 255.
@@ -50,10 +74,9 @@ void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
         ReportPictureFailure("", "no file name");
         return;
     }
-    const std::string path = ResolvePicturePath(host, fileName);
     RgbaImage image;
-    std::string error;
-    if (!DecodeImageFile(path, image, error)) {
+    std::string path, error;
+    if (!FindPicture(host, fileName, image, path, error)) {
         ReportPictureFailure(path, error);
         return;
     }
@@ -108,6 +131,10 @@ void DrawSpriteCell(HostState& host, int32_t sprite, int32_t cell, int32_t x, in
     }
 }
 
+uint32_t AnswerSeed(const HostState& host) {
+    return host.seed ? *host.seed : StackPositionSeed();
+}
+
 }  // namespace fxhost
 
 using fxhost::ActiveHost;
@@ -135,4 +162,8 @@ FX_SERVICE_EXPORT void FX_CALL GetSpriteData(int32_t sprite, int32_t* width, int
 FX_SERVICE_EXPORT void FX_CALL RenderSprite(int32_t sprite, int32_t cell, int32_t x, int32_t y,
                                             int32_t opacity) {
     fxhost::DrawSpriteCell(ActiveHost(), sprite, cell, x, y, opacity);
+}
+
+FX_SERVICE_EXPORT uint32_t FX_CALL FxPreviewSeed() {
+    return fxhost::AnswerSeed(ActiveHost());
 }

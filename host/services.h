@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,20 +24,28 @@ struct HostState {
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     std::string pictureDirectory;  // relative AllocDIB names are opened from here
+    std::map<std::string, RgbaImage> namedPictures;  // AllocDIB finds these before any file
     std::map<int32_t, HostSprite> sprites;
     std::map<const uint8_t*, std::vector<uint8_t>> pictures;  // AllocDIB blocks not yet freed
     uint32_t picturesHandedOut = 0;
-    uint8_t* target = nullptr;  // the FrameBuffer of the Draw under way; null between draws
+    uint8_t* target = nullptr;     // the FrameBuffer of the Draw under way; null between draws
+    std::optional<uint32_t> seed;  // what the seed service answers; none: a varying seed
 };
 
 // The one host instance behind the exported services.
 HostState& ActiveHost();
 
+// Cells of a built-in sheet that AllocDIB hands out, as the built-in scenes draw them.
+inline constexpr int32_t kBuiltinPictureCells = 12;
+
 // Adds or replaces a host sprite; cells must be at least 1.
 void AddSprite(HostState& host, int32_t number, RgbaImage picture, int32_t cells);
 
-// AllocDIB: decodes the named file into info (DIB layout). A file that cannot be read or
-// decoded leaves info empty and is reported on standard error with its name and the reason.
+// AllocDIB: the picture of that name in info (DIB layout): a picture the host holds under
+// that exact name, else a built-in picture ("builtin:petal-large", drawn with
+// kBuiltinPictureCells cells at the screen's size), else the decoded file. A file that cannot
+// be read or decoded leaves info empty and is reported on standard error with its name and
+// the reason.
 void AllocatePicture(HostState& host, DibInfo& info, const char* fileName);
 
 // FreeDIB: releases the block AllocatePicture gave for info and empties info. A block the
@@ -52,5 +61,9 @@ void ReportSpriteData(const HostState& host, int32_t sprite, int32_t& width, int
 // to the screen. Outside a Draw, for an unknown sprite or a cell out of range it draws nothing.
 void DrawSpriteCell(HostState& host, int32_t sprite, int32_t cell, int32_t x, int32_t y,
                     int32_t opacity);
+
+// FxPreviewSeed: the host's seed when it has one, else the stack position at the call, the
+// seed the plug-ins would have taken without the service.
+uint32_t AnswerSeed(const HostState& host);
 
 }  // namespace fxhost
