@@ -1,7 +1,7 @@
 # The project's commands: `make` builds, `make test` builds and runs every test suite,
 # `make demo` renders the effects in the previewer, `make fuzz` fuzzes each plug-in for
 # FUZZ_SECONDS seconds (60 unless given) with FUZZ_JOBS workers each (1 unless given).
-PRESETS := native asan win32 fuzz
+PRESETS := native asan win32 fuzz wasm
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
@@ -26,7 +26,7 @@ dist: build
 	@cp build/native/bin/libfallpetal.so build/native/bin/libagedfilm.so dist/linux-x86_64/
 	@echo "deliverables in dist/: $$(cd dist && echo win32/*.dll linux-x86_64/*.so)"
 
-test: all build-asan build-fuzz
+test: all build-asan build-fuzz build-wasm
 	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done
 
 fuzz: build-fuzz

@@ -14,10 +14,10 @@ extern "C" {
 __attribute__((weak)) void FX_CALL OvraGetWindowSize(int32_t* width, int32_t* height);
 __attribute__((weak)) void FX_CALL AllocDIB(DibInfo* info, const char* fileName);
 __attribute__((weak)) void FX_CALL FreeDIB(DibInfo* info);
-__attribute__((weak)) void FX_CALL GetSpriteData(int32_t sprite, int32_t* width,
-                                                 int32_t* height, int32_t* cells);
-__attribute__((weak)) void FX_CALL RenderSprite(int32_t sprite, int32_t cell, int32_t x,
-                                                int32_t y, int32_t opacity);
+__attribute__((weak)) void FX_CALL GetSpriteData(int32_t sprite, int32_t* width, int32_t* height,
+                                                 int32_t* cells);
+__attribute__((weak)) void FX_CALL RenderSprite(int32_t sprite, int32_t cell, int32_t x, int32_t y,
+                                                int32_t opacity);
 __attribute__((weak)) uint32_t FX_CALL FxPreviewSeed();
 }
 

@@ -101,13 +101,12 @@ const char* fx_plugin_name() {
 }
 
 int32_t fx_create(int32_t width, int32_t height) {
-    return Guarded([&](PageStage& stage, HostState& host) {
-        return CreateStage(stage, host, width, height);
-    });
+    return Guarded(
+        [&](PageStage& stage, HostState& host) { return CreateStage(stage, host, width, height); });
 }
 
-int32_t fx_set_background(const uint8_t* pixels, int32_t byteCount, int32_t width,
-                          int32_t height, int32_t format) {
+int32_t fx_set_background(const uint8_t* pixels, int32_t byteCount, int32_t width, int32_t height,
+                          int32_t format) {
     return Guarded([&](PageStage& stage, HostState&) {
         return SetBackground(stage, Pixels(pixels, byteCount, width, height, format));
     });
@@ -133,8 +132,7 @@ int32_t fx_add_sprite(int32_t number, const uint8_t* pixels, int32_t byteCount, 
     });
 }
 
-int32_t fx_add_sprite_builtin(int32_t number, const char* name, int32_t nameBytes,
-                              int32_t cells) {
+int32_t fx_add_sprite_builtin(int32_t number, const char* name, int32_t nameBytes, int32_t cells) {
     return Guarded([&](PageStage& stage, HostState& host) {
         std::string text;
         if (Outcome read = ReadName(name, nameBytes, text); read.status != FX_OK) return read;

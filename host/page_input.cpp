@@ -66,8 +66,8 @@ Outcome ReadPicture(const PixelInput& input, RgbaImage& picture) {
         if (check.status != FX_OK) return check;
     }
     if (input.format != FX_RGBA && input.format != FX_BGR) {
-        return Failure(FX_BAD_ARGUMENT, "pixel format " + std::to_string(input.format) +
-                                            " (0 RGBA, 1 BGR)");
+        return Failure(FX_BAD_ARGUMENT,
+                       "pixel format " + std::to_string(input.format) + " (0 RGBA, 1 BGR)");
     }
     const int64_t needed = int64_t{input.width} * input.height * BytesPerPixel(input.format);
     if (input.byteCount < needed) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "builtin_art.h"
 #include "linked_plugin.h"
@@ -41,8 +42,8 @@ Outcome DrawBuiltin(const std::string& name, int32_t cells, const HostState& hos
     if (DrawBuiltinPicture(name, cells, host.screenWidth, host.screenHeight, picture)) {
         return Ok();
     }
-    return Failure(FX_BAD_ARGUMENT,
-                   "unknown built-in picture '" + name + "' (known: " + BuiltinPictureNames() + ")");
+    return Failure(FX_BAD_ARGUMENT, "unknown built-in picture '" + name +
+                                        "' (known: " + BuiltinPictureNames() + ")");
 }
 
 Frame FlatFrame(int32_t width, int32_t height, uint32_t rgb) {
@@ -124,8 +125,8 @@ Outcome AddPageSprite(PageStage& stage, HostState& host, int32_t number, const P
     return Ok();
 }
 
-Outcome AddBuiltinSprite(PageStage& stage, HostState& host, int32_t number,
-                         const std::string& name, int32_t cells) {
+Outcome AddBuiltinSprite(PageStage& stage, HostState& host, int32_t number, const std::string& name,
+                         int32_t cells) {
     if (Outcome check = NeedStage(stage); check.status != FX_OK) return check;
     if (Outcome check = CheckCells(cells, kMaxSide); check.status != FX_OK) return check;
     RgbaImage picture;

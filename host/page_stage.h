@@ -32,8 +32,8 @@ Outcome SetBackgroundBuiltin(PageStage& stage, const std::string& name);
 
 Outcome AddPageSprite(PageStage& stage, HostState& host, int32_t number, const PixelInput& input,
                       int32_t cells);
-Outcome AddBuiltinSprite(PageStage& stage, HostState& host, int32_t number,
-                         const std::string& name, int32_t cells);
+Outcome AddBuiltinSprite(PageStage& stage, HostState& host, int32_t number, const std::string& name,
+                         int32_t cells);
 Outcome AddNamedPicture(PageStage& stage, HostState& host, const std::string& name,
                         const PixelInput& input);
 

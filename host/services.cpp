@@ -30,8 +30,8 @@ bool FindPicture(const HostState& host, const std::string& name, RgbaImage& imag
     }
     const std::string prefix = kBuiltinPrefix;
     if (name.compare(0, prefix.size(), prefix) == 0) {
-        if (DrawBuiltinPicture(name.substr(prefix.size()), kBuiltinPictureCells,
-                               host.screenWidth, host.screenHeight, image)) {
+        if (DrawBuiltinPicture(name.substr(prefix.size()), kBuiltinPictureCells, host.screenWidth,
+                               host.screenHeight, image)) {
             return true;
         }
         error = "unknown built-in picture (known: " + BuiltinPictureNames() + ")";

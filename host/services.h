@@ -23,7 +23,7 @@ struct HostSprite {
 struct HostState {
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
-    std::string pictureDirectory;  // relative AllocDIB names are opened from here
+    std::string pictureDirectory;                    // relative AllocDIB names are opened from here
     std::map<std::string, RgbaImage> namedPictures;  // AllocDIB finds these before any file
     std::map<int32_t, HostSprite> sprites;
     std::map<const uint8_t*, std::vector<uint8_t>> pictures;  // AllocDIB blocks not yet freed

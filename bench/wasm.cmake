@@ -1,0 +1,1 @@
+# The WebAssembly benchmark (make bench): see wasm_bench.cpp.
