@@ -182,13 +182,15 @@ export class Face {
   // before the text ran out.
   readArguments(command, maxValues) {
     const out = this.value('_fx_alloc', 4 * maxValues);
+    if (!out) throw new FaceError(`${this.name}: ${this.lastError()}`, 5);
     try {
       const count = this.withText(command, (p, n) => {
         const answer = this.value('_fx_read_arguments', p, n, out, maxValues);
         if (answer < 0) throw new FaceError(`${this.name}: ${this.lastError()}`, -answer);
         return answer;
       });
-      const values = Array.from(new Int32Array(this.heap.buffer, out, maxValues));
+      // Values the text ran out before read as 0, as the plug-ins read them.
+      const values = Array.from(new Int32Array(this.heap.buffer, out, maxValues), (v, k) => (k < count ? v : 0));
       return { values, count };
     } finally {
       this.value('_fx_free', out);

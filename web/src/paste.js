@@ -36,6 +36,11 @@ export function readPastedBlock(block, settings, reader) {
     const where = `line ${index + 1}`;
     let { plugin, command } = splitLine(line);
     const letter = command[0];
+    // A command is its letter alone or followed by a separator; "hello" is no "h".
+    if (/^[a-z]/i.test(command[1] || '')) {
+      notes.push(`${where}: “${command}” is no command; left out`);
+      return;
+    }
     if (!plugin) {
       if (letter === 's') {
         // Both plug-ins know "s": six values are the film's, five or fewer the petals'.

@@ -51,7 +51,7 @@ export class Stage {
     const setup = setupCommands(settings);
     this.schedule = [];
     for (const face of faces) {
-      for (const text of setup[face.name]) this.schedule.push({ tick: 0, plugin: face.name, text });
+      for (const text of setup[face.name]) this.schedule.push({ tick: 0, plugin: face.name, text, setup: true });
     }
     for (const a of actions) {
       if (faces.some((f) => f.name === a.plugin)) this.schedule.push({ ...a });
@@ -114,7 +114,7 @@ export class Stage {
     const replies = [];
     for (const command of due) {
       const reply = this.face(command.plugin).message(command.text);
-      this.timeline.push({ tick: this.tick, plugin: command.plugin, text: command.text });
+      this.timeline.push({ tick: this.tick, plugin: command.plugin, text: command.text, setup: !!command.setup });
       replies.push({ ...command, tick: this.tick, ...reply });
     }
     for (const face of this.faces) face.timer();
@@ -142,7 +142,9 @@ export class Stage {
 
   // The commands of the timeline that change no settings, to be kept by a replay.
   actions() {
-    return this.timeline.concat(this.schedule).filter((c) => isAction(c.plugin, c.text));
+    return this.timeline.concat(this.schedule)
+      .filter((c) => !c.setup && isAction(c.plugin, c.text))
+      .map(({ tick, plugin, text }) => ({ tick, plugin, text }));
   }
 }
 
