@@ -88,7 +88,7 @@ export class App {
     if (s.fallpetal.kind === 'files') {
       for (const l of s.fallpetal.layers) if (l.on && l.picture) names.push(l.picture);
     }
-    return [...new Set(names.filter((n) => !this.pictures.has(n)))];
+    return [...new Set(names.filter((n) => !this.pictures.has(n) && !n.startsWith('builtin:')))];
   }
 
   // Runs work one at a time, so that a slider dragged fast never overlaps two rebuilds.
@@ -139,6 +139,9 @@ export class App {
       try {
         mutate(draft);
         const next = checkSettings(draft);
+        // The host is never handed a picture name it does not hold.
+        const missing = this.missingPictures(next);
+        if (missing.length) throw new SettingsError(`not in the studio: ${missing.join(', ')}; add it with “Add pictures” first`);
         if (sameSettings(next, before)) return true;
         await this.apply(before, next);
         if (record) this.history.record(before, next);
@@ -201,7 +204,7 @@ export class App {
         if (again instanceof FaceTrap) await this.restartAfterTrap(again);
       }
     }
-    this.view.refresh();
+    this.view.refresh(true);
   }
 
   async restartAfterTrap(trap) {
@@ -317,9 +320,14 @@ export class App {
         this.view.message(e.message, 'error');
         return { ok: false, notes: [] };
       }
-      const missing = this.missingPictures(read.settings);
-      if (missing.length) {
-        read.notes.push(`not in the studio: ${missing.join(', ')}; those layers show nothing until you add them`);
+      const fp = read.settings.fallpetal;
+      if (fp.kind === 'files') {
+        fp.layers.forEach((layer, k) => {
+          if (layer.on && !layer.picture.startsWith('builtin:') && !this.pictures.has(layer.picture)) {
+            read.notes.push(`layer ${k}: '${layer.picture}' is not in the studio; the layer is off until you add it`);
+            layer.on = false;
+          }
+        });
       }
       return { ok: true, read };
     }).then(async (outcome) => {

@@ -5,20 +5,25 @@
 export const UNSEEN_SPRITE = 2147483647;
 // A 1 x 1 picture is all key colour and shows nothing: layer 0 of the file path uses it.
 export const BLANK_PICTURE = 'fx-blank.png';
+// A picture name that no host holds: the layer it is given to has no picture.
+export const NO_PICTURE = 'builtin:none';
 
-// fallpetal's "i": three pairs, nearest layer first. A far layer that is off gets no picture
-// (sprite -1, or an empty file name); layer 0 that is off gets a picture that draws nothing,
-// since a layer 0 without a picture turns the whole effect off.
+// fallpetal's "i": three pairs, nearest layer first. A far layer that is off gets no picture:
+// sprite -1; for files its pair is left out when no later layer is on, else it names a
+// picture that is not there. Layer 0 that is off gets a picture that draws nothing, since a
+// layer 0 without a picture turns the whole effect off.
 export function petalLoadCommand(fp) {
+  const shows = fp.layers.map((l) => l.on && (fp.kind === 'sprites' || !!l.picture));
   const pairs = fp.layers.map((layer, k) => {
     if (fp.kind === 'sprites') {
       if (layer.on) return `${layer.sprite},${layer.cells}`;
       return k === 0 ? `${UNSEEN_SPRITE},1` : '-1,1';
     }
-    if (layer.on && layer.picture) return `${layer.picture},${layer.cells}`;
-    return k === 0 ? `${BLANK_PICTURE},1` : `,1`;
+    if (shows[k]) return `${layer.picture},${layer.cells}`;
+    if (k === 0) return `${BLANK_PICTURE},1`;
+    return shows.slice(k + 1).some(Boolean) ? `${NO_PICTURE},1` : null;
   });
-  return `i,${pairs.join(',')}`;
+  return `i,${pairs.filter((p) => p !== null).join(',')}`;
 }
 
 export const petalSettingsCommand = (fp) => `s,${fp.s.join(',')}`;

@@ -369,8 +369,10 @@ export class View {
         source.addEventListener('change', () => this.change((s) => { s.fallpetal.layers[k].sprite = Number(source.value); }));
       } else {
         source = el('select', { 'aria-label': `${names[k]}: picture file`, 'data-test': `layer-${k}-picture` },
-          el('option', { value: '', text: '(no picture)' }), ...this.pictureNames().map((n) => el('option', { value: n, text: n })));
-        if (layer.picture && !this.app.pictures.has(layer.picture)) source.append(el('option', { value: layer.picture, text: `${layer.picture} (missing)` }));
+          el('option', { value: '', text: '(no picture)' }),
+          ...BUILTIN_SHEETS.map((n) => el('option', { value: `builtin:${n}`, text: `built-in ${n}` })),
+          ...this.pictureNames().map((n) => el('option', { value: n, text: n })));
+        if (layer.picture && !layer.picture.startsWith('builtin:') && !this.app.pictures.has(layer.picture)) source.append(el('option', { value: layer.picture, text: `${layer.picture} (missing)` }));
         source.value = layer.picture;
         source.addEventListener('change', () => this.change((s) => { s.fallpetal.layers[k].picture = source.value; }));
       }
@@ -552,10 +554,12 @@ export class View {
   }
 
   // ---- showing ----------------------------------------------------------------------------
-  refresh() {
+  // Shows the settings; `force` rebuilds every part (after a refused change, whose controls
+  // may still show the refused value).
+  refresh(force = false) {
     for (const [key, rebuild] of this.structures) {
       const k = key();
-      if (rebuild.lastKey !== k) {
+      if (force || rebuild.lastKey !== k) {
         rebuild();
         rebuild.lastKey = k;
       }
