@@ -21,14 +21,20 @@ function chromiumPath() {
   throw new Error('no chromium on PATH; set FX_CHROMIUM');
 }
 
-export async function launch() {
-  if (!existsSync(pagePath)) throw new Error(`${pagePath} is missing: run make web`);
-  const profile = mkdtempSync(join(tmpdir(), 'fx-studio-'));
-  const context = await chromium.launchPersistentContext(profile, {
+export function launchOptions() {
+  return {
     executablePath: chromiumPath(),
     headless: true,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  };
+}
+
+export async function launch() {
+  if (!existsSync(pagePath)) throw new Error(`${pagePath} is missing: run make web`);
+  const profile = mkdtempSync(join(tmpdir(), 'fx-studio-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    ...launchOptions(),
     viewport: { width: 1400, height: 900 },
     acceptDownloads: true,
   });

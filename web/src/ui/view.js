@@ -587,6 +587,7 @@ export class View {
       this.splitLine.hidden = false;
       this.splitLine.style.left = `${this.split.at * 100}%`;
     } else this.splitLine.hidden = true;
+    this.renderCount = (this.renderCount || 0) + 1;
     this.showMeter(stage);
   }
 
