@@ -152,3 +152,20 @@ test('space plays and pauses, the right arrow steps one tick', async () => {
   assert.match(await page.textContent('[data-test=tick]'), new RegExp(`tick ${tick}`));
   await page.close();
 });
+
+test('looks: petal and film presets write their commands, randomise stays in range', async () => {
+  const page = await openStudio(browser.context, fragment((s) => { s.agedfilm.s[5] = 3; }));
+  await page.click('[data-test=petal-preset-storm]');
+  await settled(page);
+  assert.match(await script(page), /fallpetal: s,1,7,-9,4,14/);
+  await page.click('[data-test=film-preset-strong]');
+  await settled(page);
+  assert.match(await script(page), /agedfilm: s,3,12,10,200,300,3/, 'the chosen dust sprite stands in for 10');
+  for (let i = 0; i < 5; i++) {
+    await page.click('[data-test=petal-random]');
+    await settled(page);
+    const [interval, speed, wind, sway, spin] = (await script(page)).match(/fallpetal: s,([-\d,]+)/)[1].split(',').map(Number);
+    assert.ok(interval >= 2 && interval <= 16 && speed >= 1 && speed <= 4 && Math.abs(wind) <= 4 && sway >= 0 && sway <= 24 && Math.abs(spin) <= 8);
+  }
+  await page.close();
+});

@@ -144,3 +144,28 @@ test('a trap inside a module shows a banner and restarts the stage from the last
   assert.equal(differingPixels(await canvasPixels(page), good), 0, 'the restarted stage plays as before');
   await page.close();
 });
+
+test('before/after shows the background alone left of the line', async () => {
+  const page = await openStudio(browser.context, fragment(both));
+  await steps(page, 2);
+  const full = await canvasPixels(page);
+  await page.check('[data-test=split]');
+  const box = await page.locator('.stage-box').boundingBox();
+  await page.mouse.click(box.x + box.width / 4, box.y + box.height / 2);
+  const split = await canvasPixels(page);
+  const background = await page.evaluate(() => Array.from(globalThis.studio.app.stage.background));
+  const { width, height } = split;
+  const line = Math.round(width / 4);
+  let left = 0; let right = 0;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const i = (y * width + x) * 4;
+      const expected = x < line ? background : full.data;
+      for (let c = 0; c < 3; c++) if (split.data[i + c] !== expected[i + c]) { if (x < line) left++; else right++; }
+    }
+  }
+  assert.equal(left, 0, 'left of the line: the background');
+  assert.equal(right, 0, 'right of the line: the frame');
+  assert.ok(differingPixels(full, { data: new Uint8Array(background) }) > 1000, 'the effects show at all');
+  await page.close();
+});
