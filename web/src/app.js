@@ -132,27 +132,38 @@ export class App {
   }
 
   // Changes the settings through mutate(copy); answers true when the change was taken.
+  // Changes that arrive while one is being applied (a slider dragged) are taken together in
+  // the next run, so that only the newest settings are played.
   change(mutate, { record = true } = {}) {
-    return this.serial(async () => {
-      const before = this.settings;
-      const draft = cloneSettings(before);
-      try {
-        mutate(draft);
-        const next = checkSettings(draft);
-        // The host is never handed a picture name it does not hold.
-        const missing = this.missingPictures(next);
-        if (missing.length) throw new SettingsError(`not in the studio: ${missing.join(', ')}; add it with “Add pictures” first`);
-        if (sameSettings(next, before)) return true;
-        await this.apply(before, next);
-        if (record) this.history.record(before, next);
-        this.persist();
-        this.view.refresh();
-        return true;
-      } catch (e) {
-        await this.recover(e, before);
-        return false;
-      }
-    });
+    this.pendingChanges = this.pendingChanges || [];
+    this.pendingChanges.push({ mutate, record });
+    if (!this.pendingRun) this.pendingRun = this.serial(() => this.applyPending());
+    return this.pendingRun;
+  }
+
+  async applyPending() {
+    const batch = this.pendingChanges;
+    this.pendingChanges = [];
+    this.pendingRun = null;
+    const before = this.settings;
+    const draft = cloneSettings(before);
+    const record = batch.some((c) => c.record);
+    try {
+      for (const c of batch) c.mutate(draft);
+      const next = checkSettings(draft);
+      // The host is never handed a picture name it does not hold.
+      const missing = this.missingPictures(next);
+      if (missing.length) throw new SettingsError(`not in the studio: ${missing.join(', ')}; add it with “Add pictures” first`);
+      if (sameSettings(next, before)) return true;
+      await this.apply(before, next);
+      if (record) this.history.record(before, next);
+      this.persist();
+      this.view.refresh();
+      return true;
+    } catch (e) {
+      await this.recover(e, before);
+      return false;
+    }
   }
 
   async apply(before, next) {
@@ -161,6 +172,7 @@ export class App {
     if (pluginOnly && this.playing && this.stage) {
       this.settings = next;
       this.queueDifferences(before, next);
+      this.untried = true;  // good once a tick has run with them
       return;
     }
     // Paused, the same tick is run anew with the change; a new stage while playing starts
@@ -234,6 +246,10 @@ export class App {
       this.collect(this.stage.step());
       this.askAnswers();
       if (this.answers.g && this.pendingRead) this.takeReport();
+      if (this.untried) {
+        this.untried = false;
+        this.lastGood = cloneSettings(this.settings);
+      }
       return true;
     } catch (e) {
       this.playing = false;
