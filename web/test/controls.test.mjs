@@ -150,6 +150,11 @@ test('space plays and pauses, the right arrow steps one tick', async () => {
   await page.waitForTimeout(200);
   assert.equal(await page.evaluate(() => globalThis.studio.app.stage.tick), tick, 'paused');
   assert.match(await page.textContent('[data-test=tick]'), new RegExp(`tick ${tick}`));
+  // On a check box, space ticks the box and leaves the transport alone.
+  await page.focus('[data-test=split]');
+  await page.keyboard.press(' ');
+  assert.equal(await page.isChecked('[data-test=split]'), true);
+  assert.equal(await page.evaluate(() => globalThis.studio.app.playing), false);
   await page.close();
 });
 

@@ -141,7 +141,8 @@ export class View {
   keys() {
     document.addEventListener('keydown', (e) => {
       const tag = (e.target && e.target.tagName) || '';
-      if (['INPUT', 'TEXTAREA', 'SELECT'].includes(tag) && e.target.type !== 'range' && e.target.type !== 'checkbox') return;
+      // Keys keep their own meaning in text boxes, lists and check boxes (space ticks one).
+      if (['INPUT', 'TEXTAREA', 'SELECT'].includes(tag) && e.target.type !== 'range') return;
       if (e.key === ' ' && tag !== 'BUTTON') {
         e.preventDefault();
         this.togglePlay();
