@@ -34,15 +34,18 @@ fuzz: build-fuzz
 
 # Benchmarks: medians of repeated runs, cases interleaved, each printed against its baseline
 # (memcpy of the same frame, the empty field) measured in the same run; then the same film
-# cases in the 32-bit Windows build under Wine. Measurements only: a missed target is
-# printed, never an error. bench/compare-peers.sh compares agedfilm with ffmpeg.
+# cases in the 32-bit Windows build under Wine; then the Draw cases of the WebAssembly build
+# under Node.js against the same program built natively. Measurements only: a missed target
+# is printed, never an error. bench/compare-peers.sh compares agedfilm with ffmpeg.
 BENCH_FLAGS ?= --benchmark_repetitions=15 --benchmark_min_time=0.05 \
                --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-bench: build-native build-win32
+bench: build-native build-win32 build-wasm
 	@set -e; for suite in film_bench petal_bench; do \
 	  echo "== $$suite"; build/native/bin/$$suite $(BENCH_FLAGS); done
 	@echo "== film_bench_win32 (32-bit Windows build, under Wine)"
 	@scripts/run-under-wine $(CURDIR)/build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
+	@echo "== draw_timing (WebAssembly build under Node.js against the native build)"
+	@bench/wasm-ratio build/native/bin/draw_timing build/wasm/bin/draw_timing.js
 
 # The effect studio: dist/web/studio.html, one self-contained page (both plug-in modules and
 # the scripts inlined) that works from a file address; `make studio` serves dist/web on

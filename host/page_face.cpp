@@ -32,9 +32,13 @@ Face& TheFace() {
     return face;
 }
 
+// Whether a successful call clears the last message: fx_alloc and fx_free, which a page
+// calls around the others, keep it, so that a failure can be read after its buffer is freed.
+enum class OnSuccess { clearMessage, keepMessage };
+
 // Runs one call of the face unless an earlier one trapped; keeps its message.
 template <typename Call>
-int32_t Guarded(Call call) {
+int32_t Guarded(Call call, OnSuccess onSuccess = OnSuccess::clearMessage) {
     Face& face = TheFace();
     if (face.callUnderWay) face.trapped = true;
     if (face.trapped) {
@@ -44,7 +48,9 @@ int32_t Guarded(Call call) {
     face.callUnderWay = true;
     const Outcome outcome = call(face.stage, ActiveHost());
     face.callUnderWay = false;
-    face.lastError = outcome.message;
+    if (outcome.status != FX_OK || onSuccess == OnSuccess::clearMessage) {
+        face.lastError = outcome.message;
+    }
     return outcome.status;
 }
 
@@ -76,7 +82,7 @@ uint8_t* fx_alloc(int32_t byteCount) {
         if (!block) return Outcome{FX_NO_MEMORY, "no memory for " + std::to_string(byteCount)};
         TheFace().blocks.insert(block);
         return Ok();
-    });
+    }, OnSuccess::keepMessage);
     return block;
 }
 
@@ -89,7 +95,7 @@ void fx_free(uint8_t* block) {
         }
         std::free(block);
         return Ok();
-    });
+    }, OnSuccess::keepMessage);
 }
 
 const char* fx_last_error() {

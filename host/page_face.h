@@ -45,7 +45,8 @@ enum FxPixelFormat : int32_t { FX_RGBA = 0, FX_BGR = 1 };
 // Blocks in this module's memory for the pixels and texts the page passes. fx_alloc answers
 // null (reason in fx_last_error) for fewer than 1 byte or when memory runs out; fx_free of
 // null does nothing, and of a block fx_alloc did not give (or gave and took back) frees
-// nothing and keeps FX_BAD_BUFFER's message in fx_last_error.
+// nothing and keeps FX_BAD_BUFFER's message in fx_last_error. When they succeed they leave
+// fx_last_error as it was, so that a call's message can be read after freeing its buffers.
 uint8_t* fx_alloc(int32_t byteCount);
 void fx_free(uint8_t* block);
 

@@ -19,46 +19,17 @@ add_library(fx_page_host STATIC
   stb_implementation.cpp)
 target_link_libraries(fx_page_host PUBLIC fx_host_services fx_common)
 # stb's own code is not held to the project's warnings.
-set_source_files_properties(stb_implementation.cpp PROPERTIES COMPILE_OPTIONS -w)
-
-set(FX_PAGE_EXPORTS
-  fx_alloc fx_free fx_last_error fx_plugin_name fx_create fx_set_background
-  fx_set_background_color fx_set_background_builtin fx_add_sprite fx_add_sprite_builtin
-  fx_add_picture fx_set_seed fx_initialize fx_message fx_result fx_result_text fx_timer
-  fx_frame_from_background fx_frame_write fx_draw fx_frame_bgr fx_frame_bytes fx_frame_rgba
-  fx_read_arguments Initialize Timer Draw Message)
-set(FX_PAGE_LINK_OPTIONS
-  -sMODULARIZE=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -sFILESYSTEM=0
-  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
-
-# fx_page_module(NAME <plugin> FACTORY <name> [SINGLE_FILE])
-function(fx_page_module target)
-  cmake_parse_arguments(ARG "SINGLE_FILE" "PLUGIN;FACTORY;OUTPUT" "" ${ARGN})
-  add_executable(${target} linked_plugin.cpp)
-  target_compile_definitions(${target} PRIVATE FX_LINKED_PLUGIN="${ARG_PLUGIN}")
-  target_link_libraries(${target} PRIVATE ${ARG_PLUGIN} fx_page_host)
-  set(exports ${FX_PAGE_EXPORTS})
-  if(ARG_PLUGIN STREQUAL fallpetal)
-    list(APPEND exports Finalize)
-  endif()
-  list(TRANSFORM exports PREPEND _)
-  list(JOIN exports "," exports)
-  target_link_options(${target} PRIVATE ${FX_PAGE_LINK_OPTIONS} -sEXPORT_NAME=${ARG_FACTORY}
-                      -sEXPORTED_FUNCTIONS=[${exports}])
-  if(ARG_SINGLE_FILE)
-    target_link_options(${target} PRIVATE -sSINGLE_FILE=1)
-  endif()
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
-endfunction()
+set_source_files_properties(stb_implementation.cpp PROPERTIES COMPILE_OPTIONS "-w;-Oz")
 
 foreach(plugin fallpetal agedfilm)
   string(SUBSTRING ${plugin} 0 1 first)
   string(TOUPPER ${first} first)
   string(SUBSTRING ${plugin} 1 -1 rest)
   set(factory create${first}${rest}Module)
-  fx_page_module(${plugin}_module PLUGIN ${plugin} FACTORY ${factory} OUTPUT ${plugin})
-  fx_page_module(${plugin}_single PLUGIN ${plugin} FACTORY ${factory} OUTPUT ${plugin}-single
-                 SINGLE_FILE)
+  fx_page_module(${plugin}_module NAME ${plugin} PLUGIN ${plugin} FACTORY ${factory}
+                 OUTPUT ${plugin})
+  fx_page_module(${plugin}_single NAME ${plugin} PLUGIN ${plugin} FACTORY ${factory}
+                 OUTPUT ${plugin}-single SINGLE_FILE)
   # The plug-in on its own: no host, so every service stays unbound.
   set(entries _Initialize,_Timer,_Draw,_Message)
   if(plugin STREQUAL fallpetal)

@@ -20,6 +20,17 @@ void ReportPictureFailure(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "AllocDIB: cannot load picture '%s': %s\n", path.c_str(), reason.c_str());
 }
 
+// A built-in sheet for AllocDIB, which has no alpha: pixels less than half covered become
+// the key colour, pure green, which fallpetal takes from the bottom-left pixel.
+void PutOnColourKey(RgbaImage& image) {
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        if (image.pixels[i + 3] >= 128) continue;
+        image.pixels[i] = 0;
+        image.pixels[i + 1] = 255;
+        image.pixels[i + 2] = 0;
+    }
+}
+
 bool FindPicture(const HostState& host, const std::string& name, RgbaImage& image,
                  std::string& path, std::string& error) {
     path = name;
@@ -32,6 +43,7 @@ bool FindPicture(const HostState& host, const std::string& name, RgbaImage& imag
     if (name.compare(0, prefix.size(), prefix) == 0) {
         if (DrawBuiltinPicture(name.substr(prefix.size()), kBuiltinPictureCells, host.screenWidth,
                                host.screenHeight, image)) {
+            PutOnColourKey(image);
             return true;
         }
         error = "unknown built-in picture (known: " + BuiltinPictureNames() + ")";

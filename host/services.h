@@ -43,7 +43,8 @@ void AddSprite(HostState& host, int32_t number, RgbaImage picture, int32_t cells
 
 // AllocDIB: the picture of that name in info (DIB layout): a picture the host holds under
 // that exact name, else a built-in picture ("builtin:petal-large", drawn with
-// kBuiltinPictureCells cells at the screen's size), else the decoded file. A file that cannot
+// kBuiltinPictureCells cells at the screen's size, its transparent pixels pure green, the key
+// colour), else the decoded file. A file that cannot
 // be read or decoded leaves info empty and is reported on standard error with its name and
 // the reason.
 void AllocatePicture(HostState& host, DibInfo& info, const char* fileName);

@@ -8,7 +8,7 @@ const factories = { fallpetal: 'createFallpetalModule', agedfilm: 'createAgedfil
 // The module file of a plug-in: bin/NAME.js, or bin/NAME-single.js for the inlined variant.
 function modulePath(binDir, name, variant = '') {
   if (!(name in factories)) throw new Error(`unknown plug-in '${name}'`);
-  return path.join(binDir, `${name}${variant}.js`);
+  return path.resolve(binDir, `${name}${variant}.js`);
 }
 
 class FxModule {
