@@ -3,15 +3,13 @@
 // A sprite number the stage does not hold: layer 0 of the sprite path points at it to keep
 // the effect on while drawing nothing on that layer (sprite -1 would turn the effect off).
 export const UNSEEN_SPRITE = 2147483647;
-// A 1 x 1 picture is all key colour and shows nothing: layer 0 of the file path uses it.
-export const BLANK_PICTURE = 'fx-blank.png';
-// A picture name that no host holds: the layer it is given to has no picture.
-export const NO_PICTURE = 'builtin:none';
+// The hosts' built-in sheet of clear cells: a layer with it draws nothing.
+export const BLANK_PICTURE = 'builtin:blank';
 
-// fallpetal's "i": three pairs, nearest layer first. A far layer that is off gets no picture:
-// sprite -1; for files its pair is left out when no later layer is on, else it names a
-// picture that is not there. Layer 0 that is off gets a picture that draws nothing, since a
-// layer 0 without a picture turns the whole effect off.
+// fallpetal's "i": three pairs, nearest layer first. A far layer that is off gets no picture
+// (sprite -1), or for files the clear sheet; its pair is left out when no later layer is on.
+// Layer 0 that is off gets a picture that draws nothing, since a layer 0 without a picture
+// turns the whole effect off.
 export function petalLoadCommand(fp) {
   const shows = fp.layers.map((l) => l.on && (fp.kind === 'sprites' || !!l.picture));
   const pairs = fp.layers.map((layer, k) => {
@@ -20,8 +18,8 @@ export function petalLoadCommand(fp) {
       return k === 0 ? `${UNSEEN_SPRITE},1` : '-1,1';
     }
     if (shows[k]) return `${layer.picture},${layer.cells}`;
-    if (k === 0) return `${BLANK_PICTURE},1`;
-    return shows.slice(k + 1).some(Boolean) ? `${NO_PICTURE},1` : null;
+    if (k === 0 || shows.slice(k + 1).some(Boolean)) return `${BLANK_PICTURE},12`;
+    return null;
   });
   return `i,${pairs.filter((p) => p !== null).join(',')}`;
 }
@@ -49,10 +47,4 @@ export function scriptSequence(settings) {
     for (const text of perPlugin[name]) lines.push({ plugin: name, load: false, text });
   }
   return lines;
-}
-
-// Pictures the commands name that the stage must hold besides the maker's own.
-export function usesBlankPicture(settings) {
-  const fp = settings.fallpetal;
-  return fp.on && fp.kind === 'files' && !(fp.layers[0].on && fp.layers[0].picture);
 }

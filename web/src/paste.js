@@ -2,7 +2,7 @@
 // the plug-ins' own reader through the face (fx_read_arguments); this file only decides which
 // plug-in a line is for and what the values mean for the controls.
 import { cloneSettings } from './settings.js';
-import { UNSEEN_SPRITE, BLANK_PICTURE, NO_PICTURE } from './commands.js';
+import { UNSEEN_SPRITE, BLANK_PICTURE } from './commands.js';
 
 const PETAL_LETTERS = new Set(['i', 's', 't', 'g', 'x', 'e', 'f', 'n', 'h', 'p', 'r']);
 const PETAL_ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
@@ -135,7 +135,7 @@ function readPetalLoad(command, next, reader, where, notes) {
   fp.layers = [0, 1, 2].map((k) => {
     const name = entries[2 * k];
     const cellsText = entries[2 * k + 1];
-    if (name === undefined || name === '' || name === BLANK_PICTURE || name === NO_PICTURE) {
+    if (name === undefined || name === '' || name === BLANK_PICTURE) {
       return { on: false, sprite: fp.layers[k].sprite, picture: fp.layers[k].picture, cells: 1 };
     }
     const cells = cellsText === undefined ? 0 : reader.readArguments(`c,${cellsText}`, 1).values[0];

@@ -1,8 +1,6 @@
 // The scene file for fxpreview that plays what the page played, and the zip that carries it
 // with the pictures it names.
 import { zipSync, strToU8 } from 'fflate';
-import { encode as encodePng } from 'fast-png';
-import { usesBlankPicture, BLANK_PICTURE } from './commands.js';
 
 export function sceneText(settings, timeline, lastTick) {
   const lines = ['# exported by the effect studio: fxpreview renders the same frames',
@@ -39,9 +37,6 @@ export function sceneZip(settings, timeline, lastTick, pictureBytes) {
   const files = { 'studio.scene': strToU8(sceneText(settings, timeline, lastTick)) };
   for (const name of picturesNamed(settings, timeline)) {
     if (pictureBytes.has(name)) files[name] = pictureBytes.get(name);
-  }
-  if (usesBlankPicture(settings) || timeline.some((c) => c.text.includes(BLANK_PICTURE))) {
-    files[BLANK_PICTURE] = encodePng({ width: 1, height: 1, data: new Uint8Array([0, 0, 0]), channels: 3 });
   }
   return zipSync(files, { level: 6 });
 }

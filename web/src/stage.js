@@ -2,7 +2,7 @@
 // the engine runs them. Each tick: the commands due, every Timer, then every Draw in order,
 // the frame handed from one module to the next between the two Draws.
 import { Face, FaceError } from './face.js';
-import { setupCommands, usesBlankPicture, BLANK_PICTURE } from './commands.js';
+import { setupCommands } from './commands.js';
 
 const ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
 
@@ -85,7 +85,6 @@ export class Stage {
     }
     if (face.name !== 'fallpetal') return;
     for (const [name, picture] of pictures) face.addPicture(name, picture);
-    if (usesBlankPicture(settings)) face.addPicture(BLANK_PICTURE, blankPicture());
   }
 
   face(plugin) {
@@ -146,10 +145,6 @@ export class Stage {
       .filter((c) => !c.setup && isAction(c.plugin, c.text))
       .map(({ tick, plugin, text }) => ({ tick, plugin, text }));
   }
-}
-
-function blankPicture() {
-  return { width: 1, height: 1, rgba: new Uint8Array([0, 0, 0, 255]) };
 }
 
 export { FaceError };

@@ -18,11 +18,11 @@ test('petal layers on and off, as sprite numbers and as files', () => {
     [layers('files', [true, true, true]), 'i,a.png,4,b.png,4,c.png,4'],
     [layers('files', [true, false, false]), 'i,a.png,4'],
     [layers('files', [true, true, false]), 'i,a.png,4,b.png,4'],
-    [layers('files', [true, false, true]), 'i,a.png,4,builtin:none,1,c.png,4'],
-    [layers('files', [false, true, false]), 'i,fx-blank.png,1,b.png,4'],
-    [layers('files', [false, false, false]), 'i,fx-blank.png,1'],
+    [layers('files', [true, false, true]), 'i,a.png,4,builtin:blank,12,c.png,4'],
+    [layers('files', [false, true, false]), 'i,builtin:blank,12,b.png,4'],
+    [layers('files', [false, false, false]), 'i,builtin:blank,12'],
     // A layer on without a picture is a layer without one.
-    [layers('files', [true, true, true], ['a.png', '', 'c.png']), 'i,a.png,4,builtin:none,1,c.png,4'],
+    [layers('files', [true, true, true], ['a.png', '', 'c.png']), 'i,a.png,4,builtin:blank,12,c.png,4'],
   ];
   for (const [fp, expected] of cases) assert.equal(petalLoadCommand(fp), expected, JSON.stringify(fp.layers.map((l) => l.on)));
 });

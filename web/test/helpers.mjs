@@ -5,7 +5,7 @@ import { unzipSync } from 'fflate';
 import { mkdtempSync, writeFileSync, readFileSync, rmSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { defaultSettings } from '../src/settings.js';
 import { encodeFragment } from '../src/fragment.js';
 import { root } from './browser.mjs';
@@ -72,10 +72,12 @@ export function renderExportedScene(zipPath, tick) {
       writeFileSync(join(dir, name), bytes);
     }
     const out = join(dir, 'out.webp');
-    execFileSync(fxpreview, [join(dir, 'studio.scene'), '-o', out, '--frames', String(tick)],
-                 { stdio: ['ignore', 'pipe', 'pipe'] });
+    // Exit status 3: rendered, with warnings (e.g. a sheet with transparent pixels as a file).
+    const run = spawnSync(fxpreview, [join(dir, 'studio.scene'), '-o', out, '--frames', String(tick)],
+                          { encoding: 'utf8' });
+    if (run.status !== 0 && run.status !== 3) throw new Error(`fxpreview failed (${run.status}): ${run.stderr}`);
     const frame = rgbaOf(readFileSync(join(dir, `out-${String(tick).padStart(4, '0')}.png`)));
-    return { frame, scene: readFileSync(join(dir, 'studio.scene'), 'utf8') };
+    return { frame, scene: readFileSync(join(dir, 'studio.scene'), 'utf8'), warnings: run.status === 3 ? run.stderr : '' };
   } finally {
     rmSync(dir, { recursive: true, force: true });
     rmSync(dirname(zipPath), { recursive: true, force: true });

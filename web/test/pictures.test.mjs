@@ -58,14 +58,15 @@ test('petal pictures from files, with a far layer alone', async () => {
   await settled(page);
   await page.uncheck('[data-test=layer-1-on]');
   await settled(page);
-  assert.match(await script(page), /i,fx-blank\.png,1,builtin:none,1,leaves\.png,12/);
+  assert.match(await script(page), /i,builtin:blank,12,builtin:blank,12,leaves\.png,12/);
   await steps(page, 4);
   const tick = await tickOf(page);
   const shown = await canvasPixels(page);
   const bg = { data: new Uint8Array(await page.evaluate(() => Array.from(globalThis.studio.app.stage.background))) };
   assert.ok(differingPixels(shown, bg) > 50, 'layer 2 alone still draws');
   const zip = await downloadOf(page, () => page.click('[data-test=save-scene]'));
-  const { frame } = renderExportedScene(zip, tick);
+  const { frame, warnings } = renderExportedScene(zip, tick);
+  assert.doesNotMatch(warnings, /cannot load/);
   assert.equal(differingPixels(frame, shown), 0);
   await page.close();
 });
