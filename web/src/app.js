@@ -6,7 +6,7 @@
 import { checkSettings, cloneSettings, defaultSettings, sameSettings, SettingsError } from './settings.js';
 import { encodeFragment, decodeFragment } from './fragment.js';
 import { History } from './history.js';
-import { Stage, StageError, isAction } from './stage.js';
+import { Stage, StageError } from './stage.js';
 import { FaceError, FaceTrap } from './face.js';
 import { setupCommands } from './commands.js';
 import { decodePicture, pictureName, PictureError } from './pictures.js';
@@ -423,4 +423,3 @@ export class App {
   }
 }
 
-export { isAction };

@@ -1,7 +1,7 @@
 // The stage: one module per plug-in that is on, each with the reference host inside, run as
 // the engine runs them. Each tick: the commands due, every Timer, then every Draw in order,
 // the frame handed from one module to the next between the two Draws.
-import { Face, FaceError } from './face.js';
+import { Face } from './face.js';
 import { setupCommands } from './commands.js';
 
 const ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
@@ -147,4 +147,3 @@ export class Stage {
   }
 }
 
-export { FaceError };
