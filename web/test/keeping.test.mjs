@@ -116,3 +116,19 @@ test('a picture too big to keep is used, with a note, and a reload says it is mi
   assert.equal(await page.inputValue('[data-test=background]'), 'builtin');
   await page.close();
 });
+
+test('a picture dropped on the stage becomes the background', async () => {
+  const page = await openStudio(browser.context, fragment((s) => { s.fallpetal.on = false; s.agedfilm.on = false; }));
+  const png = pngFile(192, 108, (x, y) => [x, y, 77, 255]);
+  await page.evaluate((bytes) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], 'dropped.png', { type: 'image/png' }));
+    const target = document.querySelector('.stage-box');
+    target.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, Array.from(png));
+  await page.waitForFunction(() => globalThis.studio.app.settings.background.picture === 'dropped.png');
+  await settled(page);
+  const shown = await canvasPixels(page);
+  assert.deepEqual(Array.from(shown.data.subarray((5 * 192 + 9) * 4, (5 * 192 + 9) * 4 + 4)), [9, 5, 77, 255]);
+  await page.close();
+});
