@@ -133,10 +133,12 @@ export async function decodePicture(name, bytes) {
   }
 }
 
-// A name the plug-ins take as a file name: no commas (the "i" command splits on them) and
-// never a plain number (that would be read as a sprite number).
+// A name the plug-ins and a scene take as a file name: no commas (the "i" command splits on
+// them), never a plain number (read as a sprite number), no leading '#' (a scene's colour) and
+// no "builtin:" (the hosts' own pictures).
 export function pictureName(fileName) {
   let name = String(fileName).replace(/[\\/]/g, '_').replace(/[,\x00-\x1f]/g, '_').trim();
+  name = name.replace(/^#/, '_').replace(/^builtin:/i, 'own-');
   if (name === '' || /^-?\d*$/.test(name)) name = `picture-${name || 'unnamed'}`;
   return name.slice(0, 120);
 }

@@ -190,6 +190,8 @@ export class View {
   // Shows the settings; `force` rebuilds every part (after a refused change, whose controls
   // may still show the refused value).
   refresh(force = false) {
+    this.playButton.textContent = this.app.playing ? 'Pause' : 'Play';
+    this.playButton.setAttribute('aria-pressed', String(this.app.playing));
     for (const [key, rebuild] of this.structures) {
       const k = key();
       if (force || rebuild.lastKey !== k) {
