@@ -387,6 +387,26 @@ export class App {
     return taken;
   }
 
+  // Takes a picture out of the studio and the browser's storage, unless the settings use it.
+  async forgetPicture(name) {
+    const settings = this.settings;
+    const uses = [];
+    if (settings.background.kind === 'picture' && settings.background.picture === name) uses.push('the background');
+    for (const sp of settings.sprites) if (sp.source === name) uses.push(`sprite ${sp.number}`);
+    settings.fallpetal.layers.forEach((l, k) => {
+      if (settings.fallpetal.kind === 'files' && l.picture === name) uses.push(`fallpetal layer ${k}`);
+    });
+    if (uses.length) {
+      this.view.message(`${name} is in use by ${uses.join(', ')}; choose another picture there first`, 'error');
+      return false;
+    }
+    this.pictures.delete(name);
+    this.pictureBytes.delete(name);
+    await storage.forgetPicture(name);
+    this.view.refresh();
+    return true;
+  }
+
   addDecoded(name, bytes, picture) {
     this.pictures.set(name, picture);
     this.pictureBytes.set(name, bytes);

@@ -132,3 +132,21 @@ test('a picture dropped on the stage becomes the background', async () => {
   assert.deepEqual(Array.from(shown.data.subarray((5 * 192 + 9) * 4, (5 * 192 + 9) * 4 + 4)), [9, 5, 77, 255]);
   await page.close();
 });
+
+test('an own picture can be forgotten once nothing uses it, and a reload does not bring it back', async () => {
+  const page = await openStudio(browser.context, fragment());
+  await page.setInputFiles('[data-test=background-file]', { name: 'gone.png', mimeType: 'image/png', buffer: pngFile(8, 8, () => [1, 2, 3, 255]) });
+  await page.waitForFunction(() => globalThis.studio.app.settings.background.picture === 'gone.png');
+  await settled(page);
+  await page.click('[data-test="forget-gone.png"]');
+  assert.match(await page.textContent('.messages .message:first-child'), /gone\.png is in use by the background/);
+  await page.selectOption('[data-test=background]', 'builtin');
+  await settled(page);
+  await page.click('[data-test="forget-gone.png"]');
+  await page.waitForFunction(() => !globalThis.studio.app.pictures.has('gone.png'));
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.doesNotMatch(await page.textContent('[data-test=own-pictures]'), /gone\.png/);
+  assert.equal(await page.evaluate(() => globalThis.studio.app.pictures.has('gone.png')), false);
+  await page.close();
+});

@@ -60,6 +60,14 @@ export function stagePanel(view) {
     bgPicker.value = '';
     if (names.length) view.change((s) => { s.background.kind = 'picture'; s.background.picture = names[0]; });
   });
+  const ownList = el('ul', { class: 'own-pictures', 'aria-label': 'your pictures', 'data-test': 'own-pictures' });
+  view.structures.push([() => view.pictureKey(), () => {
+    ownList.replaceChildren(...view.pictureNames().map((name) => {
+      const p = view.app.pictures.get(name);
+      return el('li', {}, el('span', { text: `${name} (${p.width} × ${p.height})` }),
+        button('Forget', `remove ${name} from the studio and this browser`, () => view.app.forgetPicture(name), `forget-${name}`));
+    }));
+  }]);
   view.spriteList = el('div', { class: 'sprites' });
   view.structures.push([() => JSON.stringify([view.s.sprites, view.pictureKey()]), () => buildSprites(view)]);
   const order = selectControl({ label: 'Drawing order', testId: 'order',
@@ -72,6 +80,7 @@ export function stagePanel(view) {
     el('div', { class: 'control' }, el('label', { for: 'background-file', text: 'Background from a file' }), bgPicker),
     el('div', { class: 'control' }, el('label', { for: 'add-pictures', text: 'Add pictures' }), picker,
       el('div', { class: 'help', text: 'PNG, BMP, JPEG, GIF or WebP; or drop files on the page (on the stage: as the background)' })),
+    ownList,
     order.row,
     el('h3', { text: 'Host sprites' }), view.spriteList,
     button('Add sprite', 'a new host sprite', () => view.change((s) => {
