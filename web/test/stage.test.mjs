@@ -39,12 +39,17 @@ test('the canvas at tick N equals fxpreview\'s frame of the exported scene, both
   const cases = [
     { name: 'paused edits', play: false, order: ['agedfilm', 'fallpetal'] },
     { name: 'edits while playing', play: true, order: ['fallpetal', 'agedfilm'] },
+    { name: 'every-draw flag and t', play: false, order: ['agedfilm', 'fallpetal'], everyDraw: true, t: true },
   ];
   for (const c of cases) {
     const page = await openStudio(browser.context, fragment((s) => { both(s); s.order = c.order; }));
     const requests = [];
     page.on('request', (r) => requests.push(r.url()));
     await steps(page, 6);
+    if (c.everyDraw) {
+      await page.check('[data-test=film-every]');
+      await settled(page);
+    }
     if (c.play) {
       await page.click('[data-test=play]');
       await page.waitForFunction(() => globalThis.studio.app.stage.tick > 14);
@@ -62,12 +67,26 @@ test('the canvas at tick N equals fxpreview\'s frame of the exported scene, both
       await page.click('[data-test=petal-f]');
       await steps(page, 5);
     }
+    if (c.t) {
+      await page.fill('[data-test=petal-t-interval]', '-20');
+      await page.press('[data-test=petal-t-interval]', 'Enter');
+      await page.fill('[data-test=petal-t-wind]', '-4');
+      await page.press('[data-test=petal-t-wind]', 'Enter');
+      await page.click('[data-test=petal-t]');
+      await settled(page);
+      // The plug-in did the sums: interval 3 - 20 is held at 1, wind -3 - 4.
+      assert.equal(await page.inputValue('[data-test=petal-interval-box]'), '1');
+      assert.equal(await page.inputValue('[data-test=petal-wind-box]'), '-7');
+      await steps(page, 2);
+    }
     const tick = await tickOf(page);
     const shown = await canvasPixels(page);
     const zip = await downloadOf(page, () => page.click('[data-test=save-scene]'));
     const { frame, scene } = renderExportedScene(zip, tick);
     assert.match(scene, /at \d+ agedfilm s,2,14,6,150,300,10/, c.name);
     assert.match(scene, /seed 4242/);
+    assert.match(scene, c.everyDraw ? /plugin agedfilm 1/ : /plugin agedfilm 0/);
+    if (c.t) assert.match(scene, /at \d+ fallpetal t,-20,0,-4,0,0/);
     assert.equal(frame.width, shown.width);
     assert.equal(differingPixels(frame, shown), 0, `${c.name}: tick ${tick} differs from fxpreview`);
     assert.deepEqual(requests.filter((u) => !/^(file|data|blob):/.test(u)), [], 'the page asked the network');
