@@ -89,6 +89,15 @@ try {
       return (modules + performance.memory.usedJSHeapSize) / 1048576;
     });
     await page.click('[data-test=play]');
+    // Twenty changes while paused, each a new stage: the old modules must not pile up.
+    for (let i = 0; i < 20; i++) {
+      await page.evaluate((g) => globalThis.studio.app.change((s) => { s.agedfilm.s[1] = g; }), 10 + (i % 5));
+    }
+    await page.evaluate(() => globalThis.studio.app.busy);
+    await page.waitForTimeout(1000);
+    const afterChanges = rendererMegabytes(server.process().pid);
+    console.log(`  after 20 changes while paused: renderer ${afterChanges.toFixed(0)} MB, ` +
+      `${(afterChanges - baseline).toFixed(0)} MB over an empty page`);
     const fpsBack = 1000 / cost.perFrame;
     console.log(`${w} x ${h}, both effects (${cost.petals} petals): ` +
       `playing ${played.frames.toFixed(1)} frames/s (${played.ticks.toFixed(1)} ticks/s asked 60); ` +

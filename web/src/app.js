@@ -101,6 +101,10 @@ export class App {
   // A new stage from settings, run from tick 0 up to toTick, keeping `actions`.
   async rebuild(settings, toTick, actions) {
     this.rebuilding = true;
+    // The old modules are let go before the new ones come, so that two stages never hold
+    // memory at once; where it stood is kept for a recovery.
+    if (this.stage) this.position = { tick: Math.max(0, this.stage.tick), actions: this.stage.actions() };
+    this.stage = null;
     try {
       const stage = new Stage(this.factories);
       await stage.build(settings, this.pictures, actions);
@@ -167,7 +171,7 @@ export class App {
   }
 
   async apply(before, next) {
-    const tick = Math.max(0, this.stage ? this.stage.tick : 0);
+    const tick = Math.max(0, this.stage.tick);
     const pluginOnly = stageKey(before) === stageKey(next);
     if (pluginOnly && this.playing && this.stage) {
       this.settings = next;
@@ -210,10 +214,13 @@ export class App {
     if (!isExpected(e)) console.error(e);
     // The stage may be half built: run the previous settings anew where they were.
     if (!(e instanceof SettingsError) && !(e instanceof PasteError)) {
+      const { tick, actions } = this.stage
+        ? { tick: Math.max(0, this.stage.tick), actions: this.stage.actions() }
+        : this.position || { tick: 0, actions: [] };
       try {
-        await this.rebuild(before, Math.max(0, this.stage ? this.stage.tick : 0), this.stage ? this.stage.actions() : []);
+        await this.rebuild(before, tick, actions);
       } catch (again) {
-        if (again instanceof FaceTrap) await this.restartAfterTrap(again);
+        await this.restartAfterTrap(again);
       }
     }
     this.view.refresh(true);
@@ -242,6 +249,7 @@ export class App {
 
   // One tick of the transport, outside play (step) or inside it (the play loop).
   tickOnce() {
+    if (!this.stage) return false;
     try {
       this.collect(this.stage.step());
       this.askAnswers();
