@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "message_text.h"
@@ -87,6 +88,14 @@ Warnings ShownAboveProgress(const PreviewRequest& request, ProgressBar& progress
     });
 }
 
+// A build without a WebP encoder plays the scene for its PNG frames and says what it skipped.
+void ReportSkippedAnimation(const std::string& path) {
+    std::fprintf(stderr,
+                 "fxpreview: note: %s skipped: this build writes no animated WebP; watch the scene "
+                 "with --window, write PNG frames with --frames, or use the studio page\n",
+                 path.c_str());
+}
+
 // Takes the stage down on every way out of a run.
 struct StageGuard {
     Stage& stage;
@@ -122,15 +131,23 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     StageGuard guard{stage, host};
     CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
 
-    WebpAnimation animation(scene.width, scene.height, scene.rate);
-    std::vector<OutputFile> files(1, OutputFile{animationPath, {}});
+    std::optional<WebpAnimation> animation;
+    std::vector<OutputFile> files;
+    if (WebpAnimation::Available()) {
+        animation.emplace(scene.width, scene.height, scene.rate);
+        files.push_back(OutputFile{animationPath, {}});
+    } else {
+        ReportSkippedAnimation(animationPath);
+    }
     TimelineHooks hooks;
     hooks.onAnswer = [&](const Answer& answer) {
         if (request.showProgress) progress.Clear();
         if (onAnswer) onAnswer(answer);
     };
     hooks.onFrame = [&](int32_t tick, const Frame& frame) {
-        if (!animation.Add(frame)) throw std::runtime_error(animationPath + ": encoder failed");
+        if (animation && !animation->Add(frame)) {
+            throw std::runtime_error(animationPath + ": encoder failed");
+        }
         if (std::binary_search(pngTicks.begin(), pngTicks.end(), tick)) {
             files.push_back({PngFramePath(animationPath, tick), EncodePng(ToRgba(frame))});
         }
@@ -139,12 +156,16 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     PlayTimeline(scene, stage, host, hooks);
     if (request.showProgress) progress.Finish();
 
-    files.front().bytes = animation.Finish();
-    if (files.front().bytes.empty()) throw std::runtime_error(animationPath + ": encoder failed");
+    if (animation) {
+        files.front().bytes = animation->Finish();
+        if (files.front().bytes.empty()) {
+            throw std::runtime_error(animationPath + ": encoder failed");
+        }
+    }
     CommitOutputFiles(files);
 
     PreviewSummary summary;
-    summary.frames = animation.frameCount();
+    summary.frames = scene.ticks;
     for (const OutputFile& file : files) summary.written.push_back(file.path);
     summary.warnings = warnings.all();
     summary.seconds =

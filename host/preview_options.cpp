@@ -26,6 +26,32 @@ private:
     size_t next_ = 0;
 };
 
+// The window shows one scene and writes only what its keys and --snapshot ask for.
+void CheckWindowOptions(const PreviewOptions& options) {
+    const bool windowOnly =
+        options.closeAtTick >= 0 || !options.snapshotPath.empty() || !options.keys.empty();
+    if (!options.window) {
+        if (windowOnly) throw std::invalid_argument("--ticks, --snapshot and --keys need --window");
+        return;
+    }
+    if (options.scenePath.empty() && options.builtin.empty()) {
+        throw std::invalid_argument("--window needs a scene file or --builtin NAME");
+    }
+    if (!options.output.empty() || !options.pngFrames.empty()) {
+        throw std::invalid_argument(
+            "--window writes no animation or frames: leave out --output and --frames, or "
+            "save the frame on show with S");
+    }
+}
+
+int32_t ParseTickCount(const std::string& option, const std::string& text) {
+    std::vector<int32_t> ticks;
+    if (!ParseTickList(text, ticks) || ticks.size() != 1) {
+        throw std::invalid_argument(option + " takes one tick, such as 30, not '" + text + "'");
+    }
+    return ticks.front();
+}
+
 void CheckConsistent(const PreviewOptions& options) {
     if (!options.scenePath.empty() && !options.builtin.empty()) {
         throw std::invalid_argument("give either a scene file or --builtin, not both");
@@ -33,6 +59,7 @@ void CheckConsistent(const PreviewOptions& options) {
     if (!options.output.empty() && options.scenePath.empty() && options.builtin.empty()) {
         throw std::invalid_argument("--output needs a scene file or --builtin NAME");
     }
+    CheckWindowOptions(options);
 }
 
 }  // namespace
@@ -63,6 +90,18 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             if (!ParseTickList(list, options.pngFrames) || list.empty()) {
                 throw std::invalid_argument("--frames takes ticks such as 0,30,60, not '" + list +
                                             "'");
+            }
+        } else if (argument == "--window") {
+            options.window = true;
+        } else if (argument == "--ticks") {
+            options.closeAtTick = ParseTickCount(argument, reader.ValueOf(argument));
+        } else if (argument == "--snapshot") {
+            options.snapshotPath = reader.ValueOf(argument);
+        } else if (argument == "--keys") {
+            const std::string& script = reader.ValueOf(argument);
+            if (!ParseKeyScript(script, options.keys)) {
+                throw std::invalid_argument(
+                    "--keys takes presses such as 3:space,4:right,+500:esc, not '" + script + "'");
             }
         } else if (argument == "--seed") {
             const std::string& text = reader.ValueOf(argument);
@@ -102,6 +141,15 @@ options:
       --builtin NAME    render one built-in scene (fallpetal, agedfilm) instead of a file
       --print-scene NAME
                         print a built-in scene's text, to start a scene file from
+      --window          play the scene in a window, looping (Windows build): space pauses,
+                        right arrow steps a tick, R restarts, S saves the frame as PNG beside
+                        the scene, Esc closes; the scene reloads when its files change
+      --ticks N         with --window: close once tick N is shown (and --keys are sent)
+      --snapshot FILE   with --window: save the window's picture as PNG when it closes
+      --keys SCRIPT     with --window: press keys as it plays, e.g. 3:space,4:right,+500:esc
+                        (TICK:KEY once tick TICK is shown, +MS:KEY MS milliseconds after the
+                        previous press; keys space, right, r, s, esc, and close
+                        for the close box)
   -h, --help            show this text
 
 Exit status: 0 rendered, 1 a fault in the scene or its run (nothing written), 2 a bad

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "window_keys.h"
+
 namespace fxhost {
 
 struct PreviewOptions {
@@ -18,6 +20,10 @@ struct PreviewOptions {
     bool noLimit = false;            // --no-limit: no memory budget
     std::optional<uint32_t> seed;    // --seed N; replaces the scene's seed line
     bool help = false;
+    bool window = false;       // --window
+    int32_t closeAtTick = -1;  // --ticks N, with --window
+    std::string snapshotPath;  // --snapshot FILE, with --window
+    std::vector<KeyCue> keys;  // --keys SCRIPT, with --window
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message
