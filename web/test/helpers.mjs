@@ -99,3 +99,25 @@ export const settled = (page) => page.evaluate(() => globalThis.studio.app.busy)
 export const lastMessage = (page) => page.textContent('.messages .message:first-child');
 
 export const script = (page) => page.textContent('[data-test=script]');
+
+// An uncompressed 24-bit BMP, bottom row first; pixel(x, y) gives [r, g, b] with y from the top.
+export function bmpFile(width, height, pixel) {
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  const file = Buffer.alloc(54 + stride * height);
+  file.write('BM', 0, 'latin1');
+  file.writeUInt32LE(file.length, 2);
+  file.writeUInt32LE(54, 10);
+  file.writeUInt32LE(40, 14);
+  file.writeInt32LE(width, 18);
+  file.writeInt32LE(height, 22);
+  file.writeUInt16LE(1, 26);
+  file.writeUInt16LE(24, 28);
+  file.writeUInt32LE(stride * height, 34);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const [r, g, b] = pixel(x, height - 1 - y);
+      file.set([b, g, r], 54 + y * stride + x * 3);
+    }
+  }
+  return file;
+}

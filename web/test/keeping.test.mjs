@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openStudio } from './browser.mjs';
-import { fragment, canvasPixels, differingPixels, settled, script, steps, pngFile } from './helpers.mjs';
+import { fragment, canvasPixels, differingPixels, settled, script, steps, pngFile, bmpFile } from './helpers.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -83,28 +83,9 @@ test('an own picture by file picker survives a reload', async () => {
   await page.close();
 });
 
-// An uncompressed 24-bit BMP, bottom row first, of one colour.
-function bmp(width, height, [r, g, b]) {
-  const stride = Math.ceil((width * 3) / 4) * 4;
-  const file = Buffer.alloc(54 + stride * height);
-  file.write('BM', 0, 'latin1');
-  file.writeUInt32LE(file.length, 2);
-  file.writeUInt32LE(54, 10);
-  file.writeUInt32LE(40, 14);
-  file.writeInt32LE(width, 18);
-  file.writeInt32LE(height, 22);
-  file.writeUInt16LE(1, 26);
-  file.writeUInt16LE(24, 28);
-  file.writeUInt32LE(stride * height, 34);
-  for (let y = 0; y < height; y++) {
-    for (let x = 0; x < width; x++) file.set([b, g, r], 54 + y * stride + x * 3);
-  }
-  return file;
-}
-
 test('a picture too big to keep is used, with a note, and a reload says it is missing', async () => {
   const page = await openStudio(browser.context, fragment((s) => { s.fallpetal.on = false; s.agedfilm.on = false; }));
-  await page.setInputFiles('[data-test=background-file]', { name: 'wide.bmp', mimeType: 'image/bmp', buffer: bmp(2400, 2400, [200, 100, 50]) });
+  await page.setInputFiles('[data-test=background-file]', { name: 'wide.bmp', mimeType: 'image/bmp', buffer: bmpFile(2400, 2400, () => [200, 100, 50]) });
   await page.waitForFunction(() => globalThis.studio.app.settings.background.kind === 'picture');
   await settled(page);
   assert.match(await page.textContent('.messages'), /wide\.bmp is used now but too big to keep in this browser/);

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openStudio } from './browser.mjs';
-import { fragment, canvasPixels, differingPixels, settled, script, downloadOf, renderExportedScene, pngFile, steps, tickOf } from './helpers.mjs';
+import { fragment, canvasPixels, differingPixels, settled, script, downloadOf, renderExportedScene, pngFile, bmpFile, steps, tickOf } from './helpers.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -40,6 +40,38 @@ test('own background and sprite sheet reach the plug-ins as fxpreview reads them
   const { frame, scene } = renderExportedScene(zip, tick);
   assert.match(scene, /background photo\.png/);
   assert.match(scene, /sprite 1 4 leaves\.png/);
+  assert.equal(differingPixels(frame, shown), 0);
+  await page.close();
+});
+
+test('a BMP background and a BMP petal file reach the plug-ins as fxpreview reads them', async () => {
+  const page = await openStudio(browser.context, fragment((s) => { s.seed = 9; s.agedfilm.s = [1, 4, 2, 100, 0, 10]; }));
+  await page.setInputFiles('[data-test=add-pictures]', [
+    { name: 'scene.bmp', mimeType: 'image/bmp', buffer: bmpFile(150, 90, (x, y) => [(x * 7) & 255, (y * 11) & 255, (x + y) & 255]) },
+    // A black key: the petals are added as light.
+    { name: 'sparks.bmp', mimeType: 'image/bmp', buffer: bmpFile(36, 9, (x, y) => (x % 9 > 2 && y > 2 ? [90, 60 + x, 30] : [0, 0, 0])) },
+  ]);
+  await page.waitForFunction(() => ['scene.bmp', 'sparks.bmp'].every((n) => globalThis.studio.app.pictures.has(n)));
+  await page.selectOption('[data-test=background]', 'picture:scene.bmp');
+  await settled(page);
+  await page.selectOption('[data-test=petal-kind]', 'files');
+  await settled(page);
+  for (const k of [0, 1, 2]) {
+    await page.selectOption(`[data-test=layer-${k}-picture]`, 'sparks.bmp');
+    await settled(page);
+    await page.fill(`[data-test=layer-${k}-cells]`, '4');
+    await page.press(`[data-test=layer-${k}-cells]`, 'Enter');
+    await settled(page);
+  }
+  await page.click('[data-test=petal-f]');
+  await steps(page, 3);
+  const tick = await tickOf(page);
+  const shown = await canvasPixels(page);
+  const zip = await downloadOf(page, () => page.click('[data-test=save-scene]'));
+  const { frame, scene, warnings } = renderExportedScene(zip, tick);
+  assert.match(scene, /background scene\.bmp/);
+  assert.match(scene, /i,sparks\.bmp,4,sparks\.bmp,4,sparks\.bmp,4/);
+  assert.equal(warnings, '');
   assert.equal(differingPixels(frame, shown), 0);
   await page.close();
 });
