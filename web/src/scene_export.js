@@ -12,6 +12,11 @@ export function sceneText(settings, timeline, lastTick) {
   for (const name of active) {
     lines.push(name === 'agedfilm' ? `plugin agedfilm ${settings.agedfilm.everyDraw}` : `plugin ${name}`);
   }
+  if (!active.length) {
+    // A scene needs a plug-in: the film, never sent an "s", leaves every frame as it is.
+    lines.push('# no effect is on: agedfilm without a command leaves the background as it is',
+               'plugin agedfilm 0');
+  }
   lines.push(`ticks ${lastTick + 1}`, `rate ${settings.rate}`, 'output studio.webp', `frames ${lastTick}`);
   for (const c of timeline) {
     if (c.tick <= lastTick && active.includes(c.plugin)) lines.push(`at ${c.tick} ${c.plugin} ${c.text}`);

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openStudio } from './browser.mjs';
-import { fragment, canvasPixels, differingPixels, settled, script, steps, pngFile, bmpFile } from './helpers.mjs';
+import { fragment, canvasPixels, differingPixels, settled, script, steps, pngFile, bmpFile, downloadOf, renderExportedScene } from './helpers.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -76,6 +76,9 @@ test('an own picture by file picker survives a reload', async () => {
   await settled(page);
   const shown = await canvasPixels(page);
   assert.deepEqual(Array.from(shown.data.subarray(0, 8)), [10, 10, 250, 255, 250, 10, 10, 255]);
+  // With no effect on, the exported scene still renders the same background.
+  const zip = await downloadOf(page, () => page.click('[data-test=save-scene]'));
+  assert.equal(differingPixels(renderExportedScene(zip, 0).frame, shown), 0);
   await page.reload();
   await page.waitForSelector('body[data-ready="true"]');
   assert.equal(await page.inputValue('[data-test=background]'), 'picture:stripes.png');
