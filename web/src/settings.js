@@ -76,7 +76,8 @@ export function checkSettings(raw) {
   const bg = raw.background || {};
   need(['builtin', 'color', 'picture'].includes(bg.kind), 'unknown background kind');
   need(typeof bg.color === 'string' && /^#[0-9a-f]{6}$/i.test(bg.color), 'the background colour must be #rrggbb');
-  need(typeof bg.picture === 'string', 'the background picture must be a name');
+  need(typeof bg.picture === 'string' && (bg.picture === '' || pictureNameOk(bg.picture, [])),
+       'the background picture must be a name');
   s.background = { kind: bg.kind, color: bg.color.toLowerCase(), picture: bg.picture };
   need(Array.isArray(raw.sprites) && raw.sprites.length <= 64, 'the sprites must be a list of at most 64');
   const numbers = new Set();
@@ -85,7 +86,7 @@ export function checkSettings(raw) {
     need(!numbers.has(sp.number), `sprite ${sp.number} is given twice`);
     numbers.add(sp.number);
     need(Number.isInteger(sp.cells) && sp.cells >= 1 && sp.cells <= 4096, 'a sprite has 1..4096 cells');
-    need(typeof sp.source === 'string' && sp.source.length > 0, 'a sprite needs a picture');
+    need(typeof sp.source === 'string' && pictureNameOk(sp.source, BUILTIN_SHEETS), 'a sprite needs a picture');
     return { number: sp.number, cells: sp.cells, source: sp.source };
   });
   need(Array.isArray(raw.order) && raw.order.length === 2 && PLUGINS.every((p) => raw.order.includes(p)),
@@ -101,7 +102,8 @@ export function checkSettings(raw) {
     fill: fp.fill,
     layers: fp.layers.map((l) => {
       need(l && typeof l.on === 'boolean' && isInt32(l.sprite) && typeof l.picture === 'string' &&
-           isInt32(l.cells), 'a fallpetal layer is on/off, a sprite, a picture and cells');
+           (l.picture === '' || pictureNameOk(l.picture, [...BUILTIN_SHEETS, 'blank'])) && isInt32(l.cells),
+           'a fallpetal layer is on/off, a sprite, a picture and cells');
       return { on: l.on, sprite: l.sprite, picture: l.picture, cells: l.cells };
     }),
     s: int32List(fp.s, 5, 'the five fallpetal values'),
@@ -114,6 +116,14 @@ export function checkSettings(raw) {
   need(Number.isInteger(raw.rate) && raw.rate >= 1 && raw.rate <= 100, 'the tick rate must be 1..100 ticks a second');
   s.rate = raw.rate;
   return s;
+}
+
+// A picture name as the page hands it to the plug-ins and writes it into a scene: one line,
+// no commas (the "i" command splits on them), and a "builtin:" name only for a built-in sheet.
+const SAFE_NAME = /^[^\x00-\x1f,]{1,120}$/;
+function pictureNameOk(name, builtins) {
+  if (name.startsWith('builtin:')) return builtins.includes(name.slice(8));
+  return SAFE_NAME.test(name) && !name.startsWith('#');
 }
 
 export function cloneSettings(s) {
