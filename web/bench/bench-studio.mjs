@@ -96,8 +96,6 @@ try {
     await page.evaluate(() => globalThis.studio.app.busy);
     await page.waitForTimeout(1000);
     const afterChanges = rendererMegabytes(server.process().pid);
-    console.log(`  after 20 changes while paused: renderer ${afterChanges.toFixed(0)} MB, ` +
-      `${(afterChanges - baseline).toFixed(0)} MB over an empty page`);
     const fpsBack = 1000 / cost.perFrame;
     console.log(`${w} x ${h}, both effects (${cost.petals} petals): ` +
       `playing ${played.frames.toFixed(1)} frames/s (${played.ticks.toFixed(1)} ticks/s asked 60); ` +
@@ -107,6 +105,8 @@ try {
       `renderer ${memory.toFixed(0)} MB, ${(memory - baseline).toFixed(0)} MB over an empty page; ` +
       `target ${target} frames/s ${Math.min(played.frames, fpsBack) >= target * 0.97 ? 'met' : 'MISSED'}, ` +
       `300 MB ${memory - baseline < 300 ? 'met' : 'MISSED'}`);
+    console.log(`  right after 20 changes while paused: renderer ${afterChanges.toFixed(0)} MB, ` +
+      `${(afterChanges - baseline).toFixed(0)} MB over an empty page (old modules not yet collected)`);
     await page.close();
   }
 } finally {
