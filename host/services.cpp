@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plugin_pictures.h"
 #include "stack_seed.h"
 
 namespace fxhost {
 
 namespace {
 
-std::string ResolvePicturePath(const HostState& host, const std::string& name) {
-    if (host.pictureDirectory.empty() || name.empty() || name.front() == '/') return name;
-    return host.pictureDirectory + "/" + name;
-}
-
-void ReportPictureFailure(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "AllocDIB: cannot load picture '%s': %s\n", path.c_str(), reason.c_str());
+void Warn(HostState& host, const std::string& message) {
+    if (host.warnings) {
+        host.warnings->Add(host.where + "AllocDIB: " + message);
+    } else {
+        ShowWarning(host.where + "AllocDIB: " + message);
+    }
 }
 
 // One channel of src over dst with coverage 0..255 x 255.
@@ -49,14 +49,16 @@ void AddSprite(HostState& host, int32_t number, RgbaImage picture, int32_t cells
 void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
     info = DibInfo{0, 0, 0, nullptr};
     if (!fileName) {
-        ReportPictureFailure("", "no file name");
+        Warn(host, "cannot load a picture: no file name");
         return;
     }
-    const std::string path = ResolvePicturePath(host, fileName);
     RgbaImage image;
-    std::string error;
-    if (!DecodeImageFile(path, image, error)) {
-        ReportPictureFailure(path, error);
+    const auto warn = [&](const std::string& message) { Warn(host, message); };
+    const auto named = host.namedPictures.find(fileName);
+    if (named != host.namedPictures.end()) {
+        image = named->second;
+    } else if (!LoadPluginPicture(host.pictureDirectory, host.screenWidth, host.screenHeight,
+                                  fileName, image, warn)) {
         return;
     }
     std::vector<uint8_t> dib = ToDibPixels(image);

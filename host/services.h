@@ -11,6 +11,7 @@
 
 #include "image_io.h"
 #include "plugin_abi.h"
+#include "warnings.h"
 
 namespace fxhost {
 
@@ -23,11 +24,14 @@ struct HostSprite {
 struct HostState {
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
-    std::string pictureDirectory;  // relative AllocDIB names are opened from here
+    std::string pictureDirectory;                    // relative AllocDIB names are opened from here
+    std::map<std::string, RgbaImage> namedPictures;  // AllocDIB finds these before any file
     std::map<int32_t, HostSprite> sprites;
     std::map<const uint8_t*, std::vector<uint8_t>> pictures;  // AllocDIB blocks not yet freed
     uint32_t picturesHandedOut = 0;
     uint8_t* target = nullptr;     // the FrameBuffer of the Draw under way; null between draws
+    Warnings* warnings = nullptr;  // collects AllocDIB's warnings; null: standard error only
+    std::string where;             // what AllocDIB's warnings start with: the cue being sent
     std::optional<uint32_t> seed;  // what the seed service answers; none: a varying seed
 };
 
@@ -37,8 +41,11 @@ HostState& ActiveHost();
 // Adds or replaces a host sprite; cells must be at least 1.
 void AddSprite(HostState& host, int32_t number, RgbaImage picture, int32_t cells);
 
-// AllocDIB: decodes the named file into info (DIB layout). A file that cannot be read or
-// decoded leaves info empty and is reported on standard error with its name and the reason.
+// AllocDIB: the picture of that name in info (DIB layout): a picture the host holds under
+// that exact name (the page hands these over), else the built-in sheet ("builtin:NAME") or
+// the decoded file. A file that cannot be read or decoded leaves info empty and is reported
+// as a warning with the name, the path as opened and the reason; so are a name found only by
+// ignoring case and a picture whose transparency AllocDIB drops.
 void AllocatePicture(HostState& host, DibInfo& info, const char* fileName);
 
 // FreeDIB: releases the block AllocatePicture gave for info and empties info. A block the
