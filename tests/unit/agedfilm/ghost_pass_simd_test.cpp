@@ -198,7 +198,8 @@ TEST(GhostPassSimd, KernelsTakeTheGrainRoundEveryPeriod) {
     }
     std::mt19937 random(17);
     for (const GhostPassVariant& variant : VectorVariants()) {
-        for (const size_t bytes : {63, 64, 767, 768, 769, 831, 1535, 1536, 1600, 2311, 5760}) {
+        for (const size_t bytes : {8, 9, 15, 17, 23, 31, 33, 47, 63, 64, 767, 768, 769, 831, 1535,
+                                   1536, 1600, 2311, 5760}) {
             for (const ptrdiff_t partner : {0, 3, 5763}) {
                 SCOPED_TRACE(testing::Message()
                              << variant.name << " " << bytes << " bytes, partner " << partner);
