@@ -11,7 +11,9 @@
 #include "plugin_loader.h"
 #include "preview.h"
 #include "preview_options.h"
+#include "preview_window.h"
 #include "scene.h"
+#include "script_printer.h"
 
 namespace {
 
@@ -65,6 +67,18 @@ void PrintWarnings(const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings) std::fprintf(stderr, "  %s\n", warning.c_str());
 }
 
+void PlayInWindow(const PreviewOptions& options) {
+    WindowRequest request;
+    request.pluginDirectory =
+        options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
+    request.scenePath = options.scenePath;
+    request.closeAtTick = options.closeAtTick;
+    request.snapshotPath = options.snapshotPath;
+    request.keys = options.keys;
+    request.seed = options.seed;
+    RunPreviewWindow(ScenesToRender(options).front(), request);
+}
+
 int Run(const PreviewOptions& options) {
     if (options.help) {
         std::fputs(PreviewUsage().c_str(), stdout);
@@ -76,12 +90,25 @@ int Run(const PreviewOptions& options) {
         std::fputs(scene->text.c_str(), stdout);
         return 0;
     }
+    if (options.printScript) {
+        const std::vector<Scene> scenes = ScenesToRender(options);
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            std::printf("%s%s", i == 0 ? "" : "\n", PrintScript(scenes[i]).c_str());
+        }
+        return 0;
+    }
+    if (options.window) {
+        PlayInWindow(options);
+        return 0;
+    }
     PreviewRequest request;
     request.pluginDirectory =
         options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
     request.output = options.output;
     request.pngFrames = options.pngFrames;
     request.noLimit = options.noLimit;
+    request.animation = options.animation;
+    request.stills = options.stills;
     std::vector<std::string> written;
     std::vector<std::string> warnings;
     const std::vector<Scene> scenes = ScenesToRender(options);

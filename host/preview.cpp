@@ -8,6 +8,7 @@
 #include "message_text.h"
 #include "output_check.h"
 #include "output_files.h"
+#include "preview_outputs.h"
 #include "progress_bar.h"
 #include "run_budget.h"
 #include "stage.h"
@@ -87,6 +88,14 @@ Warnings ShownAboveProgress(const PreviewRequest& request, ProgressBar& progress
     });
 }
 
+// A build without a WebP encoder plays the scene for its PNG frames and says what it skipped.
+void ReportSkippedAnimation(const std::string& path) {
+    std::fprintf(stderr,
+                 "fxpreview: note: %s skipped: this build writes no animated WebP; watch the scene "
+                 "with --window, write PNG frames with --frames, or use the studio page\n",
+                 path.c_str());
+}
+
 // Takes the stage down on every way out of a run.
 struct StageGuard {
     Stage& stage;
@@ -113,6 +122,11 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     const auto start = std::chrono::steady_clock::now();
     const std::string animationPath = OutputPath(scene, request);
     const std::vector<int32_t> pngTicks = PngTicks(scene, request);
+    if (request.stills && pngTicks.empty()) {
+        throw std::invalid_argument(
+            "--stills writes only PNG frames, but none are chosen: give "
+            "--frames or a 'frames' line");
+    }
     CheckOutputs(scene, request, animationPath, pngTicks);
     CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
@@ -122,29 +136,27 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     StageGuard guard{stage, host};
     CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
 
-    WebpAnimation animation(scene.width, scene.height, scene.rate);
-    std::vector<OutputFile> files(1, OutputFile{animationPath, {}});
+    const bool withAnimation = !request.stills && WebpAnimation::Available();
+    if (!request.stills && !withAnimation) ReportSkippedAnimation(animationPath);
+    PreviewOutputs outputs(scene.width, scene.height, scene.rate, animationPath, pngTicks,
+                           request.animation, withAnimation);
     TimelineHooks hooks;
     hooks.onAnswer = [&](const Answer& answer) {
         if (request.showProgress) progress.Clear();
         if (onAnswer) onAnswer(answer);
     };
     hooks.onFrame = [&](int32_t tick, const Frame& frame) {
-        if (!animation.Add(frame)) throw std::runtime_error(animationPath + ": encoder failed");
-        if (std::binary_search(pngTicks.begin(), pngTicks.end(), tick)) {
-            files.push_back({PngFramePath(animationPath, tick), EncodePng(ToRgba(frame))});
-        }
+        outputs.Add(tick, frame);
         if (request.showProgress) progress.Advance();
     };
     PlayTimeline(scene, stage, host, hooks);
     if (request.showProgress) progress.Finish();
 
-    files.front().bytes = animation.Finish();
-    if (files.front().bytes.empty()) throw std::runtime_error(animationPath + ": encoder failed");
+    const std::vector<OutputFile> files = outputs.Finish();
     CommitOutputFiles(files);
 
     PreviewSummary summary;
-    summary.frames = animation.frameCount();
+    summary.frames = scene.ticks;
     for (const OutputFile& file : files) summary.written.push_back(file.path);
     summary.warnings = warnings.all();
     summary.seconds =

@@ -1,5 +1,6 @@
 #include "preview_options.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "output_check.h"
@@ -26,13 +27,72 @@ private:
     size_t next_ = 0;
 };
 
-void CheckConsistent(const PreviewOptions& options) {
+int32_t NumberIn(const std::string& option, const std::string& text, int32_t low, int32_t high) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, status] = std::from_chars(text.data(), end, value);
+    if (text.empty() || status != std::errc{} || stop != end || value < low || value > high) {
+        throw std::invalid_argument(option + " takes a number " + std::to_string(low) + ".." +
+                                    std::to_string(high) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+// The options that shape the animation; false when the argument is none of them.
+bool ReadAnimationOption(const std::string& argument, ArgumentReader& reader,
+                         AnimationSettings& animation, bool& qualityGiven) {
+    if (argument == "--quality") {
+        animation.quality = NumberIn(argument, reader.ValueOf(argument), 0, 100);
+        qualityGiven = true;
+    } else if (argument == "--lossless") {
+        animation.lossless = true;
+    } else if (argument == "--draft") {
+        animation.draft = true;
+    } else if (argument == "--threads") {
+        animation.threads = NumberIn(argument, reader.ValueOf(argument), 1, 64);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The window shows one scene and writes only what its keys and --snapshot ask for.
+void CheckWindowOptions(const PreviewOptions& options) {
+    const bool windowOnly =
+        options.closeAtTick >= 0 || !options.snapshotPath.empty() || !options.keys.empty();
+    if (!options.window) {
+        if (windowOnly) throw std::invalid_argument("--ticks, --snapshot and --keys need --window");
+        return;
+    }
+    if (options.scenePath.empty() && options.builtin.empty()) {
+        throw std::invalid_argument("--window needs a scene file or --builtin NAME");
+    }
+    if (!options.output.empty() || !options.pngFrames.empty()) {
+        throw std::invalid_argument(
+            "--window writes no animation or frames: leave out --output and --frames, or "
+            "save the frame on show with S");
+    }
+}
+
+int32_t ParseTickCount(const std::string& option, const std::string& text) {
+    std::vector<int32_t> ticks;
+    if (!ParseTickList(text, ticks) || ticks.size() != 1) {
+        throw std::invalid_argument(option + " takes one tick, such as 30, not '" + text + "'");
+    }
+    return ticks.front();
+}
+
+void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
     if (!options.scenePath.empty() && !options.builtin.empty()) {
         throw std::invalid_argument("give either a scene file or --builtin, not both");
     }
     if (!options.output.empty() && options.scenePath.empty() && options.builtin.empty()) {
         throw std::invalid_argument("--output needs a scene file or --builtin NAME");
     }
+    if (qualityGiven && options.animation.lossless) {
+        throw std::invalid_argument("give either --quality or --lossless, not both");
+    }
+    CheckWindowOptions(options);
 }
 
 }  // namespace
@@ -40,8 +100,10 @@ void CheckConsistent(const PreviewOptions& options) {
 PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
     PreviewOptions options;
     ArgumentReader reader(arguments);
+    bool qualityGiven = false;
     while (!reader.Done()) {
         const std::string& argument = reader.Next();
+        if (ReadAnimationOption(argument, reader, options.animation, qualityGiven)) continue;
         if (argument == "-h" || argument == "--help") {
             options.help = true;
         } else if (argument == "-o" || argument == "--output") {
@@ -64,6 +126,22 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
                 throw std::invalid_argument("--frames takes ticks such as 0,30,60, not '" + list +
                                             "'");
             }
+        } else if (argument == "--stills") {
+            options.stills = true;
+        } else if (argument == "--print-script") {
+            options.printScript = true;
+        } else if (argument == "--window") {
+            options.window = true;
+        } else if (argument == "--ticks") {
+            options.closeAtTick = ParseTickCount(argument, reader.ValueOf(argument));
+        } else if (argument == "--snapshot") {
+            options.snapshotPath = reader.ValueOf(argument);
+        } else if (argument == "--keys") {
+            const std::string& script = reader.ValueOf(argument);
+            if (!ParseKeyScript(script, options.keys)) {
+                throw std::invalid_argument(
+                    "--keys takes presses such as 3:space,4:right,+500:esc, not '" + script + "'");
+            }
         } else if (argument == "--seed") {
             const std::string& text = reader.ValueOf(argument);
             uint32_t seed = 0;
@@ -80,7 +158,7 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             throw std::invalid_argument("more than one scene file: " + argument);
         }
     }
-    CheckConsistent(options);
+    CheckConsistent(options, qualityGiven);
     return options;
 }
 
@@ -96,12 +174,29 @@ options:
       --no-limit        render even when the run is estimated to need more than 4 GiB
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
                         beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
+      --quality N       lossy quality of the animation, 0..100 (default 80); lossy WebP
+                        softens fine grain: see it exactly in --frames PNGs or --lossless
+      --lossless        encode the animation without loss (exact, larger files)
+      --draft           a fast, small preview: the animation at half size, quickest encoding
+      --stills          write only the --frames PNGs (and the scene's frames), no animation
+      --threads N       encode on N threads, 1..64 (default: one per processor core); the
+                        animation is the same whatever N
+      --print-script    print the scene's timeline as game script lines, render nothing
       --seed N          start the plug-ins' random numbers from N (0..4294967295), so that
                         every run draws the same frames; replaces the scene's seed line
       --plugin-dir DIR  where the plug-ins are (default: the directory of fxpreview)
       --builtin NAME    render one built-in scene (fallpetal, agedfilm) instead of a file
       --print-scene NAME
                         print a built-in scene's text, to start a scene file from
+      --window          play the scene in a window, looping (Windows build): space pauses,
+                        right arrow steps a tick, R restarts, S saves the frame as PNG beside
+                        the scene, Esc closes; the scene reloads when its files change
+      --ticks N         with --window: close once tick N is shown (and --keys are sent)
+      --snapshot FILE   with --window: save the window's picture as PNG when it closes
+      --keys SCRIPT     with --window: press keys as it plays, e.g. 3:space,4:right,+500:esc
+                        (TICK:KEY once tick TICK is shown, +MS:KEY MS milliseconds after the
+                        previous press; keys space, right, r, s, esc, and close
+                        for the close box)
   -h, --help            show this text
 
 Exit status: 0 rendered, 1 a fault in the scene or its run (nothing written), 2 a bad
