@@ -54,7 +54,12 @@ uint64_t PictureBytes(const Stage& stage, const HostState& host) {
 void CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
                  uint64_t pictureBytes) {
     if (request.noLimit) return;
-    const RunSize size{scene.width, scene.height, scene.ticks, pngFrames, pictureBytes};
+    const bool withAnimation = !request.stills && WebpAnimation::Available();
+    const uint64_t encoderBytes =
+        withAnimation ? WebpAnimation::MemoryInFlight(scene.width, scene.height, request.animation)
+                      : 0;
+    const RunSize size{scene.width, scene.height, scene.ticks,
+                       pngFrames,   pictureBytes, encoderBytes};
     CheckRunBudget(size, scene.file, scene.ticksLine);
 }
 

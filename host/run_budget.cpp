@@ -16,7 +16,7 @@ constexpr uint64_t kEncodedBytesPerPixel = 1;
 RunEstimate EstimateRun(const RunSize& size) {
     const uint64_t pixels = uint64_t(size.width) * uint64_t(size.height);
     RunEstimate estimate;
-    estimate.frameBytes = kWorkingScreens * pixels * 4;
+    estimate.frameBytes = kWorkingScreens * pixels * 4 + size.encoderBytes;
     estimate.encodedBytes =
         uint64_t(size.ticks) * pixels * kEncodedBytesPerPixel + size.pngFrames * pixels * 4 * 2;
     estimate.pictureBytes = size.pictureBytes;

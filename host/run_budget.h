@@ -16,6 +16,7 @@ struct RunSize {
     int32_t ticks = 0;
     uint64_t pngFrames = 0;
     uint64_t pictureBytes = 0;  // decoded background and sprite pictures
+    uint64_t encoderBytes = 0;  // the animation encoder's frames in flight
 };
 
 struct RunEstimate {
@@ -27,7 +28,8 @@ struct RunEstimate {
 
 // The estimate: a working set of 12 screen pictures for painting and the animation encoder;
 // the animation at up to one byte per pixel and tick (busy lossy frames stay below it); each
-// PNG frame at its raw size twice (the picture and its file); and the pictures as decoded.
+// PNG frame at its raw size twice (the picture and its file); the animation encoder's frames
+// in flight; and the pictures as decoded.
 RunEstimate EstimateRun(const RunSize& size);
 
 // "5.3 GiB" for messages: binary units with one decimal.

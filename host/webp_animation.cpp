@@ -197,6 +197,12 @@ std::vector<uint8_t> WebpAnimation::Finish() {
     return bytes;
 }
 
+uint64_t WebpAnimation::MemoryInFlight(int32_t width, int32_t height,
+                                       const AnimationSettings& settings) {
+    const uint64_t perThread = uint64_t(width) * uint64_t(height) * kBytesPerThreadPerPixel;
+    return perThread * uint64_t(EncodingThreads(settings.threads, width, height));
+}
+
 int32_t EncodingThreads(int32_t requested, int32_t width, int32_t height) {
     return ThreadsWithin(requested, int64_t{width} * height * kBytesPerThreadPerPixel,
                          kEncodingMemory);

@@ -30,6 +30,11 @@ public:
     // False in a build without a WebP encoder; no animation is made there.
     static bool Available();
 
+    // The memory the frames in flight take at most while an animation of that size is
+    // encoded with these settings; 0 in a build without a WebP encoder.
+    static uint64_t MemoryInFlight(int32_t width, int32_t height,
+                                   const AnimationSettings& settings);
+
     // An animation of frames of the given size, shown at the given rate; a draft animation
     // is half that size.
     WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,

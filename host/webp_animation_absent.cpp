@@ -10,6 +10,10 @@ bool WebpAnimation::Available() {
     return false;
 }
 
+uint64_t WebpAnimation::MemoryInFlight(int32_t, int32_t, const AnimationSettings&) {
+    return 0;
+}
+
 WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
                              const AnimationSettings&)
     : width_(width), height_(height), rate_(framesPerSecond) {}

@@ -12,6 +12,7 @@
 
 #include "run_budget.h"
 #include "test_files.h"
+#include "webp_animation.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST_F(PreviewRun, ARunOverTheMemoryBudgetIsRefusedUnlessTheLimitIsLifted) {
     EXPECT_THAT(
         [&] { RenderPreview(ParseScene(text, "big.scene"), Request(), nullptr); },
         ::testing::ThrowsMessage<fxhost::SceneError>(::testing::AllOf(
-            ::testing::StartsWith("big.scene:3: the run would take about 9.2 GiB of memory"),
+            ::testing::StartsWith("big.scene:3: the run would take about 10.8 GiB of memory"),
             ::testing::HasSubstr("more than the budget of 4.0 GiB"),
             ::testing::HasSubstr("--no-limit"))));
     EXPECT_FALSE(hosttest::FileExists(dir.File("big.webp")));
@@ -336,6 +337,11 @@ TEST(RunBudget, EstimatesScreensFramesAndPictures) {
     EXPECT_EQ(hd.encodedBytes, 300ull * 1920 * 1080 + 2ull * 1920 * 1080 * 8);
     EXPECT_EQ(hd.pictureBytes, 1000u);
     EXPECT_LT(hd.total(), fxhost::kRunBudgetBytes) << "a 1080p scene of 10 s fits";
+    const uint64_t inFlight = fxhost::WebpAnimation::MemoryInFlight(1920, 1080, {});
+    EXPECT_GE(inFlight, 24ull * 1920 * 1080) << "at least one frame is encoded at a time";
+    EXPECT_LE(inFlight, uint64_t{1} << 30) << "the encoder keeps its frames within 1 GiB";
+    EXPECT_EQ(fxhost::EstimateRun({1920, 1080, 300, 2, 1000, inFlight}).frameBytes,
+              hd.frameBytes + inFlight);
     EXPECT_EQ(fxhost::ApproximateBytes(1536), "1.5 KiB");
     EXPECT_EQ(fxhost::ApproximateBytes(999), "999 bytes");
 }
