@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builtin_scenes.h"
+#include "fx_version.h"
 #include "plugin_loader.h"
 #include "preview.h"
 #include "preview_options.h"
@@ -41,6 +42,10 @@ void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
 int Run(const PreviewOptions& options) {
     if (options.help) {
         std::fputs(PreviewUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("fxpreview %s (%s)\n", FX_VERSION, FX_PRODUCT_NAME);
         return 0;
     }
     if (!options.printScene.empty()) {

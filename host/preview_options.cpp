@@ -43,6 +43,8 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
         const std::string& argument = reader.Next();
         if (argument == "-h" || argument == "--help") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "-o" || argument == "--output") {
             options.output = reader.ValueOf(argument);
         } else if (argument == "--plugin-dir") {
@@ -85,6 +87,7 @@ options:
       --print-scene NAME
                         print a built-in scene's text, to start a scene file from
   -h, --help            show this text
+      --version         print the version (fxpreview and the plug-ins share one)
 
 The scene format is described in docs/preview.md.
 )";

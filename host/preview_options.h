@@ -15,6 +15,7 @@ struct PreviewOptions {
     std::string pluginDirectory;     // --plugin-dir DIR; empty: beside the executable
     std::vector<int32_t> pngFrames;  // --frames LIST
     bool help = false;
+    bool version = false;  // --version
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message
