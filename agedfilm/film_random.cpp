@@ -1,6 +1,6 @@
 #include "film_random.h"
 
-#include "stack_seed.h"
+#include "start_seed.h"
 
 namespace agedfilm {
 
@@ -21,7 +21,7 @@ uint32_t UsableSeed(uint32_t seed) {
 }
 
 void SeedFilmRandom(FilmState& state) {
-    state.randomState = UsableSeed(StackPositionSeed());
+    state.randomState = UsableSeed(StartSeed());
     state.replayPoint = state.randomState;
 }
 

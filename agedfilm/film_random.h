@@ -25,7 +25,8 @@ uint32_t FilmRandom(FilmState& state, uint32_t bound);
 // The seed itself, unless it is one of the two states that fall into 0.
 uint32_t UsableSeed(uint32_t seed);
 
-// Seeds randomState and replayPoint alike from the current stack position.
+// Seeds randomState and replayPoint alike from the host's seed service, or without one from
+// the current stack position.
 void SeedFilmRandom(FilmState& state);
 
 // The start of every paint with the effect on: a paint that had ticks (or every paint, with

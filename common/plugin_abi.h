@@ -50,6 +50,12 @@ inline constexpr const char kFreeDibName[] = "FreeDIB";
 inline constexpr const char kGetSpriteDataName[] = "GetSpriteData";
 inline constexpr const char kRenderSpriteName[] = "RenderSprite";
 
+// An optional sixth service for hosts that want reproducible runs (previewers, test hosts):
+// it answers the seed the plug-ins' random generators start from. The game engine does not
+// export it; the plug-ins then seed from the stack position, as they always have.
+using SeedService = uint32_t(FX_CALL*)();
+inline constexpr const char kSeedName[] = "FxPreviewSeed";
+
 // Entry points of a plug-in, exported under these exact, undecorated names.
 using InitializeEntry = int32_t(FX_CALL*)(const char* argument);
 using FinalizeEntry = int32_t(FX_CALL*)();

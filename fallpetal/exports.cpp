@@ -4,7 +4,7 @@
 #include "petal_drawing.h"
 #include "petal_field.h"
 #include "platform.h"
-#include "stack_seed.h"
+#include "start_seed.h"
 
 namespace {
 fallpetal::PetalState petalState;  // zero at load
@@ -12,7 +12,7 @@ fallpetal::PetalState petalState;  // zero at load
 
 // Every load notification (process or thread, attach or detach) seeds the generator afresh.
 void OnLoadNotification() {
-    fallpetal::Seed(petalState.random, StackPositionSeed());
+    fallpetal::Seed(petalState.random, StartSeed());
 }
 
 FX_PLUGIN_EXPORT int32_t FX_CALL Initialize(const char* argument) {

@@ -17,7 +17,7 @@ namespace {
 
 using namespace fxhost;
 
-std::vector<Scene> ScenesToRender(const PreviewOptions& options) {
+std::vector<Scene> ReadScenes(const PreviewOptions& options) {
     if (!options.scenePath.empty()) return {ReadSceneFile(options.scenePath)};
     std::vector<Scene> scenes;
     for (const BuiltinScene& builtin : BuiltinScenes()) {
@@ -25,6 +25,14 @@ std::vector<Scene> ScenesToRender(const PreviewOptions& options) {
         scenes.push_back(ParseScene(builtin.text, "builtin:" + builtin.name));
     }
     if (scenes.empty()) throw std::invalid_argument("no built-in scene " + options.builtin);
+    return scenes;
+}
+
+std::vector<Scene> ScenesToRender(const PreviewOptions& options) {
+    std::vector<Scene> scenes = ReadScenes(options);
+    if (options.seed) {
+        for (Scene& scene : scenes) scene.seed = options.seed;
+    }
     return scenes;
 }
 

@@ -59,6 +59,14 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
                 throw std::invalid_argument("--frames takes ticks such as 0,30,60, not '" + list +
                                             "'");
             }
+        } else if (argument == "--seed") {
+            const std::string& text = reader.ValueOf(argument);
+            uint32_t seed = 0;
+            if (!ParseSeed(text, seed)) {
+                throw std::invalid_argument("--seed takes a number 0..4294967295, not '" + text +
+                                            "'");
+            }
+            options.seed = seed;
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw std::invalid_argument("unknown option " + argument + " (see --help)");
         } else if (options.scenePath.empty()) {
@@ -82,6 +90,8 @@ options:
   -o, --output PATH     the animation to write (.webp); replaces the scene's output line
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
                         beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
+      --seed N          start the plug-ins' random numbers from N (0..4294967295), so that
+                        every run draws the same frames; replaces the scene's seed line
       --plugin-dir DIR  where the plug-ins are (default: the directory of fxpreview)
       --builtin NAME    render one built-in scene (fallpetal, agedfilm) instead of a file
       --print-scene NAME

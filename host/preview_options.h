@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct PreviewOptions {
     std::string output;              // --output PATH
     std::string pluginDirectory;     // --plugin-dir DIR; empty: beside the executable
     std::vector<int32_t> pngFrames;  // --frames LIST
+    std::optional<uint32_t> seed;    // --seed N; replaces the scene's seed line
     bool help = false;
     bool version = false;  // --version
 };

@@ -52,6 +52,7 @@ public:
         if (keyword == "rate") return Rate();
         if (keyword == "output") return Output();
         if (keyword == "frames") return Frames();
+        if (keyword == "seed") return Seed();
         if (keyword == "at") return At();
         Fail("unknown keyword '" + keyword + "'");
     }
@@ -146,6 +147,17 @@ private:
         scene_.framesLine = line_;
     }
 
+    void Seed() {
+        if (scene_.seed)
+            Fail("a second 'seed' line; the first is line " + std::to_string(scene_.seedLine));
+        const std::string word = Word("seed");
+        uint32_t seed = 0;
+        if (!ParseSeed(word, seed)) Fail("seed '" + word + "' must be a number 0..4294967295");
+        NoMore();
+        scene_.seed = seed;
+        scene_.seedLine = line_;
+    }
+
     void At() {
         Cue cue;
         cue.tick = Number("tick", 0, kMaxTicks);
@@ -232,6 +244,12 @@ bool IsPlainName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '-';
     });
+}
+
+bool ParseSeed(const std::string& text, uint32_t& seed) {
+    const char* end = text.data() + text.size();
+    const auto [stop, status] = std::from_chars(text.data(), end, seed);
+    return !text.empty() && status == std::errc{} && stop == end;
 }
 
 bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks) {

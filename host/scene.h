@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ struct Scene {
     std::string output;
     std::vector<int32_t> pngFrames;  // ticks whose frames are also written as PNG
     int framesLine = 0;
+    std::optional<uint32_t> seed;  // the seed service's answer; none: a varying seed
+    int seedLine = 0;
 };
 
 // Parses scene text; file names the text in messages and picks the picture directory.
@@ -65,6 +68,9 @@ Scene ReadSceneFile(const std::string& path);
 
 // True for a plain plug-in name: letters, digits, '_' and '-', no path.
 bool IsPlainName(const std::string& name);
+
+// Parses a seed: a decimal number 0..4294967295; false on anything else.
+bool ParseSeed(const std::string& text, uint32_t& seed);
 
 // Parses "1,5,10" or "1 5 10" into ticks; false on anything else.
 bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks);

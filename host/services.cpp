@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "stack_seed.h"
+
 namespace fxhost {
 
 namespace {
@@ -108,6 +110,10 @@ void DrawSpriteCell(HostState& host, int32_t sprite, int32_t cell, int32_t x, in
     }
 }
 
+uint32_t AnswerSeed(const HostState& host) {
+    return host.seed ? *host.seed : StackPositionSeed();
+}
+
 }  // namespace fxhost
 
 using fxhost::ActiveHost;
@@ -135,4 +141,8 @@ FX_SERVICE_EXPORT void FX_CALL GetSpriteData(int32_t sprite, int32_t* width, int
 FX_SERVICE_EXPORT void FX_CALL RenderSprite(int32_t sprite, int32_t cell, int32_t x, int32_t y,
                                             int32_t opacity) {
     fxhost::DrawSpriteCell(ActiveHost(), sprite, cell, x, y, opacity);
+}
+
+FX_SERVICE_EXPORT uint32_t FX_CALL FxPreviewSeed() {
+    return fxhost::AnswerSeed(ActiveHost());
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct HostState {
     std::map<int32_t, HostSprite> sprites;
     std::map<const uint8_t*, std::vector<uint8_t>> pictures;  // AllocDIB blocks not yet freed
     uint32_t picturesHandedOut = 0;
-    uint8_t* target = nullptr;  // the FrameBuffer of the Draw under way; null between draws
+    uint8_t* target = nullptr;     // the FrameBuffer of the Draw under way; null between draws
+    std::optional<uint32_t> seed;  // what the seed service answers; none: a varying seed
 };
 
 // The one host instance behind the exported services.
@@ -52,5 +54,9 @@ void ReportSpriteData(const HostState& host, int32_t sprite, int32_t& width, int
 // to the screen. Outside a Draw, for an unknown sprite or a cell out of range it draws nothing.
 void DrawSpriteCell(HostState& host, int32_t sprite, int32_t cell, int32_t x, int32_t y,
                     int32_t opacity);
+
+// FxPreviewSeed: the host's seed when it has one, else the stack position at the call, the
+// seed the plug-ins would have taken without the service.
+uint32_t AnswerSeed(const HostState& host);
 
 }  // namespace fxhost

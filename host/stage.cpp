@@ -86,6 +86,7 @@ Stage SetUpStage(const Scene& scene, const std::string& pluginDirectory, HostSta
     host.screenWidth = scene.width;
     host.screenHeight = scene.height;
     host.pictureDirectory = scene.directory;
+    host.seed = scene.seed;  // answered from the plug-ins' load on
     Stage stage;
     try {
         stage.background = LoadBackground(scene);

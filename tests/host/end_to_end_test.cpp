@@ -109,6 +109,20 @@ TEST_F(EndToEnd, PetalsFallWhileRunning) {
     EXPECT_EQ(Colours(played.frames[2]), (std::set<uint32_t>{kBackground, kMagenta}));
 }
 
+TEST_F(EndToEnd, TheSceneSeedMakesEveryRunDrawTheSameFrames) {
+    const std::string petals =
+        "at 0 fallpetal i,1,1,1,1,1,1\nat 0 fallpetal s,4,2,2,3,4\n"
+        "at 0 fallpetal f\n";
+    const Played first = Play("seed 42\nplugin fallpetal\n", 4, petals);
+    const Played again = Play("seed 42\nplugin fallpetal\n", 4, petals);
+    const Played other = Play("seed 43\nplugin fallpetal\n", 4, petals);
+    ASSERT_EQ(first.frames.size(), 4u);
+    for (size_t tick = 0; tick < first.frames.size(); ++tick) {
+        EXPECT_TRUE(SameFrame(first.frames[tick], again.frames[tick])) << "tick " << tick;
+    }
+    EXPECT_FALSE(SameFrame(first.frames[3], other.frames[3]));
+}
+
 TEST_F(EndToEnd, SettingsReportAndPauseFlagComeBackAsAnswers) {
     const Played played = Play("plugin fallpetal\n", 2,
                                "at 0 fallpetal s,10,3,2,8,5\n"

@@ -21,6 +21,12 @@ TEST(PreviewOptions, ReadsEveryOption) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(PreviewOptions, SeedTakesTheWholeUnsignedRange) {
+    EXPECT_FALSE(ParsePreviewOptions({"a.scene"}).seed.has_value());
+    EXPECT_EQ(ParsePreviewOptions({"a.scene", "--seed", "0"}).seed, 0u);
+    EXPECT_EQ(ParsePreviewOptions({"a.scene", "--seed", "4294967295"}).seed, 4294967295u);
+}
+
 TEST(PreviewOptions, NoArgumentsMeanTheBuiltInScenes) {
     const PreviewOptions o = ParsePreviewOptions({});
     EXPECT_TRUE(o.scenePath.empty());
@@ -49,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"a.scene", "--frames", "1,two"}, "--frames takes ticks"},
                       BadLine{{"a.scene", "--frames", "-3"}, "--frames takes ticks"},
                       BadLine{{"a.scene", "b.scene"}, "more than one scene file"},
+                      BadLine{{"a.scene", "--seed"}, "--seed needs a value"},
+                      BadLine{{"a.scene", "--seed", "4294967296"}, "--seed takes a number"},
+                      BadLine{{"a.scene", "--seed", "-1"}, "--seed takes a number"},
+                      BadLine{{"a.scene", "--seed", "12ab"}, "--seed takes a number"},
                       BadLine{{"-o", "x.webp"}, "--output needs a scene file"},
                       BadLine{{"a.scene", "--builtin", "agedfilm"}, "not both"}));
 

@@ -27,6 +27,7 @@ plugin agedfilm 0
 plugin fallpetal
 ticks 90
 rate 24
+seed 4294967295
 output out/both.webp
 frames 10, 20
 
@@ -52,6 +53,7 @@ TEST(SceneParser, ReadsEveryLine) {
     EXPECT_EQ(scene.plugins[1].argument, "");
     EXPECT_EQ(scene.ticks, 90);
     EXPECT_EQ(scene.rate, 24);
+    EXPECT_EQ(scene.seed, 4294967295u);
     EXPECT_EQ(scene.output, "out/both.webp");
     EXPECT_EQ(scene.pngFrames, (std::vector<int32_t>{10, 20}));
     ASSERT_EQ(scene.timeline.size(), 4u);
@@ -59,7 +61,7 @@ TEST(SceneParser, ReadsEveryLine) {
     EXPECT_EQ(scene.timeline[1].command, "s,2,8,6,150,300,-5");
     EXPECT_EQ(scene.timeline[2].tick, 45);
     EXPECT_EQ(scene.timeline[2].command, "g");
-    EXPECT_EQ(scene.timeline[3].line, 16);
+    EXPECT_EQ(scene.timeline[3].line, 17);
 }
 
 struct Fault {
@@ -105,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"plugin ../evil\n", 1, "must be a plain name"},
         Fault{"plugin\n", 1, "missing plug-in name"},
         Fault{"plugin fallpetal\nplugin fallpetal\n", 2, "already loaded on line 1"},
-        Fault{"background\n", 1, "missing background picture"},
+        Fault{"background\n", 1, "missing background picture"}, Fault{"seed\n", 1, "missing seed"},
+        Fault{"seed 4294967296\n", 1, "seed '4294967296' must be a number 0..4294967295"},
+        Fault{"seed 5 6\n", 1, "unexpected '6'"},
+        Fault{"seed 5\n# again\nseed 6\n", 3, "a second 'seed' line; the first is line 1"},
         Fault{"frames 1,x\n", 1, "frame ticks"},
         Fault{"at 0 agedfilm s,1\n", 1, "plug-in 'agedfilm' is not loaded"},
         Fault{"plugin agedfilm\nat zero agedfilm s\n", 2, "tick 'zero' is not a number"},

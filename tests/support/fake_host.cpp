@@ -84,3 +84,8 @@ FX_SERVICE_EXPORT void FX_CALL RenderSprite(int32_t sprite, int32_t cell, int32_
     Host().renders.push_back(call);
     if (Host().onRender) Host().onRender(call);
 }
+
+FX_SERVICE_EXPORT uint32_t FX_CALL FxPreviewSeed() {
+    ++Host().seedRequests;
+    return Host().seed;
+}

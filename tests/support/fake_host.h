@@ -1,5 +1,5 @@
-// A recording fake of the host engine's five services, exported by name from the test
-// executable, so that plug-ins bind to it exactly as they bind to a real host.
+// A recording fake of the host engine's five services and the optional seed service, exported by
+// name from the test executable, so that plug-ins bind to it exactly as they bind to a real host.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,8 @@ struct FakeHost {
     std::vector<std::string> loadedNames;             // AllocDIB's file names, in order
     int32_t outstandingPictures = 0;                  // AllocDIB calls not yet matched by FreeDIB
     std::function<void(const RenderCall&)> onRender;  // runs inside RenderSprite
+    uint32_t seed = 0x6D2B79F5u;                      // what FxPreviewSeed answers
+    int32_t seedRequests = 0;                         // FxPreviewSeed calls (not in calls)
 };
 
 // The one host instance the exported services act on.
