@@ -11,6 +11,7 @@
 #include "plugin_loader.h"
 #include "preview.h"
 #include "preview_options.h"
+#include "preview_window.h"
 #include "scene.h"
 
 namespace {
@@ -47,6 +48,17 @@ void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
     for (const std::string& path : summary.written) std::printf("  wrote %s\n", path.c_str());
 }
 
+void PlayInWindow(const PreviewOptions& options) {
+    WindowRequest request;
+    request.pluginDirectory =
+        options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
+    request.scenePath = options.scenePath;
+    request.closeAtTick = options.closeAtTick;
+    request.snapshotPath = options.snapshotPath;
+    request.keys = options.keys;
+    RunPreviewWindow(ScenesToRender(options).front(), request);
+}
+
 int Run(const PreviewOptions& options) {
     if (options.help) {
         std::fputs(PreviewUsage().c_str(), stdout);
@@ -60,6 +72,10 @@ int Run(const PreviewOptions& options) {
         const BuiltinScene* scene = FindBuiltinScene(options.printScene);
         if (!scene) throw std::invalid_argument("no built-in scene " + options.printScene);
         std::fputs(scene->text.c_str(), stdout);
+        return 0;
+    }
+    if (options.window) {
+        PlayInWindow(options);
         return 0;
     }
     PreviewRequest request;

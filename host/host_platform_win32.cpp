@@ -11,9 +11,28 @@ std::string PluginFileName(const std::string& name) {
     return name + ".dll";
 }
 
+namespace {
+
+// The system's text for an error code, as "path: text (error N)".
+std::string DescribeError(const std::string& path, DWORD code) {
+    char text[256] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, text, sizeof text, nullptr);
+    std::string reason(text, length);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    if (reason.empty()) reason = "cannot load the library";
+    return path + ": " + reason + " (error " + std::to_string(code) + ")";
+}
+
+}  // namespace
+
 void* OpenLibrary(const std::string& path, std::string& error) {
+    // The system's dialog box for a missing DLL would stall an unattended run.
+    const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE library = LoadLibraryA(path.c_str());
-    if (!library) error = "LoadLibraryA failed with error " + std::to_string(GetLastError());
+    const DWORD code = GetLastError();
+    SetErrorMode(previous);
+    if (!library) error = DescribeError(path, code);
     return reinterpret_cast<void*>(library);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "output_files.h"
@@ -48,6 +49,14 @@ std::string SceneLabel(const Scene& scene) {
     return slash == std::string::npos ? label : label.substr(slash + 1);
 }
 
+// A build without a WebP encoder plays the scene for its PNG frames and says what it skipped.
+void ReportSkippedAnimation(const std::string& path) {
+    std::fprintf(stderr,
+                 "fxpreview: note: %s skipped: this build writes no animated WebP; watch the scene "
+                 "with --window, write PNG frames with --frames, or use the studio page\n",
+                 path.c_str());
+}
+
 // Takes the stage down on every way out of a run.
 struct StageGuard {
     Stage& stage;
@@ -77,8 +86,14 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     Stage stage = SetUpStage(scene, request.pluginDirectory, host);
     StageGuard guard{stage, host};
 
-    WebpAnimation animation(scene.width, scene.height, scene.rate);
-    std::vector<OutputFile> files(1, OutputFile{animationPath, {}});
+    std::optional<WebpAnimation> animation;
+    std::vector<OutputFile> files;
+    if (WebpAnimation::Available()) {
+        animation.emplace(scene.width, scene.height, scene.rate);
+        files.push_back(OutputFile{animationPath, {}});
+    } else {
+        ReportSkippedAnimation(animationPath);
+    }
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     TimelineHooks hooks;
     hooks.onAnswer = [&](const Answer& answer) {
@@ -86,7 +101,9 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
         if (onAnswer) onAnswer(answer);
     };
     hooks.onFrame = [&](int32_t tick, const Frame& frame) {
-        if (!animation.Add(frame)) throw std::runtime_error(animationPath + ": encoder failed");
+        if (animation && !animation->Add(frame)) {
+            throw std::runtime_error(animationPath + ": encoder failed");
+        }
         if (std::binary_search(pngTicks.begin(), pngTicks.end(), tick)) {
             files.push_back({PngFramePath(animationPath, tick), EncodePng(ToRgba(frame))});
         }
@@ -95,12 +112,16 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     PlayTimeline(scene, stage, host, hooks);
     if (request.showProgress) progress.Finish();
 
-    files.front().bytes = animation.Finish();
-    if (files.front().bytes.empty()) throw std::runtime_error(animationPath + ": encoder failed");
+    if (animation) {
+        files.front().bytes = animation->Finish();
+        if (files.front().bytes.empty()) {
+            throw std::runtime_error(animationPath + ": encoder failed");
+        }
+    }
     CommitOutputFiles(files);
 
     PreviewSummary summary;
-    summary.frames = animation.frameCount();
+    summary.frames = scene.ticks;
     for (const OutputFile& file : files) summary.written.push_back(file.path);
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

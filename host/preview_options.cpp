@@ -25,6 +25,32 @@ private:
     size_t next_ = 0;
 };
 
+// The window shows one scene and writes only what its keys and --snapshot ask for.
+void CheckWindowOptions(const PreviewOptions& options) {
+    const bool windowOnly =
+        options.closeAtTick >= 0 || !options.snapshotPath.empty() || !options.keys.empty();
+    if (!options.window) {
+        if (windowOnly) throw std::invalid_argument("--ticks, --snapshot and --keys need --window");
+        return;
+    }
+    if (options.scenePath.empty() && options.builtin.empty()) {
+        throw std::invalid_argument("--window needs a scene file or --builtin NAME");
+    }
+    if (!options.output.empty() || !options.pngFrames.empty()) {
+        throw std::invalid_argument(
+            "--window writes no animation or frames: leave out --output and --frames, or "
+            "save the frame on show with S");
+    }
+}
+
+int32_t ParseTickCount(const std::string& option, const std::string& text) {
+    std::vector<int32_t> ticks;
+    if (!ParseTickList(text, ticks) || ticks.size() != 1) {
+        throw std::invalid_argument(option + " takes one tick, such as 30, not '" + text + "'");
+    }
+    return ticks.front();
+}
+
 void CheckConsistent(const PreviewOptions& options) {
     if (!options.scenePath.empty() && !options.builtin.empty()) {
         throw std::invalid_argument("give either a scene file or --builtin, not both");
@@ -32,6 +58,7 @@ void CheckConsistent(const PreviewOptions& options) {
     if (!options.output.empty() && options.scenePath.empty() && options.builtin.empty()) {
         throw std::invalid_argument("--output needs a scene file or --builtin NAME");
     }
+    CheckWindowOptions(options);
 }
 
 }  // namespace
@@ -67,6 +94,18 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
                                             "'");
             }
             options.seed = seed;
+        } else if (argument == "--window") {
+            options.window = true;
+        } else if (argument == "--ticks") {
+            options.closeAtTick = ParseTickCount(argument, reader.ValueOf(argument));
+        } else if (argument == "--snapshot") {
+            options.snapshotPath = reader.ValueOf(argument);
+        } else if (argument == "--keys") {
+            const std::string& script = reader.ValueOf(argument);
+            if (!ParseKeyScript(script, options.keys)) {
+                throw std::invalid_argument(
+                    "--keys takes presses such as 3:space,4:right,+500:esc, not '" + script + "'");
+            }
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw std::invalid_argument("unknown option " + argument + " (see --help)");
         } else if (options.scenePath.empty()) {
@@ -96,6 +135,14 @@ options:
       --builtin NAME    render one built-in scene (fallpetal, agedfilm) instead of a file
       --print-scene NAME
                         print a built-in scene's text, to start a scene file from
+      --window          play the scene in a window, looping (Windows build): space pauses,
+                        right arrow steps a tick, R restarts, S saves the frame as PNG beside
+                        the scene, Esc closes; the scene reloads when its files change
+      --ticks N         with --window: close once tick N is shown (and --keys are sent)
+      --snapshot FILE   with --window: save the window's picture as PNG when it closes
+      --keys SCRIPT     with --window: press keys as it plays, e.g. 3:space,4:right,+500:esc
+                        (TICK:KEY once tick TICK is shown, +MS:KEY MS milliseconds after the
+                        previous press; keys space, right, r, s, esc)
   -h, --help            show this text
       --version         print the version (fxpreview and the plug-ins share one)
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "window_keys.h"
+
 namespace fxhost {
 
 struct PreviewOptions {
@@ -17,7 +19,11 @@ struct PreviewOptions {
     std::vector<int32_t> pngFrames;  // --frames LIST
     std::optional<uint32_t> seed;    // --seed N; replaces the scene's seed line
     bool help = false;
-    bool version = false;  // --version
+    bool window = false;       // --window
+    int32_t closeAtTick = -1;  // --ticks N, with --window
+    std::string snapshotPath;  // --snapshot FILE, with --window
+    std::vector<KeyCue> keys;  // --keys SCRIPT, with --window
+    bool version = false;      // --version
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message

@@ -1,5 +1,6 @@
 #include "timeline.h"
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -22,12 +23,25 @@ const PluginModule& PluginNamed(const Stage& stage, const std::string& name) {
     return stage.plugins.front();  // the parser admits only loaded names
 }
 
-void PaintFrame(Stage& stage, HostState& host, Frame& frame) {
+void TimedDraw(const PluginModule& plugin, size_t index, Frame& frame, const DrawRect& rect,
+               const TimelineHooks& hooks) {
+    const auto start = std::chrono::steady_clock::now();
+    plugin.entries.draw(frame.bgr.data(), &rect);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    hooks.onDrawTime(index, spent.count());
+}
+
+void PaintFrame(Stage& stage, HostState& host, Frame& frame, const TimelineHooks& hooks) {
     frame = stage.background;
     const DrawRect wholeScreen{0, 0, frame.width, frame.height};
     host.target = frame.bgr.data();
-    for (const PluginModule& plugin : stage.plugins)
-        plugin.entries.draw(frame.bgr.data(), &wholeScreen);
+    for (size_t i = 0; i < stage.plugins.size(); ++i) {
+        if (hooks.onDrawTime) {
+            TimedDraw(stage.plugins[i], i, frame, wholeScreen, hooks);
+        } else {
+            stage.plugins[i].entries.draw(frame.bgr.data(), &wholeScreen);
+        }
+    }
     host.target = nullptr;
 }
 
@@ -60,7 +74,7 @@ void PlayTimeline(const Scene& scene, Stage& stage, HostState& host, const Timel
             if (AsksForAnswer(cue.command) && hooks.onAnswer) hooks.onAnswer(answer);
         }
         for (const PluginModule& plugin : stage.plugins) plugin.entries.timer();
-        PaintFrame(stage, host, frame);
+        PaintFrame(stage, host, frame, hooks);
         if (hooks.onFrame) hooks.onFrame(tick, frame);
     }
 }

@@ -26,6 +26,8 @@ struct Answer {
 struct TimelineHooks {
     std::function<void(const Answer&)> onAnswer;
     std::function<void(int32_t tick, const Frame&)> onFrame;  // after every Draw of a tick
+    // When set, the wall-clock seconds of each plug-in's Draw, by its index in the scene.
+    std::function<void(size_t plugin, double seconds)> onDrawTime;
 };
 
 // True for the command letters whose Message writes an answer.

@@ -13,6 +13,10 @@ constexpr int kMethod = 3;
 
 }  // namespace
 
+bool WebpAnimation::Available() {
+    return true;
+}
+
 struct WebpAnimation::Encoder {
     WebPAnimEncoder* encoder = nullptr;
     WebPConfig config;

@@ -1,4 +1,5 @@
-// Encodes frames into an animated WebP in memory, through libwebp's animation encoder.
+// Encodes frames into an animated WebP in memory, through libwebp's animation encoder. Builds
+// without libwebp (the Windows build) link webp_animation_absent.cpp instead.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@ namespace fxhost {
 
 class WebpAnimation {
 public:
+    // False in a build without a WebP encoder; no animation is made there.
+    static bool Available();
+
     // An animation of frames of the given size, shown at the given rate.
     WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond);
     ~WebpAnimation();

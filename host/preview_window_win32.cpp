@@ -1,0 +1,485 @@
+// The preview window on Windows: GDI, a 24-bit DIB shown with StretchDIBits. The scene plays
+// through the one timeline; the frame hook shows each frame and then pumps the window's
+// messages until the next tick is due, so pausing, stepping, restarting and reloading all
+// happen between two ticks. Restart and reload leave the timeline by an exception that the
+// loop in Run catches; window procedures only set flags, so no exception crosses Windows.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "output_files.h"
+#include "preview.h"
+#include "preview_window.h"
+#include "scene_files.h"
+#include "stage.h"
+#include "timeline.h"
+
+namespace fxhost {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kWindowClass[] = "fxpreview";
+constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
+
+// Why the timeline is left before its end.
+enum class Leave { kRestart, kReload, kQuit };
+
+struct LeaveTimeline {
+    Leave how;
+};
+
+// The largest 1/k of the screen size that fits the desktop's work area with the frame.
+int32_t ScaleDivisor(int32_t width, int32_t height, DWORD style) {
+    RECT work{0, 0, 1024, 768};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRect(&frame, style, FALSE);
+    const int64_t roomX = (work.right - work.left) - (frame.right - frame.left);
+    const int64_t roomY = (work.bottom - work.top) - (frame.bottom - frame.top);
+    int32_t divisor = 1;
+    while (divisor < std::max(width, height) &&
+           (width / divisor > roomX || height / divisor > roomY))
+        ++divisor;
+    return divisor;
+}
+
+// Copies an unpadded bottom-up frame into DIB rows padded to 4 bytes.
+void PadRows(const Frame& frame, std::vector<uint8_t>& dib) {
+    const size_t row = static_cast<size_t>(frame.width) * 3;
+    const size_t stride = static_cast<size_t>(DibStride(frame.width));
+    dib.assign(stride * static_cast<size_t>(frame.height), 0);
+    for (int32_t y = 0; y < frame.height; ++y) {
+        std::copy_n(&frame.bgr[y * row], row, &dib[y * stride]);
+    }
+}
+
+BITMAPINFO DibHeader(int32_t width, int32_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // positive: bottom row first, as the frame is
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// The frame saved with S: beside the scene file, NAME-TICK.png; a built-in scene's in the
+// current directory.
+std::string SavedFramePath(const Scene& scene, int32_t tick) {
+    std::string name = scene.file.substr(scene.file.find_last_of("/\\:") + 1);
+    name = name.substr(0, name.rfind('.')) + ".webp";  // PngFramePath replaces the suffix
+    const std::string base = scene.directory.empty() ? name : scene.directory + "/" + name;
+    return PngFramePath(base, tick);
+}
+
+void WritePng(const std::string& path, const RgbaImage& image) {
+    CommitOutputFiles({OutputFile{path, EncodePng(image)}});
+    std::printf("  wrote %s\n", path.c_str());
+    std::fflush(stdout);
+}
+
+struct StageGuard {
+    Stage& stage;
+    HostState& host;
+    ~StageGuard() { TearDownStage(stage, host); }
+};
+
+class PreviewWindow {
+public:
+    PreviewWindow(const Scene& scene, const WindowRequest& request)
+        : request_(request), playing_(scene) {}
+
+    ~PreviewWindow() {
+        if (window_) DestroyWindow(window_);
+    }
+
+    void Run() {
+        while (!quitting_) {
+            HostState& host = ActiveHost();
+            Stage stage;
+            if (!SetUp(stage, host)) continue;
+            StageGuard guard{stage, host};
+            if (!window_) Open();
+            try {
+                PlayTimeline(playing_, stage, host, Hooks());
+            } catch (const LeaveTimeline& leave) {
+                quitting_ = leave.how == Leave::kQuit;
+            }
+        }
+        if (!request_.snapshotPath.empty()) WritePng(request_.snapshotPath, ReadBack());
+    }
+
+private:
+    // Sets up the stage of the scene to play: a reloaded one when there is one, else the last
+    // good one. Faults of the first scene end the run; later ones are shown and wait for the
+    // next change on disk.
+    bool SetUp(Stage& stage, HostState& host) {
+        try {
+            stage = SetUpStage(reloaded_ ? *reloaded_ : playing_, request_.pluginDirectory, host);
+        } catch (const SceneError& e) {
+            if (!window_) throw;
+            ShowFault(e.what());
+            if (reloaded_) {
+                reloaded_.reset();
+            } else {
+                WaitForChange();
+            }
+            return false;
+        }
+        if (reloaded_) {
+            playing_ = std::move(*reloaded_);
+            reloaded_.reset();
+            fault_.clear();
+            std::printf("reloaded %s\n", playing_.file.c_str());
+            std::fflush(stdout);
+        }
+        drawSeconds_.assign(playing_.plugins.size(), 0);
+        drawCount_ = 0;
+        return true;
+    }
+
+    TimelineHooks Hooks() {
+        TimelineHooks hooks;
+        hooks.onFrame = [this](int32_t tick, const Frame& frame) {
+            Show(tick, frame);
+            WaitForNextTick();
+        };
+        hooks.onDrawTime = [this](size_t plugin, double seconds) {
+            drawSeconds_[plugin] += seconds;
+            drawCount_ += plugin == 0;
+        };
+        return hooks;
+    }
+
+    void Open() {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = &PreviewWindow::Procedure;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = kWindowClass;
+        RegisterClassA(&windowClass);
+        const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        const int32_t divisor = ScaleDivisor(playing_.width, playing_.height, style);
+        RECT area{0, 0, std::max(1, playing_.width / divisor),
+                  std::max(1, playing_.height / divisor)};
+        AdjustWindowRect(&area, style, FALSE);
+        window_ = CreateWindowA(kWindowClass, "fxpreview", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+                                windowClass.hInstance, this);
+        if (!window_) {
+            throw std::runtime_error("cannot open a window (error " +
+                                     std::to_string(GetLastError()) + ")");
+        }
+        ShowWindow(window_, SW_SHOW);
+        watch_.Watch(SceneFiles(playing_, request_.scenePath));
+        nextWatch_ = Clock::now() + kWatchPeriod;
+        statsStart_ = Clock::now();
+        lastKey_ = Clock::now();
+    }
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(l);
+            SetWindowLongPtrA(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (!self) return DefWindowProcA(window, message, w, l);
+        switch (message) {
+            case WM_PAINT:
+                self->Paint();
+                return 0;
+            case WM_KEYDOWN:
+                self->Press(static_cast<UINT>(w));
+                return 0;
+            case WM_CLOSE:
+                self->quitRequested_ = true;
+                return 0;
+            default:
+                return DefWindowProcA(window, message, w, l);
+        }
+    }
+
+    void Paint() {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window_, &paint);
+        if (shown_.width > 0) {
+            RECT client;
+            GetClientRect(window_, &client);
+            const BITMAPINFO info = DibHeader(shown_.width, shown_.height);
+            const bool scaled = client.right != shown_.width || client.bottom != shown_.height;
+            SetStretchBltMode(dc, scaled ? HALFTONE : COLORONCOLOR);
+            StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, shown_.width, shown_.height,
+                          dib_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        }
+        EndPaint(window_, &paint);
+    }
+
+    void Press(UINT key) {
+        keyInFlight_ = false;
+        switch (key) {
+            case VK_SPACE:
+                paused_ = !paused_;
+                nextTick_ = Clock::now();
+                break;
+            case VK_RIGHT:
+                paused_ = true;
+                stepRequested_ = true;
+                break;
+            case 'R':
+                restartRequested_ = true;
+                break;
+            case 'S':
+                saveRequested_ = true;
+                break;
+            case VK_ESCAPE:
+                quitRequested_ = true;
+                break;
+            default:
+                break;
+        }
+        UpdateTitle();
+    }
+
+    // S: the frame on show, at the scene's size, beside the scene. A failed save is shown as
+    // a fault; the scene plays on.
+    void SaveIfRequested() {
+        if (!saveRequested_ || shown_.width == 0) return;
+        saveRequested_ = false;
+        try {
+            WritePng(SavedFramePath(playing_, shownTick_), ToRgba(shown_));
+        } catch (const std::runtime_error& e) {
+            ShowFault(e.what());
+        }
+    }
+
+    void Show(int32_t tick, const Frame& frame) {
+        shown_ = frame;
+        shownTick_ = tick;
+        PadRows(shown_, dib_);
+        InvalidateRect(window_, nullptr, FALSE);
+        UpdateWindow(window_);
+        ++framesShown_;
+        nextTick_ = std::max(nextTick_ + TickPeriod(), Clock::now());
+        UpdateStats();
+        UpdateTitle();
+    }
+
+    std::chrono::nanoseconds TickPeriod() const {
+        return std::chrono::nanoseconds(1'000'000'000 / playing_.rate);
+    }
+
+    // Pumps messages until the next tick is due, or leaves the timeline for a restart, a
+    // reload or the end.
+    void WaitForNextTick() {
+        for (;;) {
+            PumpMessages();
+            SaveIfRequested();
+            SendScriptedKeys();
+            if (quitRequested_) throw LeaveTimeline{Leave::kQuit};
+            if (restartRequested_) {
+                restartRequested_ = false;
+                throw LeaveTimeline{Leave::kRestart};
+            }
+            if (CheckFiles()) throw LeaveTimeline{Leave::kReload};
+            if (stepRequested_) {
+                stepRequested_ = false;
+                return;
+            }
+            if (ScriptDone()) throw LeaveTimeline{Leave::kQuit};
+            if (!paused_ && Clock::now() >= nextTick_) return;
+            WaitForInput();
+        }
+    }
+
+    // With the first scene broken on disk nothing plays: wait for the next change or the end.
+    void WaitForChange() {
+        while (!quitRequested_) {
+            PumpMessages();
+            SendScriptedKeys();
+            if (CheckFiles()) return;
+            WaitForInput();
+        }
+        quitting_ = true;
+    }
+
+    // Sleeps until a message arrives, the next tick or file check is due, or 50 ms passed.
+    void WaitForInput() const {
+        const auto until = paused_ ? nextWatch_ : std::min(nextTick_, nextWatch_);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        const auto wait = static_cast<DWORD>(std::clamp<long long>(left, 0, 50));
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+    }
+
+    void PumpMessages() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+
+    // Posts the next scripted press once its moment has come, one at a time, as a key
+    // message through the window's own queue.
+    void SendScriptedKeys() {
+        if (keyInFlight_ || nextKey_ >= request_.keys.size()) return;
+        const KeyCue& cue = request_.keys[nextKey_];
+        const bool due = cue.delayMs >= 0
+                             ? Clock::now() >= lastKey_ + std::chrono::milliseconds(cue.delayMs)
+                             : shownTick_ == cue.tick && framesShown_ > 0;
+        if (!due) return;
+        static constexpr UINT kCodes[] = {VK_SPACE, VK_RIGHT, 'R', 'S', VK_ESCAPE};
+        PostMessageA(window_, WM_KEYDOWN, kCodes[static_cast<int>(cue.key)], 0);
+        keyInFlight_ = true;
+        lastKey_ = Clock::now();
+        ++nextKey_;
+    }
+
+    // --ticks: the tick is on show and every scripted key has been pressed.
+    bool ScriptDone() const {
+        return request_.closeAtTick >= 0 && shownTick_ == request_.closeAtTick && !keyInFlight_ &&
+               nextKey_ >= request_.keys.size();
+    }
+
+    // Every quarter second: when a watched file changed, reads the scene anew. A scene that
+    // no longer reads is shown as a fault and the last good one plays on.
+    bool CheckFiles() {
+        if (request_.scenePath.empty() || Clock::now() < nextWatch_) return false;
+        nextWatch_ = Clock::now() + kWatchPeriod;
+        if (!watch_.Changed()) return false;
+        try {
+            reloaded_ = ReadSceneFile(request_.scenePath);
+        } catch (const SceneError& e) {
+            ShowFault(e.what());
+            return false;
+        }
+        watch_.Watch(SceneFiles(*reloaded_, request_.scenePath));
+        return true;
+    }
+
+    void ShowFault(const std::string& message) {
+        fault_ = message;
+        std::fprintf(stderr, "fxpreview: %s\n", message.c_str());
+        std::fflush(stderr);
+        UpdateTitle();
+    }
+
+    void UpdateStats() {
+        const std::chrono::duration<double> spent = Clock::now() - statsStart_;
+        if (spent.count() < 1.0) return;
+        fps_ = (framesShown_ - framesAtStats_) / spent.count();
+        drawMs_.clear();
+        for (double& seconds : drawSeconds_) {
+            drawMs_.push_back(drawCount_ ? seconds * 1000 / drawCount_ : 0);
+            seconds = 0;
+        }
+        drawCount_ = 0;
+        framesAtStats_ = framesShown_;
+        statsStart_ = Clock::now();
+    }
+
+    // "scene - tick 42/150 - 30.0 fps - fallpetal Draw 0.41 ms - paused - fault"
+    void UpdateTitle() {
+        if (!window_) return;
+        char text[128];
+        const std::string name = playing_.file.substr(playing_.file.find_last_of("/\\") + 1);
+        std::snprintf(text, sizeof text, "%s - tick %d/%d - %.1f fps", name.c_str(), shownTick_,
+                      playing_.ticks, fps_);
+        std::string title = text;
+        for (size_t i = 0; i < drawMs_.size() && i < playing_.plugins.size(); ++i) {
+            std::snprintf(text, sizeof text, " - %s Draw %.2f ms", playing_.plugins[i].name.c_str(),
+                          drawMs_[i]);
+            title += text;
+        }
+        if (paused_) title += " - paused";
+        if (!fault_.empty()) title += " - " + fault_;
+        SetWindowTextA(window_, title.c_str());
+    }
+
+    // The window's client area as shown, read back from the screen.
+    RgbaImage ReadBack() {
+        RgbaImage image;
+        if (!window_) return image;
+        RECT client;
+        GetClientRect(window_, &client);
+        const int32_t width = client.right, height = client.bottom;
+        BITMAPINFO info = DibHeader(width, -height);  // top row first
+        void* bits = nullptr;
+        HDC screen = GetDC(window_);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        GdiFlush();
+        image = RgbaImage{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
+        const auto* rows = static_cast<const uint8_t*>(bits);
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* in = rows + y * DibStride(width);
+            uint8_t* out = &image.pixels[size_t(y) * width * 4];
+            for (int32_t x = 0; x < width; ++x, in += 3, out += 4) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+                out[3] = 255;
+            }
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(window_, screen);
+        return image;
+    }
+
+    const WindowRequest& request_;
+    Scene playing_;
+    std::optional<Scene> reloaded_;
+    std::string fault_;
+    HWND window_ = nullptr;
+    FileWatch watch_;
+    Clock::time_point nextWatch_;
+
+    Frame shown_;
+    std::vector<uint8_t> dib_;
+    int32_t shownTick_ = 0;
+    int64_t framesShown_ = 0;
+    Clock::time_point nextTick_;
+    bool paused_ = false;
+    bool stepRequested_ = false;
+    bool restartRequested_ = false;
+    bool quitRequested_ = false;
+    bool quitting_ = false;
+    bool saveRequested_ = false;
+
+    size_t nextKey_ = 0;
+    bool keyInFlight_ = false;
+    Clock::time_point lastKey_;
+
+    Clock::time_point statsStart_;
+    int64_t framesAtStats_ = 0;
+    double fps_ = 0;
+    std::vector<double> drawSeconds_;
+    int64_t drawCount_ = 0;
+    std::vector<double> drawMs_;
+};
+
+}  // namespace
+
+void RunPreviewWindow(const Scene& scene, const WindowRequest& request) {
+    if (request.closeAtTick >= scene.ticks) {
+        throw std::invalid_argument("--ticks " + std::to_string(request.closeAtTick) +
+                                    " is not a tick of the scene (0.." +
+                                    std::to_string(scene.ticks - 1) + ")");
+    }
+    PreviewWindow window(scene, request);
+    window.Run();
+}
+
+}  // namespace fxhost

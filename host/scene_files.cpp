@@ -1,0 +1,62 @@
+#include "scene_files.h"
+
+#include <filesystem>
+
+#include "builtin_art.h"
+
+namespace fxhost {
+
+namespace {
+
+bool IsPictureFile(const std::string& name) {
+    const std::string builtin = kBuiltinPrefix;
+    return !name.empty() && name[0] != '#' && name.compare(0, builtin.size(), builtin) != 0;
+}
+
+// Where the stage opens a picture file: beside the scene unless the name is absolute.
+std::string OpenedPath(const Scene& scene, const std::string& name) {
+    if (scene.directory.empty() || name.front() == '/') return name;
+    return scene.directory + "/" + name;
+}
+
+}  // namespace
+
+std::vector<std::string> SceneFiles(const Scene& scene, const std::string& scenePath) {
+    std::vector<std::string> files;
+    if (!scenePath.empty()) files.push_back(scenePath);
+    if (IsPictureFile(scene.background)) files.push_back(OpenedPath(scene, scene.background));
+    for (const SpriteLine& sprite : scene.sprites) {
+        if (IsPictureFile(sprite.file)) files.push_back(OpenedPath(scene, sprite.file));
+    }
+    return files;
+}
+
+void FileWatch::Watch(std::vector<std::string> paths) {
+    paths_ = std::move(paths);
+    stamps_.clear();
+    for (const std::string& path : paths_) stamps_.push_back(StampOf(path));
+}
+
+bool FileWatch::Changed() {
+    bool changed = false;
+    for (size_t i = 0; i < paths_.size(); ++i) {
+        const Stamp now = StampOf(paths_[i]);
+        if (now == stamps_[i]) continue;
+        stamps_[i] = now;
+        changed = true;
+    }
+    return changed;
+}
+
+FileWatch::Stamp FileWatch::StampOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error) return Stamp{};
+    const auto modified = fs::last_write_time(path, error);
+    if (error) return Stamp{};
+    return Stamp{true, static_cast<int64_t>(size),
+                 static_cast<int64_t>(modified.time_since_epoch().count())};
+}
+
+}  // namespace fxhost

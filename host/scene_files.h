@@ -1,0 +1,38 @@
+// The files a scene reads from disk (the scene file, and the pictures of its background and
+// sprite lines), and a watch that tells when any of them has changed since it last looked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scene.h"
+
+namespace fxhost {
+
+// The scene file (when there is one) and the picture files it names, as they are opened.
+std::vector<std::string> SceneFiles(const Scene& scene, const std::string& scenePath);
+
+class FileWatch {
+public:
+    // Watches these files from their present state on.
+    void Watch(std::vector<std::string> paths);
+
+    // True when a file was written, appeared or vanished since Watch or the last call that
+    // answered true.
+    bool Changed();
+
+private:
+    struct Stamp {
+        bool exists = false;
+        int64_t size = 0;
+        int64_t modified = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const std::string& path);
+
+    std::vector<std::string> paths_;
+    std::vector<Stamp> stamps_;
+};
+
+}  // namespace fxhost

@@ -1,0 +1,26 @@
+// The animation in a build without libwebp (Debian has none for MinGW): Available() says so,
+// and the previewer then makes no animation; the members below are never reached.
+#include "webp_animation.h"
+
+namespace fxhost {
+
+struct WebpAnimation::Encoder {};
+
+bool WebpAnimation::Available() {
+    return false;
+}
+
+WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond)
+    : width_(width), height_(height), rate_(framesPerSecond) {}
+
+WebpAnimation::~WebpAnimation() = default;
+
+bool WebpAnimation::Add(const Frame&) {
+    return false;
+}
+
+std::vector<uint8_t> WebpAnimation::Finish() {
+    return {};
+}
+
+}  // namespace fxhost

@@ -1,0 +1,25 @@
+// The keys of the preview window, and the key script of --keys that presses them for tests
+// and demonstrations: "3:space,4:right,+500:esc".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fxhost {
+
+enum class WindowKey { kPause, kStep, kRestart, kSave, kQuit };
+
+// One scripted key press: sent once the window shows the frame of tick (after the previous
+// press), or delayMs milliseconds after the previous press when delayMs is not negative.
+struct KeyCue {
+    int32_t tick = 0;
+    int32_t delayMs = -1;
+    WindowKey key = WindowKey::kPause;
+};
+
+// Parses "TICK:KEY" and "+MS:KEY" items separated by commas; keys are space, right, r, s,
+// esc. False on anything else.
+bool ParseKeyScript(const std::string& text, std::vector<KeyCue>& cues);
+
+}  // namespace fxhost
