@@ -37,8 +37,8 @@ test: all build-asan build-fuzz release
 # The kit takes the studio page when this Makefile has a web target that builds it; without
 # one the kit goes out without the page, which its README.txt then does not list.
 release: all
-	@studio=; if $(MAKE) -n web >/dev/null 2>&1; then \
-	  $(MAKE) web || exit 1; studio=dist/web/studio.html; \
+	@studio=; if $(MAKE) -f $(firstword $(MAKEFILE_LIST)) -n web >/dev/null 2>&1; then \
+	  $(MAKE) -f $(firstword $(MAKEFILE_LIST)) web || exit 1; studio=dist/web/studio.html; \
 	else echo "release: no web target here, so no studio page in the kit"; fi; \
 	scripts/make-release $${studio:+--studio "$$studio"}
 
