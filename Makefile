@@ -25,9 +25,9 @@ $(addprefix build-,$(PRESETS)): build-%: bootstrap
 
 dist: build
 	@mkdir -p dist/win32 dist/linux-x86_64
-	@cp build/win32/bin/fallpetal.dll build/win32/bin/agedfilm.dll dist/win32/
+	@cp build/win32/bin/fallpetal.dll build/win32/bin/agedfilm.dll build/win32/bin/fxpreview.exe dist/win32/
 	@cp build/native/bin/libfallpetal.so build/native/bin/libagedfilm.so dist/linux-x86_64/
-	@echo "deliverables in dist/: $$(cd dist && echo win32/*.dll linux-x86_64/*.so)"
+	@echo "deliverables in dist/: $$(cd dist && echo win32/* linux-x86_64/*.so)"
 
 test: all build-asan build-fuzz release
 	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done

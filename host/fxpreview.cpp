@@ -56,6 +56,7 @@ void PlayInWindow(const PreviewOptions& options) {
     request.closeAtTick = options.closeAtTick;
     request.snapshotPath = options.snapshotPath;
     request.keys = options.keys;
+    request.seed = options.seed;
     RunPreviewWindow(ScenesToRender(options).front(), request);
 }
 

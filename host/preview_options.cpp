@@ -86,14 +86,6 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
                 throw std::invalid_argument("--frames takes ticks such as 0,30,60, not '" + list +
                                             "'");
             }
-        } else if (argument == "--seed") {
-            const std::string& text = reader.ValueOf(argument);
-            uint32_t seed = 0;
-            if (!ParseSeed(text, seed)) {
-                throw std::invalid_argument("--seed takes a number 0..4294967295, not '" + text +
-                                            "'");
-            }
-            options.seed = seed;
         } else if (argument == "--window") {
             options.window = true;
         } else if (argument == "--ticks") {
@@ -106,6 +98,14 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
                 throw std::invalid_argument(
                     "--keys takes presses such as 3:space,4:right,+500:esc, not '" + script + "'");
             }
+        } else if (argument == "--seed") {
+            const std::string& text = reader.ValueOf(argument);
+            uint32_t seed = 0;
+            if (!ParseSeed(text, seed)) {
+                throw std::invalid_argument("--seed takes a number 0..4294967295, not '" + text +
+                                            "'");
+            }
+            options.seed = seed;
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw std::invalid_argument("unknown option " + argument + " (see --help)");
         } else if (options.scenePath.empty()) {

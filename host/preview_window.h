@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@ namespace fxhost {
 
 struct WindowRequest {
     std::string pluginDirectory;
-    std::string scenePath;     // reread when it or its pictures change; empty: built in
-    int32_t closeAtTick = -1;  // --ticks: close once this tick is shown and the keys are sent
-    std::string snapshotPath;  // --snapshot: the window's picture as PNG when it closes
-    std::vector<KeyCue> keys;  // --keys: key presses sent to the window as it plays
+    std::string scenePath;         // reread when it or its pictures change; empty: built in
+    int32_t closeAtTick = -1;      // --ticks: close once this tick is shown and the keys are sent
+    std::string snapshotPath;      // --snapshot: the window's picture as PNG when it closes
+    std::vector<KeyCue> keys;      // --keys: key presses sent to the window as it plays
+    std::optional<uint32_t> seed;  // --seed: replaces the seed line of a reloaded scene too
 };
 
 // Shows the window until Esc, closing it, or closeAtTick. Throws std::invalid_argument where

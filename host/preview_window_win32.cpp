@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kWindowClass[] = "fxpreview";
 constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // Why the timeline is left before its end.
 enum class Leave { kRestart, kReload, kQuit };
@@ -137,11 +138,13 @@ private:
             playing_ = std::move(*reloaded_);
             reloaded_.reset();
             fault_.clear();
+            FitWindow();
             std::printf("reloaded %s\n", playing_.file.c_str());
             std::fflush(stdout);
         }
         drawSeconds_.assign(playing_.plugins.size(), 0);
         drawCount_ = 0;
+        restartRequested_ = stepRequested_ = false;  // a new start answers both
         return true;
     }
 
@@ -165,23 +168,39 @@ private:
         windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
         windowClass.lpszClassName = kWindowClass;
         RegisterClassA(&windowClass);
-        const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-        const int32_t divisor = ScaleDivisor(playing_.width, playing_.height, style);
-        RECT area{0, 0, std::max(1, playing_.width / divisor),
-                  std::max(1, playing_.height / divisor)};
-        AdjustWindowRect(&area, style, FALSE);
-        window_ = CreateWindowA(kWindowClass, "fxpreview", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+        window_ = CreateWindowA(kWindowClass, "fxpreview", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                 windowClass.hInstance, this);
         if (!window_) {
             throw std::runtime_error("cannot open a window (error " +
                                      std::to_string(GetLastError()) + ")");
         }
+        FitWindow();
         ShowWindow(window_, SW_SHOW);
         watch_.Watch(SceneFiles(playing_, request_.scenePath));
         nextWatch_ = Clock::now() + kWatchPeriod;
         statsStart_ = Clock::now();
         lastKey_ = Clock::now();
+    }
+
+    // Sizes the window to the scene's screen, scaled down by a whole divisor to fit the
+    // desktop. A window cannot be narrower than its title bar: a smaller picture is centred.
+    void FitWindow() {
+        const int32_t divisor = ScaleDivisor(playing_.width, playing_.height, kStyle);
+        pictureWidth_ = std::max(1, playing_.width / divisor);
+        pictureHeight_ = std::max(1, playing_.height / divisor);
+        RECT area{0, 0, pictureWidth_, pictureHeight_};
+        AdjustWindowRect(&area, kStyle, FALSE);
+        SetWindowPos(window_, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    RECT PictureRect() const {
+        RECT client;
+        GetClientRect(window_, &client);
+        const LONG left = std::max<LONG>(0, (client.right - pictureWidth_) / 2);
+        const LONG top = std::max<LONG>(0, (client.bottom - pictureHeight_) / 2);
+        return RECT{left, top, left + pictureWidth_, top + pictureHeight_};
     }
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -210,14 +229,16 @@ private:
     void Paint() {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window_, &paint);
+        RECT client;
+        GetClientRect(window_, &client);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         if (shown_.width > 0) {
-            RECT client;
-            GetClientRect(window_, &client);
+            const RECT picture = PictureRect();
             const BITMAPINFO info = DibHeader(shown_.width, shown_.height);
-            const bool scaled = client.right != shown_.width || client.bottom != shown_.height;
+            const bool scaled = pictureWidth_ != shown_.width || pictureHeight_ != shown_.height;
             SetStretchBltMode(dc, scaled ? HALFTONE : COLORONCOLOR);
-            StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, shown_.width, shown_.height,
-                          dib_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(dc, picture.left, picture.top, pictureWidth_, pictureHeight_, 0, 0,
+                          shown_.width, shown_.height, dib_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
         }
         EndPaint(window_, &paint);
     }
@@ -267,7 +288,10 @@ private:
         InvalidateRect(window_, nullptr, FALSE);
         UpdateWindow(window_);
         ++framesShown_;
-        nextTick_ = std::max(nextTick_ + TickPeriod(), Clock::now());
+        // The next tick is due a period after this one was, or a period from now when late.
+        const auto now = Clock::now();
+        nextTick_ += TickPeriod();
+        if (nextTick_ < now) nextTick_ = now + TickPeriod();
         UpdateStats();
         UpdateTitle();
     }
@@ -294,7 +318,8 @@ private:
                 return;
             }
             if (ScriptDone()) throw LeaveTimeline{Leave::kQuit};
-            if (!paused_ && Clock::now() >= nextTick_) return;
+            // A scripted key is handled on the tick it was meant for.
+            if (!paused_ && !keyInFlight_ && Clock::now() >= nextTick_) return;
             WaitForInput();
         }
     }
@@ -303,6 +328,7 @@ private:
     void WaitForChange() {
         while (!quitRequested_) {
             PumpMessages();
+            SaveIfRequested();
             SendScriptedKeys();
             if (CheckFiles()) return;
             WaitForInput();
@@ -357,6 +383,7 @@ private:
         if (!watch_.Changed()) return false;
         try {
             reloaded_ = ReadSceneFile(request_.scenePath);
+            if (request_.seed) reloaded_->seed = request_.seed;
         } catch (const SceneError& e) {
             ShowFault(e.what());
             return false;
@@ -404,20 +431,19 @@ private:
         SetWindowTextA(window_, title.c_str());
     }
 
-    // The window's client area as shown, read back from the screen.
+    // The picture as the window shows it, read back from the screen.
     RgbaImage ReadBack() {
         RgbaImage image;
         if (!window_) return image;
-        RECT client;
-        GetClientRect(window_, &client);
-        const int32_t width = client.right, height = client.bottom;
+        const RECT picture = PictureRect();
+        const int32_t width = pictureWidth_, height = pictureHeight_;
         BITMAPINFO info = DibHeader(width, -height);  // top row first
         void* bits = nullptr;
         HDC screen = GetDC(window_);
         HDC memory = CreateCompatibleDC(screen);
         HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        BitBlt(memory, 0, 0, width, height, screen, picture.left, picture.top, SRCCOPY);
         GdiFlush();
         image = RgbaImage{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
         const auto* rows = static_cast<const uint8_t*>(bits);
@@ -443,6 +469,8 @@ private:
     std::optional<Scene> reloaded_;
     std::string fault_;
     HWND window_ = nullptr;
+    int32_t pictureWidth_ = 0;
+    int32_t pictureHeight_ = 0;
     FileWatch watch_;
     Clock::time_point nextWatch_;
 

@@ -40,6 +40,7 @@ bool ParseCue(const std::string& item, KeyCue& cue) {
 }  // namespace
 
 bool ParseKeyScript(const std::string& text, std::vector<KeyCue>& cues) {
+    if (text.empty() || text.back() == ',') return false;  // getline drops a last empty item
     std::istringstream items(text);
     std::string item;
     std::vector<KeyCue> parsed;
