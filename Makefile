@@ -2,7 +2,7 @@
 # `make demo` renders the effects in the previewer, `make fuzz` fuzzes each plug-in for
 # FUZZ_SECONDS seconds (60 unless given) with FUZZ_JOBS workers each (1 unless given),
 # `make release` writes the Windows kit, dist/release/fx-kit-win32-VERSION.zip.
-PRESETS := native asan win32 fuzz
+PRESETS := native asan win32 fuzz wasm
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
@@ -29,7 +29,7 @@ dist: build
 	@cp build/native/bin/libfallpetal.so build/native/bin/libagedfilm.so dist/linux-x86_64/
 	@echo "deliverables in dist/: $$(cd dist && echo win32/* linux-x86_64/*.so)"
 
-test: all build-asan build-fuzz release
+test: all build-asan build-fuzz build-wasm release
 	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done
 	@echo "== tests: release kit"
 	@tests/release/check-release-zip $(RELEASE_ZIP) build/native/bin/fxpreview
@@ -47,15 +47,18 @@ fuzz: build-fuzz
 
 # Benchmarks: medians of repeated runs, cases interleaved, each printed against its baseline
 # (memcpy of the same frame, the empty field) measured in the same run; then the same film
-# cases in the 32-bit Windows build under Wine. Measurements only: a missed target is
-# printed, never an error. bench/compare-peers.sh compares agedfilm with ffmpeg.
+# cases in the 32-bit Windows build under Wine; then the Draw cases of the WebAssembly build
+# under Node.js against the same program built natively. Measurements only: a missed target
+# is printed, never an error. bench/compare-peers.sh compares agedfilm with ffmpeg.
 BENCH_FLAGS ?= --benchmark_repetitions=15 --benchmark_min_time=0.05 \
                --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-bench: build-native build-win32
+bench: build-native build-win32 build-wasm
 	@set -e; for suite in film_bench petal_bench; do \
 	  echo "== $$suite"; build/native/bin/$$suite $(BENCH_FLAGS); done
 	@echo "== film_bench_win32 (32-bit Windows build, under Wine)"
 	@scripts/run-under-wine $(CURDIR)/build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
+	@echo "== draw_timing (WebAssembly build under Node.js against the native build)"
+	@bench/wasm-ratio build/native/bin/draw_timing build/wasm/bin/draw_timing.js
 
 # Renders the built-in scenes of both effects: out/fallpetal.webp and out/agedfilm.webp.
 demo: all

@@ -1,4 +1,5 @@
-// Which ghost pass this processor runs: the one place that asks the processor what it has.
+// Which ghost pass this processor runs. What the processor has is asked in one file per
+// processor family (ghost_pass_variants_x86.cpp, ghost_pass_variants_wasm.cpp).
 #pragma once
 
 #include "film_state.h"

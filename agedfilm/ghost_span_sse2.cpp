@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include "ghost_span.h"
+#include "keep_in_register.h"
 
 namespace agedfilm {
 
@@ -21,7 +22,7 @@ __m128i Load16(const void* at) {
     __m128i value = _mm_loadu_si128(static_cast<const __m128i*>(at));
     // Keeps the value in a register: without this the compiler loads each pixel twice, and
     // the loads, not the arithmetic, then set the pace.
-    asm("" : "+x"(value));
+    KeepInRegister(value);
     return value;
 }
 

@@ -1,7 +1,11 @@
-# GoogleTest: the system's build natively; built from Debian's shipped sources for Windows.
+# GoogleTest: the system's build natively; built from Debian's shipped sources for Windows and
+# WebAssembly (without threads there: the modules have none).
 if(CMAKE_CROSSCOMPILING)
   set(FX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  if(EMSCRIPTEN)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  endif()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${FX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   foreach(lib gtest gtest_main gmock)
@@ -23,5 +27,7 @@ function(fx_test_executable name)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   if(WIN32)
     target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
+  elseif(EMSCRIPTEN)
+    target_link_options(${name} PRIVATE ${FX_WASM_TEST_LINK_OPTIONS})
   endif()
 endfunction()

@@ -1,8 +1,16 @@
 # fx_plugin(NAME <name> CORE <core-library>)
 # Builds the shared library a host engine loads: the plug-in's exports over its core library,
 # exporting exactly the entry points named in <name>.def (Windows) or <name>.map (POSIX).
+# In the WebAssembly build a plug-in is an object library instead: its exports and load
+# notification, linked into each module together with a host (host/page_modules.cmake).
 function(fx_plugin)
   cmake_parse_arguments(ARG "" "NAME;CORE" "" ${ARGN})
+  if(EMSCRIPTEN)
+    add_library(${ARG_NAME} OBJECT exports.cpp ${FX_LIBRARY_ENTRY})
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_CORE})
+    target_compile_options(${ARG_NAME} PRIVATE ${FX_PLUGIN_FLAGS})
+    return()
+  endif()
   add_library(${ARG_NAME} SHARED exports.cpp $<TARGET_OBJECTS:fx_library_entry>)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_CORE})
   target_compile_options(${ARG_NAME} PRIVATE ${FX_PLUGIN_FLAGS})

@@ -7,7 +7,21 @@
 // Pixels the page hands over are either RGBA (4 bytes a pixel, red first) or BGR (3 bytes a
 // pixel, blue first), top row first, rows without gaps; byteCount is the size of the buffer
 // the page filled, checked against width x height x bytes per pixel. Texts are passed with
-// their byte count and need no terminating zero.
+// their byte count and need no terminating zero. Every buffer must lie wholly in the module's
+// memory (FX_BAD_BUFFER otherwise); blocks from fx_alloc always do.
+//
+// The modules (built by the wasm preset, see docs/host-interface.md): build/wasm/bin/
+// fallpetal.js + fallpetal.wasm with the factory createFallpetalModule, agedfilm.js +
+// agedfilm.wasm with createAgedfilmModule, and fallpetal-single.js, agedfilm-single.js with
+// the module inlined. Each instance is one stage with one plug-in; two plug-ins on one screen
+// are two instances, the frame handed from one to the next with fx_frame_bgr and
+// fx_frame_write between their fx_draw calls. The module's memory may grow during any call:
+// take Module.HEAPU8 afresh after each call instead of keeping a view.
+//
+// A call that traps (a fault inside the plug-in or the host) throws in JavaScript and never
+// returns; the next call sees that the one before never finished and answers FX_TRAPPED, as
+// does every call after it. The plug-in's static state cannot be trusted then: make a new
+// instance with the factory and load the settings into it.
 #pragma once
 
 #include <cstdint>
@@ -17,18 +31,22 @@ extern "C" {
 // Status of every call: 0 is success, the others name what was wrong.
 enum FxStatus : int32_t {
     FX_OK = 0,
-    FX_BAD_SIZE = 1,       // a size outside 2..8192 (screen) or 1..8192 (picture)
-    FX_BAD_BUFFER = 2,     // a null buffer, or one shorter than the size asks for
-    FX_BAD_ARGUMENT = 3,   // any other argument out of its range (format, cells, name)
-    FX_NO_STAGE = 4,       // the call needs a stage and none was created
-    FX_NO_MEMORY = 5,      // the pictures or the frame did not fit in memory
-    FX_NOT_STARTED = 6,    // Timer, Draw or Message before fx_initialize
-    FX_TRAPPED = 7,        // an earlier call trapped; create a new module instance
+    FX_BAD_SIZE = 1,      // a size outside 2..8192 (screen) or 1..8192 (picture)
+    FX_BAD_BUFFER = 2,    // a null buffer, or one shorter than the size asks for
+    FX_BAD_ARGUMENT = 3,  // any other argument out of its range (format, cells, name)
+    FX_NO_STAGE = 4,      // the call needs a stage and none was created
+    FX_NO_MEMORY = 5,     // the pictures or the frame did not fit in memory
+    FX_NOT_STARTED = 6,   // Timer, Draw or Message before fx_initialize
+    FX_TRAPPED = 7,       // an earlier call trapped; create a new module instance
 };
 
 enum FxPixelFormat : int32_t { FX_RGBA = 0, FX_BGR = 1 };
 
-// Blocks in this module's memory for the pixels and texts the page passes.
+// Blocks in this module's memory for the pixels and texts the page passes. fx_alloc answers
+// null (reason in fx_last_error) for fewer than 1 byte or when memory runs out; fx_free of
+// null does nothing, and of a block fx_alloc did not give (or gave and took back) frees
+// nothing and keeps FX_BAD_BUFFER's message in fx_last_error. When they succeed they leave
+// fx_last_error as it was, so that a call's message can be read after freeing its buffers.
 uint8_t* fx_alloc(int32_t byteCount);
 void fx_free(uint8_t* block);
 
@@ -38,14 +56,18 @@ const char* fx_last_error();
 // The plug-in linked into this module: "fallpetal" or "agedfilm".
 const char* fx_plugin_name();
 
-// A new stage of width x height (2..8192 each): Finalize and drop the plug-in's state if it
-// was started, forget every sprite, picture and the background (a black screen), and set
-// the host's screen size, which the plug-in reads at fx_initialize.
+// A new stage of width x height (2..8192 each): Finalize the plug-in if it was started,
+// forget every sprite, picture and the background (a black screen, and a black frame), and
+// set the host's screen size, which the plug-in reads at fx_initialize. The seed set with
+// fx_set_seed stays. The plug-in's static state stays too, as in a game that initialises a
+// loaded plug-in again: its settings hold until the next commands change them (fallpetal's
+// Finalize has given back its pictures and petals). For a plug-in as fresh as a first load,
+// make a new instance with the factory.
 int32_t fx_create(int32_t width, int32_t height);
 
 // The background, scaled to the screen by the host's own resize, as the previewer does.
-int32_t fx_set_background(const uint8_t* pixels, int32_t byteCount, int32_t width,
-                          int32_t height, int32_t format);
+int32_t fx_set_background(const uint8_t* pixels, int32_t byteCount, int32_t width, int32_t height,
+                          int32_t format);
 // A flat background of 0xRRGGBB.
 int32_t fx_set_background_color(uint32_t rgb);
 // A built-in picture as the background, by the previewer's name without "builtin:"
@@ -55,34 +77,44 @@ int32_t fx_set_background_builtin(const char* name, int32_t nameBytes);
 // Host sprite `number` (any int32): a sheet of `cells` cells side by side (1..width).
 int32_t fx_add_sprite(int32_t number, const uint8_t* pixels, int32_t byteCount, int32_t width,
                       int32_t height, int32_t format, int32_t cells);
-// A built-in sheet as host sprite `number` ("petal-large", "dust", ...).
-int32_t fx_add_sprite_builtin(int32_t number, const char* name, int32_t nameBytes,
-                              int32_t cells);
+// A built-in sheet as host sprite `number` ("petal-large", "dust", ...), drawn with `cells`
+// cells (1..8192). Names are 1..1024 bytes without a NUL.
+int32_t fx_add_sprite_builtin(int32_t number, const char* name, int32_t nameBytes, int32_t cells);
 
 // A picture that AllocDIB finds under `name` (exactly as the plug-in's "i" command names
 // it); replaces a picture of the same name. Built-in names ("builtin:petal-large") are
-// found without being added.
+// found without being added, drawn with 12 cells (name 12 cells in "i"). Pictures stay
+// with the stage until the next fx_create.
 int32_t fx_add_picture(const char* name, int32_t nameBytes, const uint8_t* pixels,
                        int32_t byteCount, int32_t width, int32_t height, int32_t format);
 
-// The seed the host's seed service answers from the next fx_initialize on.
+// The seed the host's seed service (FxPreviewSeed) answers from the next fx_initialize on;
+// it holds across fx_create. Without it the service answers the stack position, which in
+// WebAssembly is the same on every run.
 int32_t fx_set_seed(uint32_t seed);
 
-// The plug-in's entry points, as the engine calls them.
-int32_t fx_initialize(int32_t argument);  // Initialize with the decimal text of argument
-// Message with a writable NUL-terminated copy of the command; its result integer and answer
-// text are kept for fx_result and fx_result_text until the next fx_message.
+// The plug-in's entry points, as the engine calls them. fx_initialize first delivers the
+// library's attach notification again, as a fresh load would (fallpetal seeds there), then
+// calls Initialize with the decimal text of argument and keeps its answer for fx_result.
+int32_t fx_initialize(int32_t argument);
+// Message with a writable NUL-terminated copy of the command (0..65536 bytes; like any C
+// text it ends at a NUL within them); its result integer and answer text are kept for
+// fx_result and fx_result_text until the next call that answers one. Before the call the
+// result is 0 and the text empty, so a command without an answer leaves them so.
 int32_t fx_message(const char* command, int32_t commandBytes);
 int32_t fx_result();
 const char* fx_result_text();
 int32_t fx_timer();  // Timer; its answer is kept for fx_result
 // Draw with a full-screen rectangle onto the frame. The frame is set first from the
-// background (fx_frame_from_background) or from another module's frame (fx_frame_write).
+// background (fx_frame_from_background) or from another module's frame (fx_frame_write);
+// otherwise Draw paints over the frame as the last call left it.
 int32_t fx_frame_from_background();
+// byteCount at least the frame's size (fx_frame_bytes); the bytes beyond it are not read.
 int32_t fx_frame_write(const uint8_t* bgr, int32_t byteCount);  // the frame layout below
 int32_t fx_draw();
 
-// The frame as Draw sees it: BGR, rows 3 x width bytes without gaps, bottom row first.
+// The frame as Draw sees it: BGR, rows 3 x width bytes without gaps, bottom row first; null
+// and 0 without a stage or after a trap.
 const uint8_t* fx_frame_bgr();
 int32_t fx_frame_bytes();
 // The frame converted for a canvas (RGBA, alpha 255, top row first), in a block owned here
@@ -90,8 +122,9 @@ int32_t fx_frame_bytes();
 const uint8_t* fx_frame_rgba();
 
 // The plug-ins' own decimal reader over a command text: the command letter's arguments read
-// with ReadInt from character 2 on, up to maxValues values into values; answers how many
-// values were read before the text was exhausted, or a negative FxStatus.
+// with ReadInt from character 2 on, up to maxValues (0..1024) values into values; answers how
+// many values were read before the text was exhausted, the read that met its end included
+// ("s,1,2" gives 2, "s," gives 1 (a 0), "p" gives 0), or a negative FxStatus.
 int32_t fx_read_arguments(const char* command, int32_t commandBytes, int32_t* values,
                           int32_t maxValues);
 

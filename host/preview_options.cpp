@@ -142,7 +142,8 @@ options:
       --snapshot FILE   with --window: save the window's picture as PNG when it closes
       --keys SCRIPT     with --window: press keys as it plays, e.g. 3:space,4:right,+500:esc
                         (TICK:KEY once tick TICK is shown, +MS:KEY MS milliseconds after the
-                        previous press; keys space, right, r, s, esc)
+                        previous press; keys space, right, r, s, esc, and close
+                        for the close box)
   -h, --help            show this text
       --version         print the version (fxpreview and the plug-ins share one)
 

@@ -151,6 +151,8 @@ private:
     TimelineHooks Hooks() {
         TimelineHooks hooks;
         hooks.onFrame = [this](int32_t tick, const Frame& frame) {
+            // Pictures the plug-ins loaded by their commands are watched as well.
+            for (const std::string& path : ActiveHost().picturesAsked) watch_.Add(path);
             Show(tick, frame);
             WaitForNextTick();
         };
@@ -220,6 +222,7 @@ private:
                 return 0;
             case WM_CLOSE:
                 self->quitRequested_ = true;
+                self->keyInFlight_ = false;
                 return 0;
             default:
                 return DefWindowProcA(window, message, w, l);
@@ -324,7 +327,8 @@ private:
         }
     }
 
-    // With the first scene broken on disk nothing plays: wait for the next change or the end.
+    // When neither an edited scene nor the last good one sets up (a picture both use is
+    // broken), nothing plays: the last frame stays on show until the next change or the end.
     void WaitForChange() {
         while (!quitRequested_) {
             PumpMessages();
@@ -363,7 +367,11 @@ private:
                              : shownTick_ == cue.tick && framesShown_ > 0;
         if (!due) return;
         static constexpr UINT kCodes[] = {VK_SPACE, VK_RIGHT, 'R', 'S', VK_ESCAPE};
-        PostMessageA(window_, WM_KEYDOWN, kCodes[static_cast<int>(cue.key)], 0);
+        if (cue.key == WindowKey::kClose) {
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+        } else {
+            PostMessageA(window_, WM_KEYDOWN, kCodes[static_cast<int>(cue.key)], 0);
+        }
         keyInFlight_ = true;
         lastKey_ = Clock::now();
         ++nextKey_;

@@ -1,5 +1,6 @@
 #include "scene_files.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "builtin_art.h"
@@ -35,6 +36,12 @@ void FileWatch::Watch(std::vector<std::string> paths) {
     paths_ = std::move(paths);
     stamps_.clear();
     for (const std::string& path : paths_) stamps_.push_back(StampOf(path));
+}
+
+void FileWatch::Add(const std::string& path) {
+    if (std::find(paths_.begin(), paths_.end(), path) != paths_.end()) return;
+    paths_.push_back(path);
+    stamps_.push_back(StampOf(path));
 }
 
 bool FileWatch::Changed() {

@@ -18,6 +18,9 @@ public:
     // Watches these files from their present state on.
     void Watch(std::vector<std::string> paths);
 
+    // Watches one more file from its present state on, unless it is watched already.
+    void Add(const std::string& path);
+
     // True when a file was written, appeared or vanished since Watch or the last call that
     // answered true.
     bool Changed();

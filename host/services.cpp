@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "builtin_art.h"
 #include "stack_seed.h"
 
 namespace fxhost {
@@ -17,6 +18,39 @@ std::string ResolvePicturePath(const HostState& host, const std::string& name) {
 
 void ReportPictureFailure(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "AllocDIB: cannot load picture '%s': %s\n", path.c_str(), reason.c_str());
+}
+
+// A built-in sheet for AllocDIB, which has no alpha: pixels less than half covered become
+// the key colour, pure green, which fallpetal takes from the bottom-left pixel.
+void PutOnColourKey(RgbaImage& image) {
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        if (image.pixels[i + 3] >= 128) continue;
+        image.pixels[i] = 0;
+        image.pixels[i + 1] = 255;
+        image.pixels[i + 2] = 0;
+    }
+}
+
+bool FindPicture(const HostState& host, const std::string& name, RgbaImage& image,
+                 std::string& path, std::string& error) {
+    path = name;
+    const auto named = host.namedPictures.find(name);
+    if (named != host.namedPictures.end()) {
+        image = named->second;
+        return true;
+    }
+    const std::string prefix = kBuiltinPrefix;
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        if (DrawBuiltinPicture(name.substr(prefix.size()), kBuiltinPictureCells, host.screenWidth,
+                               host.screenHeight, image)) {
+            PutOnColourKey(image);
+            return true;
+        }
+        error = "unknown built-in picture (known: " + BuiltinPictureNames() + ")";
+        return false;
+    }
+    path = ResolvePicturePath(host, name);
+    return DecodeImageFile(path, image, error);
 }
 
 // One channel of src over dst with coverage 0..255 x 255.
@@ -52,10 +86,11 @@ void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
         ReportPictureFailure("", "no file name");
         return;
     }
-    const std::string path = ResolvePicturePath(host, fileName);
     RgbaImage image;
-    std::string error;
-    if (!DecodeImageFile(path, image, error)) {
+    std::string path, error;
+    const bool found = FindPicture(host, fileName, image, path, error);
+    host.picturesAsked.insert(path);
+    if (!found) {
         ReportPictureFailure(path, error);
         return;
     }

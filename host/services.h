@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,14 @@ struct HostSprite {
 struct HostState {
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
-    std::string pictureDirectory;  // relative AllocDIB names are opened from here
+    std::string pictureDirectory;                    // relative AllocDIB names are opened from here
+    std::map<std::string, RgbaImage> namedPictures;  // AllocDIB finds these before any file
     std::map<int32_t, HostSprite> sprites;
     std::map<const uint8_t*, std::vector<uint8_t>> pictures;  // AllocDIB blocks not yet freed
     uint32_t picturesHandedOut = 0;
+    // Every picture AllocDIB was asked for, loaded or not, by the path it looked under (for a
+    // held or built-in picture, its name): the preview window watches them for changes.
+    std::set<std::string> picturesAsked;
     uint8_t* target = nullptr;     // the FrameBuffer of the Draw under way; null between draws
     std::optional<uint32_t> seed;  // what the seed service answers; none: a varying seed
 };
@@ -34,11 +39,18 @@ struct HostState {
 // The one host instance behind the exported services.
 HostState& ActiveHost();
 
+// Cells of a built-in sheet that AllocDIB hands out, as the built-in scenes draw them.
+inline constexpr int32_t kBuiltinPictureCells = 12;
+
 // Adds or replaces a host sprite; cells must be at least 1.
 void AddSprite(HostState& host, int32_t number, RgbaImage picture, int32_t cells);
 
-// AllocDIB: decodes the named file into info (DIB layout). A file that cannot be read or
-// decoded leaves info empty and is reported on standard error with its name and the reason.
+// AllocDIB: the picture of that name in info (DIB layout): a picture the host holds under
+// that exact name, else a built-in picture ("builtin:petal-large", drawn with
+// kBuiltinPictureCells cells at the screen's size, its transparent pixels pure green, the key
+// colour), else the decoded file. A file that cannot
+// be read or decoded leaves info empty and is reported on standard error with its name and
+// the reason.
 void AllocatePicture(HostState& host, DibInfo& info, const char* fileName);
 
 // FreeDIB: releases the block AllocatePicture gave for info and empties info. A block the

@@ -8,7 +8,8 @@
 
 namespace fxhost {
 
-enum class WindowKey { kPause, kStep, kRestart, kSave, kQuit };
+// kClose is not a key: it closes the window as its close box does.
+enum class WindowKey { kPause, kStep, kRestart, kSave, kQuit, kClose };
 
 // One scripted key press: sent once the window shows the frame of tick (after the previous
 // press), or delayMs milliseconds after the previous press when delayMs is not negative.
@@ -19,7 +20,7 @@ struct KeyCue {
 };
 
 // Parses "TICK:KEY" and "+MS:KEY" items separated by commas; keys are space, right, r, s,
-// esc. False on anything else.
+// esc, and close for the close box. False on anything else.
 bool ParseKeyScript(const std::string& text, std::vector<KeyCue>& cues);
 
 }  // namespace fxhost

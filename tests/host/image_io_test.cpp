@@ -140,6 +140,39 @@ TEST_F(AllocDibTest, FreeDibReleasesTheBlockAndEmptiesTheRecord) {
     EXPECT_TRUE(host.pictures.empty());
 }
 
+TEST_F(AllocDibTest, APictureHeldByNameComesBeforeAFileOfThatName) {
+    hosttest::WriteImage(dir.File("a.png"), hosttest::MakeImage(3, 2, Distinct));
+    hosttest::WriteImage(dir.File("A.png"), hosttest::MakeImage(3, 2, Distinct));
+    host.namedPictures["a.png"] = hosttest::MakeImage(2, 1, [](int32_t x, int32_t) {
+        return x == 0 ? 0xFF123456u : 0xFFABCDEFu;
+    });
+    DibInfo info = Load("a.png");
+    ASSERT_EQ(info.width, 2);
+    EXPECT_EQ(info.height, 1);
+    EXPECT_EQ(DibPixel(info, 0, 0), 0x123456u);
+    EXPECT_EQ(DibPixel(info, 1, 0), 0xABCDEFu);
+    fxhost::FreePicture(host, info);
+    EXPECT_EQ(Load("A.png").width, 3) << "names are compared exactly; this one is the file";
+}
+
+TEST_F(AllocDibTest, BuiltinSheetsComeWithTwelveCellsOnAPureGreenKey) {
+    DibInfo info = Load("builtin:petal-large");
+    ASSERT_EQ(info.width, 18 * fxhost::kBuiltinPictureCells);
+    ASSERT_EQ(info.height, 18);
+    EXPECT_EQ(DibPixel(info, 0, 17), 0x00FF00u) << "the bottom-left pixel is fallpetal's key";
+    EXPECT_NE(DibPixel(info, 9, 9), 0x00FF00u) << "the petal itself covers the cell's middle";
+    fxhost::FreePicture(host, info);
+}
+
+TEST_F(AllocDibTest, AnUnknownBuiltinNameLeavesTheDibEmptyAndListsTheKnownOnes) {
+    ::testing::internal::CaptureStderr();
+    const DibInfo info = Load("builtin:leaf");
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(info.pixels, nullptr);
+    EXPECT_THAT(report, ::testing::HasSubstr("'builtin:leaf'"));
+    EXPECT_THAT(report, ::testing::HasSubstr("petal-large"));
+}
+
 TEST_F(AllocDibTest, AbsoluteNamesIgnoreThePictureDirectory) {
     ScratchDirectory elsewhere;
     hosttest::WriteImage(elsewhere.File("b.bmp"), hosttest::MakeImage(1, 1, Distinct));

@@ -51,4 +51,17 @@ TEST(FileWatch, SeesWritesAppearancesAndRemovalsOnce) {
     EXPECT_FALSE(watch.Changed());
 }
 
+TEST(FileWatch, AddsAFileOnceFromItsPresentState) {
+    hosttest::ScratchDirectory dir;
+    const std::string petal = dir.File("petal.png");
+    hosttest::WriteText(petal, "old");
+    FileWatch watch;
+    watch.Watch({});
+    watch.Add(petal);
+    EXPECT_FALSE(watch.Changed()) << "as it was when added";
+    hosttest::WriteText(petal, "newer");
+    watch.Add(petal);  // already watched: its old stamp stays
+    EXPECT_TRUE(watch.Changed());
+}
+
 }  // namespace

@@ -16,8 +16,8 @@ using fxhost::WindowKey;
 
 TEST(KeyScript, ReadsTickAndDelayPressesInOrder) {
     std::vector<KeyCue> cues;
-    ASSERT_TRUE(ParseKeyScript("3:space,3:right,+500:esc,0:r,12:s", cues));
-    ASSERT_EQ(cues.size(), 5u);
+    ASSERT_TRUE(ParseKeyScript("3:space,3:right,+500:esc,0:r,12:s,+0:close", cues));
+    ASSERT_EQ(cues.size(), 6u);
     EXPECT_EQ(cues[0].tick, 3);
     EXPECT_EQ(cues[0].delayMs, -1);
     EXPECT_EQ(cues[0].key, WindowKey::kPause);
@@ -27,6 +27,8 @@ TEST(KeyScript, ReadsTickAndDelayPressesInOrder) {
     EXPECT_EQ(cues[3].key, WindowKey::kRestart);
     EXPECT_EQ(cues[4].tick, 12);
     EXPECT_EQ(cues[4].key, WindowKey::kSave);
+    EXPECT_EQ(cues[5].delayMs, 0);
+    EXPECT_EQ(cues[5].key, WindowKey::kClose);
 }
 
 class BadKeyScripts : public ::testing::TestWithParam<const char*> {};

@@ -130,8 +130,8 @@ TEST(GhostPassSimd, WideScreensAndTheUnbrokenTopRows) {
     } cases[] = {{640, 48, 8}, {1920, 20, 8}, {1023, 31, 31}, {300, 257, 257}, {1920, 1080, 3}};
     uint32_t seed = 99;
     for (const auto& c : cases) {
-        for (int run = 0; run < 3; ++run) {
-            ExpectSameAsReference(c.width, c.height, Look{c.level, -1, 20, seed % 8}, seed++);
+        for (int run = 0; run < 3; ++run, ++seed) {
+            ExpectSameAsReference(c.width, c.height, Look{c.level, -1, 20, seed % 8}, seed);
         }
     }
 }

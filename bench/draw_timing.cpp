@@ -1,0 +1,134 @@
+// The Draw cases that the WebAssembly build is measured by, timed the same way in the native
+// build and in the wasm build under Node.js: agedfilm's whole Draw with the SSE2 ghost pass
+// (WebAssembly SIMD in the wasm build) and a full fallpetal Draw on its pixel path with the
+// SSE2 key blit, at 1280 x 720 and 1920 x 1080. Every case is sampled in turn, round after
+// round; each line printed is a case and its median seconds per Draw. bench/wasm-ratio puts
+// the two builds' lines side by side.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_host.h"
+#include "film_controller.h"
+#include "film_settings.h"
+#include "frame.h"
+#include "ghost_pass_select.h"
+#include "mt19937.h"
+#include "petal_controller.h"
+#include "petal_drawing.h"
+#include "petal_field.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+inline constexpr int kRounds = 15;
+inline constexpr double kSampleSeconds = 0.02;
+inline constexpr bench::FrameSize kSizes[] = {{1280, 720}, {1920, 1080}};
+
+struct DrawCase {
+    std::string name;
+    std::function<void()> draw;
+    long iterations = 1;
+    std::vector<double> samples;  // seconds per Draw
+};
+
+double SecondsFor(const std::function<void()>& run, long iterations) {
+    const Clock::time_point start = Clock::now();
+    for (long i = 0; i < iterations; ++i) run();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Enough iterations per sample that one sample lasts about kSampleSeconds.
+long Calibrate(const std::function<void()>& run) {
+    run();
+    long iterations = 1;
+    double seconds = SecondsFor(run, iterations);
+    while (seconds < kSampleSeconds / 4 && iterations < (1L << 20)) {
+        iterations *= 2;
+        seconds = SecondsFor(run, iterations);
+    }
+    return std::max(1L, static_cast<long>(iterations * kSampleSeconds / std::max(seconds, 1e-9)));
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void UseScreen(bench::FrameSize size) {
+    benchhost::Host().screenWidth = size.width;
+    benchhost::Host().screenHeight = size.height;
+}
+
+// agedfilm at the typical look, every paint a new film frame, with the SSE2 ghost pass.
+std::function<void()> FilmDraw(bench::FrameSize size) {
+    UseScreen(size);
+    auto state = std::make_shared<agedfilm::FilmState>();
+    agedfilm::Initialize(*state, "1");
+    char command[64];
+    bench::FormatFilmCommand(command, bench::kTypicalFilm);
+    agedfilm::Message(*state, command);
+    agedfilm::GhostPassVariant variants[agedfilm::kMaxGhostPassVariants];
+    const int count = agedfilm::AvailableGhostPasses(variants);
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(variants[i].name, "sse2") == 0) state->ghostPass = variants[i].pass;
+    }
+    auto frame = std::make_shared<bench::Frame>(size);
+    return [state, frame] { agedfilm::Draw(*state, frame->data()); };
+}
+
+// The densest field "f" makes, of 32 x 32 pictures with a green key: a petal on every row.
+std::function<void()> PetalDraw(bench::FrameSize size) {
+    UseScreen(size);
+    benchhost::Host().pictureWidth = 8 * 32;
+    benchhost::Host().pictureHeight = 32;
+    benchhost::Host().pictureKey = 0x00FF00;
+    auto state = std::shared_ptr<fallpetal::PetalState>(new fallpetal::PetalState{},
+                                                        [](fallpetal::PetalState* s) {
+                                                            fallpetal::Finalize(*s);
+                                                            delete s;
+                                                        });
+    fallpetal::Seed(state->random, 5489);
+    fallpetal::Initialize(*state, nullptr);
+    int32_t result = 0;
+    char text[64] = {};
+    char files[] = "i petal.bmp,8,petal.bmp,8,petal.bmp,8";
+    char settings[] = "s 1,1,0,10,3";
+    fallpetal::Message(*state, files, &result, text);
+    fallpetal::Message(*state, settings, &result, text);
+    fallpetal::FillField(*state);
+    auto frame = std::make_shared<bench::Frame>(size);
+    const DrawRect screen{0, 0, size.width, size.height};
+    return [state, frame, screen] { fallpetal::Draw(*state, frame->data(), &screen); };
+}
+
+std::vector<DrawCase> Cases() {
+    std::vector<DrawCase> cases;
+    for (const bench::FrameSize size : kSizes) {
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        cases.push_back({"agedfilm/Draw/" + at, FilmDraw(size), 1, {}});
+        cases.push_back({"fallpetal/Draw/" + at, PetalDraw(size), 1, {}});
+    }
+    return cases;
+}
+
+}  // namespace
+
+int main() {
+    std::vector<DrawCase> cases = Cases();
+    for (DrawCase& c : cases) c.iterations = Calibrate(c.draw);
+    for (int round = 0; round < kRounds; ++round) {
+        for (DrawCase& c : cases) {
+            c.samples.push_back(SecondsFor(c.draw, c.iterations) / double(c.iterations));
+        }
+    }
+    for (const DrawCase& c : cases) std::printf("%s %.9f\n", c.name.c_str(), Median(c.samples));
+    return 0;
+}

@@ -1,0 +1,7 @@
+# The WebAssembly build's benchmark: the Draw cases of draw_timing.cpp, run under Node.js by
+# make bench beside the same program built natively (bench/wasm-ratio prints the ratios).
+add_executable(draw_timing draw_timing.cpp frame.cpp bench_host.cpp)
+target_include_directories(draw_timing PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                               ${PROJECT_SOURCE_DIR}/common)
+target_link_libraries(draw_timing PRIVATE agedfilm_core fallpetal_core)
+target_link_options(draw_timing PRIVATE -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

@@ -1,0 +1,39 @@
+# The WebAssembly build (the wasm preset): Debian's emscripten, SSE2 intrinsics compiled to
+# WebAssembly SIMD, programs run under Node.js through scripts/run-under-node.
+# Test programs: memory grows as a test needs it; the exit code of main is the process's.
+set(FX_WASM_TEST_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+
+# The page modules' exports: the C face (host/page_face.h) and the plug-in's entry points.
+set(FX_PAGE_EXPORTS
+  fx_alloc fx_free fx_last_error fx_plugin_name fx_create fx_set_background
+  fx_set_background_color fx_set_background_builtin fx_add_sprite fx_add_sprite_builtin
+  fx_add_picture fx_set_seed fx_initialize fx_message fx_result fx_result_text fx_timer
+  fx_frame_from_background fx_frame_write fx_draw fx_frame_bgr fx_frame_bytes fx_frame_rgba
+  fx_read_arguments Initialize Timer Draw Message)
+set(FX_PAGE_LINK_OPTIONS
+  -sMODULARIZE=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -sFILESYSTEM=0
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
+
+# fx_page_module(<target> NAME <plugin name> PLUGIN <plugin target> FACTORY <factory>
+#                OUTPUT <file name> [SINGLE_FILE])
+# A page module: the plug-in linked with the reference host and the page's face
+# (host/page_modules.cmake), bin/<file name>.js defining the factory.
+function(fx_page_module target)
+  cmake_parse_arguments(ARG "SINGLE_FILE" "NAME;PLUGIN;FACTORY;OUTPUT" "" ${ARGN})
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/host/linked_plugin.cpp)
+  target_compile_definitions(${target} PRIVATE FX_LINKED_PLUGIN="${ARG_NAME}")
+  target_link_libraries(${target} PRIVATE ${ARG_PLUGIN} fx_page_host)
+  set(exports ${FX_PAGE_EXPORTS})
+  if(ARG_NAME STREQUAL fallpetal)
+    list(APPEND exports Finalize)
+  endif()
+  list(TRANSFORM exports PREPEND _)
+  list(JOIN exports "," exports)
+  target_link_options(${target} PRIVATE ${FX_PAGE_LINK_OPTIONS} -sEXPORT_NAME=${ARG_FACTORY}
+                      -sEXPORTED_FUNCTIONS=[${exports}])
+  if(ARG_SINGLE_FILE)
+    target_link_options(${target} PRIVATE -sSINGLE_FILE=1)
+  endif()
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
+endfunction()
+

@@ -1,0 +1,232 @@
+// The page's C face on the real modules: every argument check answers its status and a
+// message, the entry points answer as the plug-ins do, and nothing a caller passes reaches
+// outside the module's memory.
+// usage: page_face_test.js WASM_BIN_DIR
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { loadFxModule } = require('./fx_module.js');
+
+const binDir = process.argv[2];
+const FX = { OK: 0, BAD_SIZE: 1, BAD_BUFFER: 2, BAD_ARGUMENT: 3, NO_STAGE: 4, NOT_STARTED: 6 };
+const RGBA = 0, BGR = 1;
+
+async function stage(name, width = 64, height = 48) {
+  const fx = await loadFxModule(binDir, name);
+  assert.strictEqual(fx.create(width, height), FX.OK, fx.lastError());
+  return fx;
+}
+
+function expectStatus(fx, status, expected, messagePart) {
+  assert.strictEqual(status, expected, `status ${status}, message "${fx.lastError()}"`);
+  if (messagePart) assert.match(fx.lastError(), messagePart);
+  if (expected === FX.OK) assert.strictEqual(fx.lastError(), '');
+}
+
+test('screen sizes outside 2..8192 are refused and the stage stays as it was', async () => {
+  const fx = await stage('agedfilm', 10, 10);
+  for (const [w, h] of [[1, 5], [5, 1], [0, 0], [-3, 100], [8193, 2], [2, 8193], [2147483647, 2]]) {
+    expectStatus(fx, fx.create(w, h), FX.BAD_SIZE, /outside 2\.\.8192/);
+    assert.strictEqual(fx.m._fx_frame_bytes(), 10 * 10 * 3);
+  }
+  expectStatus(fx, fx.create(8192, 2), FX.OK);
+  expectStatus(fx, fx.create(2, 2), FX.OK);
+});
+
+test('without a stage every call answers FX_NO_STAGE and no frame', async () => {
+  const fx = await loadFxModule(binDir, 'fallpetal');
+  const calls = [
+    () => fx.m._fx_set_background_color(0x102030), () => fx.backgroundBuiltin('landscape'),
+    () => fx.spriteBuiltin(1, 'dust', 4), () => fx.picture('a', Buffer.alloc(4), 1, 1, RGBA),
+    () => fx.m._fx_initialize(0), () => fx.message('g'), () => fx.m._fx_timer(),
+    () => fx.m._fx_draw(), () => fx.m._fx_frame_from_background(), () => fx.writeFrame(Buffer.alloc(12)),
+  ];
+  for (const call of calls) expectStatus(fx, call(), FX.NO_STAGE, /fx_create/);
+  assert.strictEqual(fx.m._fx_frame_bgr(), 0);
+  assert.strictEqual(fx.m._fx_frame_bytes(), 0);
+  assert.strictEqual(fx.m._fx_frame_rgba(), 0);
+});
+
+test('the entry points wait for fx_initialize', async () => {
+  for (const name of ['fallpetal', 'agedfilm']) {
+    const fx = await stage(name);
+    for (const call of [() => fx.message('g'), () => fx.m._fx_timer(), () => fx.m._fx_draw()]) {
+      expectStatus(fx, call(), FX.NOT_STARTED, /fx_initialize/);
+    }
+    expectStatus(fx, fx.m._fx_initialize(0), FX.OK);
+    expectStatus(fx, fx.m._fx_timer(), FX.OK);
+    expectStatus(fx, fx.m._fx_draw(), FX.OK);
+  }
+});
+
+test('pictures: sides, formats, cells and buffers are checked', async () => {
+  const fx = await stage('fallpetal');
+  const heapEnd = () => fx.heap.length;
+  const cases = [
+    { what: 'width 0', w: 0, h: 4, status: FX.BAD_SIZE },
+    { what: 'height 100000', w: 4, h: 100000, status: FX.BAD_SIZE },
+    { what: 'width 8193', w: 8193, h: 1, status: FX.BAD_SIZE },
+    { what: 'format 2', w: 2, h: 2, format: 2, status: FX.BAD_ARGUMENT },
+    { what: 'RGBA one byte short', w: 3, h: 2, bytes: 3 * 2 * 4 - 1, status: FX.BAD_BUFFER },
+    { what: 'BGR one byte short', w: 3, h: 2, format: BGR, bytes: 17, status: FX.BAD_BUFFER },
+    { what: 'null pixels', w: 2, h: 2, pointer: () => 0, status: FX.BAD_BUFFER },
+    { what: 'past the memory end', w: 2, h: 2, pointer: () => heapEnd() - 8, status: FX.BAD_BUFFER },
+    { what: 'wrapping address', w: 2, h: 2, pointer: () => -16, status: FX.BAD_BUFFER },
+    { what: 'cells 0', w: 4, h: 2, cells: 0, status: FX.BAD_ARGUMENT },
+    { what: 'more cells than columns', w: 4, h: 2, cells: 5, status: FX.BAD_ARGUMENT },
+    { what: 'a good sheet', w: 4, h: 2, cells: 4, status: FX.OK },
+    { what: 'a good BGR picture', w: 3, h: 1, format: BGR, status: FX.OK },
+  ];
+  for (const c of cases) {
+    const format = c.format ?? RGBA;
+    const bytes = c.bytes ?? c.w * c.h * (format === BGR ? 3 : 4);
+    const buffer = fx.m._fx_alloc(Math.max(bytes, 1));
+    const pointer = c.pointer ? c.pointer() : buffer;
+    const results = [fx.m._fx_add_sprite(5, pointer, bytes, c.w, c.h, format, c.cells ?? 1)];
+    if (c.cells === undefined) {
+      results.push(fx.m._fx_set_background(pointer, bytes, c.w, c.h, format));
+      results.push(fx.withText('leaf', (n, nn) => fx.m._fx_add_picture(n, nn, pointer, bytes, c.w, c.h, format)));
+    }
+    fx.m._fx_free(buffer);
+    for (const status of results) assert.strictEqual(status, c.status, `${c.what}: ${fx.lastError()}`);
+  }
+});
+
+test('names and commands: lengths, NULs and built-in names are checked', async () => {
+  const fx = await stage('fallpetal');
+  expectStatus(fx, fx.spriteBuiltin(1, 'leaf', 4), FX.BAD_ARGUMENT, /unknown built-in picture 'leaf'.*petal-large/);
+  expectStatus(fx, fx.spriteBuiltin(1, 'dust\0', 4), FX.BAD_ARGUMENT, /NUL/);
+  expectStatus(fx, fx.spriteBuiltin(1, 'dust', 0), FX.BAD_ARGUMENT, /cells 0/);
+  expectStatus(fx, fx.backgroundBuiltin('x'.repeat(1025)), FX.BAD_ARGUMENT, /1025 bytes/);
+  expectStatus(fx, fx.withText('', (p) => fx.m._fx_set_background_builtin(p, 0)), FX.BAD_ARGUMENT);
+  expectStatus(fx, fx.m._fx_set_background_builtin(0, 4), FX.BAD_BUFFER, /null/);
+  expectStatus(fx, fx.m._fx_set_background_color(0x1000000), FX.BAD_ARGUMENT);
+  expectStatus(fx, fx.m._fx_initialize(0), FX.OK);
+  expectStatus(fx, fx.message('s'.repeat(65537)), FX.BAD_ARGUMENT, /65537 bytes/);
+  expectStatus(fx, fx.m._fx_message(fx.heap.length - 2, 8), FX.BAD_BUFFER, /module's memory/);
+  expectStatus(fx, fx.m._fx_message(0, 0), FX.OK, null);
+});
+
+test('a command needs no terminating zero and ends at a NUL within its bytes', async () => {
+  const fx = await stage('fallpetal');
+  fx.m._fx_initialize(0);
+  // "s,7,3,2,8,5" filling its block to the last byte, then "g" with a NUL and junk after it.
+  expectStatus(fx, fx.message('s,7,3,2,8,5'), FX.OK);
+  expectStatus(fx, fx.message('g\0s,1,1,1,1,1'), FX.OK);
+  assert.strictEqual(fx.resultText(), 's|7,3,2,8,5');
+  assert.strictEqual(fx.m._fx_result(), 0);
+  fx.message('p');
+  fx.message('g');
+  assert.strictEqual(fx.m._fx_result(), 1, 'paused');
+  fx.message('x');
+  assert.strictEqual(fx.resultText(), '', 'a command without an answer leaves the text empty');
+});
+
+test('agedfilm answers only through its picture: result 0 and no text', async () => {
+  const fx = await stage('agedfilm');
+  assert.strictEqual(fx.m._fx_initialize(1), FX.OK);
+  assert.strictEqual(fx.m._fx_result(), 256, 'Initialize answers 256');
+  fx.message('s,2,8,6,150,300,10');
+  assert.strictEqual(fx.m._fx_result(), 0);
+  assert.strictEqual(fx.resultText(), '');
+});
+
+test('fx_read_arguments reads with the plug-ins\' own reader', async () => {
+  const fx = await loadFxModule(binDir, 'agedfilm');
+  const values = fx.m._fx_alloc(4 * 8);
+  const cases = [
+    ['s,1,2', 8, [1, 2]], ['s,', 8, [0]], ['p', 8, []], ['', 8, []], ['s,1, 2', 8, [1, 0, 2]],
+    ['s|-5;7', 8, [-5, 7]], ['s,4294967297,2147483648', 8, [1, -2147483648]],
+    ['s,1,2,3,4', 2, [1, 2]], ['s,1\0,2', 8, [1]], ['s,5', 0, []],
+  ];
+  for (const [command, max, expected] of cases) {
+    const count = fx.withText(command, (p, n) => fx.m._fx_read_arguments(p, n, values, max));
+    const read = Array.from(new Int32Array(fx.heap.buffer, values, expected.length));
+    assert.deepStrictEqual([count, read], [expected.length, expected], JSON.stringify(command));
+  }
+  assert.strictEqual(fx.withText('s,1', (p, n) => fx.m._fx_read_arguments(p, n, values, -1)), -FX.BAD_ARGUMENT);
+  assert.strictEqual(fx.withText('s,1', (p, n) => fx.m._fx_read_arguments(p, n, values, 1025)), -FX.BAD_ARGUMENT);
+  assert.strictEqual(fx.withText('s,1', (p, n) => fx.m._fx_read_arguments(p, n, 0, 1)), -FX.BAD_BUFFER);
+  fx.m._fx_free(values);
+});
+
+test('fx_alloc and fx_free refuse what they cannot do', async () => {
+  const fx = await stage('agedfilm');
+  assert.strictEqual(fx.m._fx_alloc(0), 0);
+  assert.match(fx.lastError(), /fewer than 1 byte/);
+  const block = fx.m._fx_alloc(64);
+  fx.m._fx_free(block + 8);
+  assert.match(fx.lastError(), /did not give/);
+  fx.m._fx_set_background_color(0x1000000);
+  assert.match(fx.lastError(), /colour/);
+  fx.m._fx_free(block);
+  assert.match(fx.lastError(), /colour/, 'a free that succeeds keeps the message');
+  fx.m._fx_free(block);
+  assert.match(fx.lastError(), /did not give/, 'a second free of one block frees nothing');
+});
+
+test('frames: written, read back and converted for a canvas', async () => {
+  const fx = await stage('agedfilm', 3, 2);
+  const bgr = Buffer.from([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18]);
+  expectStatus(fx, fx.writeFrame(bgr.subarray(0, 17)), FX.BAD_BUFFER, /17 bytes given, 18 needed/);
+  expectStatus(fx, fx.writeFrame(bgr), FX.OK);
+  assert.deepStrictEqual(fx.frameBgr(), bgr);
+  const rgba = fx.m._fx_frame_rgba();
+  // The bottom row comes first in the frame and last on the canvas.
+  assert.deepStrictEqual(Array.from(fx.heap.subarray(rgba, rgba + 24)),
+    [12, 11, 10, 255, 15, 14, 13, 255, 18, 17, 16, 255, 3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255]);
+  expectStatus(fx, fx.m._fx_set_background_color(0x0a0b0c), FX.OK);
+  expectStatus(fx, fx.m._fx_frame_from_background(), FX.OK);
+  assert.strictEqual(fx.m._fx_frame_rgba(), rgba, 'the canvas copy stays in one place');
+  assert.deepStrictEqual(Array.from(fx.heap.subarray(rgba, rgba + 4)), [10, 11, 12, 255]);
+});
+
+test('fx_create finalises fallpetal and forgets sprites and pictures', async () => {
+  const fx = await stage('fallpetal');
+  const drawField = () => {
+    fx.m._fx_initialize(0);
+    fx.message('i,1,4,1,4,1,4');
+    fx.message('f');
+    fx.m._fx_frame_from_background();
+    fx.m._fx_draw();
+    return fx.frameBgr();
+  };
+  fx.spriteBuiltin(1, 'petal-small', 4);
+  assert.ok(drawField().some((byte) => byte !== 0), 'the petals of sprite 1 are drawn');
+  expectStatus(fx, fx.create(64, 48), FX.OK);
+  fx.m._fx_initialize(0);
+  fx.message('n');
+  assert.strictEqual(fx.m._fx_result(), 0, 'Finalize gave the petals back');
+  assert.ok(drawField().every((byte) => byte === 0), 'sprite 1 is gone with the old stage');
+});
+
+// Frame 5 of a fallpetal field of built-in pictures, written by the plug-in itself.
+async function petalFrame(seed, variant = '') {
+  const fx = await loadFxModule(binDir, 'fallpetal', {}, variant);
+  if (seed !== undefined) fx.m._fx_set_seed(seed);
+  fx.create(96, 64);
+  fx.m._fx_set_background_color(0x203040);
+  fx.m._fx_initialize(0);
+  fx.message('i,builtin:petal-small,12,builtin:petal-small,12,builtin:petal-small,12');
+  fx.message('s,2,2,1,8,3');
+  fx.message('f');
+  for (let tick = 0; tick < 5; ++tick) fx.m._fx_timer();
+  fx.m._fx_frame_from_background();
+  fx.m._fx_draw();
+  return fx.frameBgr();
+}
+
+test('the seed fixes the frames; the single-file module draws the same', async () => {
+  const first = await petalFrame(1234);
+  assert.deepStrictEqual(await petalFrame(1234), first);
+  assert.notDeepStrictEqual(await petalFrame(1235), first);
+  assert.deepStrictEqual(await petalFrame(1234, '-single'), first);
+  assert.ok(first.some((byte, i) => byte !== [0x40, 0x30, 0x20][i % 3]), 'petals were drawn');
+});
+
+test('a module that fails to load rejects its factory with the reason', async () => {
+  const corrupt = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 0xff, 0xff]);
+  await assert.rejects(loadFxModule(binDir, 'agedfilm', { wasmBinary: corrupt,
+    printErr: () => {} }), /CompileError|abort/);
+  await assert.rejects(loadFxModule(binDir, 'leaf'), /unknown plug-in 'leaf'/);
+});
