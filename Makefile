@@ -54,7 +54,7 @@ BENCH_FLAGS ?= --benchmark_repetitions=15 --benchmark_min_time=0.05 \
                --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 bench: build-native build-win32 build-wasm
 	@set -e; for suite in film_bench petal_bench; do \
-	  echo "== $$suite"; build/native/bin/$$suite $(BENCH_FLAGS); done
+	  echo "== $$suite"; FX_PLUGIN_DIR=$(CURDIR)/build/native/bin build/native/bin/$$suite $(BENCH_FLAGS); done
 	@echo "== film_bench_win32 (32-bit Windows build, under Wine)"
 	@scripts/run-under-wine $(CURDIR)/build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
 	@echo "== draw_timing (WebAssembly build under Node.js against the native build)"

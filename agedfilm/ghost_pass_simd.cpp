@@ -25,23 +25,17 @@ const Byte* AlignedRun(const Byte (&copies)[kAlignments][kGrainRunBytes], size_t
 
 // Blends `bytes` channel bytes in place, each with the byte partnerOffset further on, taking
 // the grain from byte position `grain` (0..767) of the run on; answers the position after.
-// The vector kernel does the whole vectors of each stretch of up to 256 pixels, the ToneTable
-// the few bytes left over.
+// The vector kernel does the whole vectors of the span, the ToneTable the few bytes left over.
 size_t BlendRun(const FilmState& state, GhostSpan span, unsigned char* pixels,
                 ptrdiff_t partnerOffset, size_t bytes, size_t grain) {
-    while (bytes > 0) {
-        const size_t stretch = std::min(bytes, kGrainPeriodBytes);
-        const size_t done = span(pixels, partnerOffset, stretch, AlignedRun(state.halfGrain, grain),
-                                 AlignedRun(state.oddGrain, grain));
-        for (size_t k = done; k < stretch; ++k) {
-            const int32_t g = state.frameGrain[(grain + k) / 3 % kGrainEntries];
-            pixels[k] = ToneOf(state, g + pixels[k] + pixels[k + partnerOffset]);
-        }
-        pixels += stretch;
-        bytes -= stretch;
-        grain = (grain + stretch) % kGrainPeriodBytes;
+    static_assert(kGrainSpanPeriod == kGrainPeriodBytes);
+    const size_t done = span(pixels, partnerOffset, bytes, AlignedRun(state.halfGrain, grain),
+                             AlignedRun(state.oddGrain, grain));
+    for (size_t k = done; k < bytes; ++k) {
+        const int32_t g = state.frameGrain[(grain + k) / 3 % kGrainEntries];
+        pixels[k] = ToneOf(state, g + pixels[k] + pixels[k + partnerOffset]);
     }
-    return grain;
+    return (grain + bytes) % kGrainPeriodBytes;
 }
 
 uint32_t GhostRowVector(const FilmState& state, GhostSpan span, unsigned char* row,

@@ -15,8 +15,13 @@ namespace agedfilm {
 
 // Rewrites the span in place up to its last few bytes (fewer than 8) and returns how many
 // bytes it rewrote; the caller finishes the rest. Partners lie at pixels + partnerOffset
-// (0 or more); halfGrain and oddGrain are 16-byte aligned. Nothing outside the span, its
-// partners and its grain is read or written.
+// (0 or more). The grain repeats every kGrainSpanPeriod bytes: byte k takes halfGrain[k mod
+// kGrainSpanPeriod] and oddGrain[k mod kGrainSpanPeriod], so a span of any length reads at
+// most kGrainSpanPeriod bytes of each; both are 16-byte aligned. Nothing outside the span,
+// its partners and that much grain is read or written (but lines ahead of the partners may
+// be prefetched).
+inline constexpr size_t kGrainSpanPeriod = 768;  // 256 pixels of 3 channels
+
 using GhostSpan = size_t (*)(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                              const int8_t* halfGrain, const uint8_t* oddGrain);
 

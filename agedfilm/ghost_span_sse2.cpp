@@ -1,6 +1,9 @@
-// The ghost pass kernel with SSE2, which every 32-bit Windows target has: 16 bytes at a time,
-// then 8. Only compiler intrinsics here: the file's meaning is the formula in ghost_span.h.
+// The ghost pass kernel with SSE2, which every 32-bit Windows target has: 64 bytes at a time,
+// then 16, then 8. Only compiler intrinsics here: the file's meaning is the formula in
+// ghost_span.h.
 #include <emmintrin.h>
+
+#include <algorithm>
 
 #include "ghost_span.h"
 #include "keep_in_register.h"
@@ -8,6 +11,10 @@
 namespace agedfilm {
 
 namespace {
+
+// How far ahead of the partners the kernel asks for lines: the hardware prefetcher alone
+// leaves an in-place pass waiting on the cache between its loads and stores.
+inline constexpr ptrdiff_t kPrefetchAhead = 1024;
 
 __m128i Blend(__m128i c, __m128i partner, __m128i half, __m128i odd) {
     const __m128i signBits = _mm_set1_epi8(static_cast<char>(0x80));
@@ -47,18 +54,29 @@ void Blend16(unsigned char* at, ptrdiff_t partnerOffset, const int8_t* halfGrain
 size_t GhostSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                      const int8_t* halfGrain, const uint8_t* oddGrain) {
     size_t k = 0;
-    for (; k + 32 <= bytes; k += 32) {
-        Blend16(pixels + k, partnerOffset, halfGrain + k, oddGrain + k);
-        Blend16(pixels + k + 16, partnerOffset, halfGrain + k + 16, oddGrain + k + 16);
+    while (bytes - k >= 64) {
+        // Whole 64-byte blocks within one grain period; the next stretch starts the period over.
+        const size_t stretch = std::min(bytes - k, kGrainSpanPeriod) / 64 * 64;
+        unsigned char* at = pixels + k;
+        for (size_t j = 0; j < stretch; j += 64) {
+            _mm_prefetch(reinterpret_cast<const char*>(at + j + partnerOffset + kPrefetchAhead),
+                         _MM_HINT_T0);
+            Blend16(at + j, partnerOffset, halfGrain + j, oddGrain + j);
+            Blend16(at + j + 16, partnerOffset, halfGrain + j + 16, oddGrain + j + 16);
+            Blend16(at + j + 32, partnerOffset, halfGrain + j + 32, oddGrain + j + 32);
+            Blend16(at + j + 48, partnerOffset, halfGrain + j + 48, oddGrain + j + 48);
+        }
+        k += stretch;
     }
-    if (k + 16 <= bytes) {
-        Blend16(pixels + k, partnerOffset, halfGrain + k, oddGrain + k);
-        k += 16;
+    // Fewer than 64 bytes left, within the same grain period.
+    size_t g = k % kGrainSpanPeriod;
+    for (; k + 16 <= bytes; k += 16, g += 16) {
+        Blend16(pixels + k, partnerOffset, halfGrain + g, oddGrain + g);
     }
     if (k + 8 <= bytes) {
         unsigned char* at = pixels + k;
         const __m128i blended =
-            Blend(Load8(at), Load8(at + partnerOffset), Load8(halfGrain + k), Load8(oddGrain + k));
+            Blend(Load8(at), Load8(at + partnerOffset), Load8(halfGrain + g), Load8(oddGrain + g));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(at), blended);
         k += 8;
     }

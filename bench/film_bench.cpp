@@ -1,6 +1,9 @@
-// agedfilm's paint against the physical limit: GhostPass alone and the whole Draw at three
-// screen sizes and three ghost levels, each as a multiple of memcpy of the same frame.
+// agedfilm's paint against the physical limit: GhostPass alone and the whole Draw at four
+// screen sizes and three ghost levels, each as a multiple of memcpy of the same frame, and
+// the plug-in binary's Draw beside the Draw it is built from, on the same frame.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include "film_cases.h"
 #include "ratio_report.h"
@@ -15,6 +18,8 @@ int main(int argc, char** argv) {
             }
         });
         if (!film.baseline.empty()) bench::CompareTo(film.name, film.baseline, film.limit);
+        if (!film.alsoAgainst.empty()) bench::CompareTo(film.name, film.alsoAgainst);
     }
+    std::printf("ghost pass picked by Initialize: %s\n", bench::PickedGhostPassName());
     return bench::RunBenchmarks(argc, argv);
 }

@@ -3,6 +3,10 @@
 // every case sampled in turn, round after round, each sample long enough to time well; the
 // median sample of each case is printed as a multiple of its baseline's median.
 // Before timing, every vector pass is checked against the scalar one on a full frame.
+//   film_bench_win32 [FILTER]   times only the cases whose name contains FILTER (and their
+//                               baselines)
+// The clock is QueryPerformanceCounter behind steady_clock: under Wine it counts 100 ns
+// steps and a reading costs about half a microsecond, nothing against samples of 20 ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -76,7 +80,7 @@ bool VectorPassesMatchTheReference() {
     agedfilm::Message(start, command);
     agedfilm::UpdateFrameGrain(start, 1);
     const bench::Frame original(size);
-    std::vector<unsigned char> expected = original.pixels;
+    bench::Frame expected = original;
     agedfilm::FilmState reference = start;
     agedfilm::GhostPass(reference, expected.data());
     agedfilm::GhostPassVariant variants[agedfilm::kMaxGhostPassVariants];
@@ -84,7 +88,7 @@ bool VectorPassesMatchTheReference() {
     bool same = true;
     for (int v = 1; v < count; ++v) {
         agedfilm::FilmState state = start;
-        std::vector<unsigned char> frame = original.pixels;
+        bench::Frame frame = original;
         variants[v].pass(state, frame.data());
         const bool match = frame == expected && state.randomState == reference.randomState;
         std::printf("%s pass bit-identical to the scalar pass: %s\n", variants[v].name,
@@ -94,28 +98,53 @@ bool VectorPassesMatchTheReference() {
     return same;
 }
 
+void PrintRatio(const std::vector<Timed>& cases, const Timed& c, const std::string& baseline,
+                double limit) {
+    const Timed* base = Find(cases, baseline);
+    if (base == nullptr) return;
+    const double value = Median(c.samples);
+    const double ratio = value / Median(base->samples);
+    std::printf("%-44s %9.3f ms  %-28s %7.2fx  ", c.film.name.c_str(), value * 1e3,
+                baseline.c_str(), ratio);
+    if (limit > 0) std::printf("<= %.2fx %s", limit, ratio <= limit ? "met" : "MISSED");
+    std::printf("\n");
+}
+
 void PrintRatios(const std::vector<Timed>& cases) {
     std::printf("\n%-44s %12s  %-28s %8s  %s\n", "case", "median", "baseline", "ratio", "target");
     for (const Timed& c : cases) {
-        const Timed* base = Find(cases, c.film.baseline);
-        if (base == nullptr) continue;
-        const double value = Median(c.samples);
-        const double ratio = value / Median(base->samples);
-        std::printf("%-44s %9.3f ms  %-28s %7.2fx  ", c.film.name.c_str(), value * 1e3,
-                    c.film.baseline.c_str(), ratio);
-        if (c.film.limit > 0) {
-            std::printf("<= %.2fx %s", c.film.limit, ratio <= c.film.limit ? "met" : "MISSED");
-        }
-        std::printf("\n");
+        PrintRatio(cases, c, c.film.baseline, c.film.limit);
+        if (!c.film.alsoAgainst.empty()) PrintRatio(cases, c, c.film.alsoAgainst, 0);
     }
+}
+
+// A case runs when its name contains the filter, or when a case that runs is measured
+// against it.
+std::vector<bench::FilmCase> Selected(const char* filter) {
+    std::vector<bench::FilmCase> all = bench::FilmCases();
+    if (filter == nullptr) return all;
+    auto wanted = [&](const bench::FilmCase& film) {
+        if (film.name.find(filter) != std::string::npos) return true;
+        for (const bench::FilmCase& other : all) {
+            if (other.name.find(filter) == std::string::npos) continue;
+            if (other.baseline == film.name || other.alsoAgainst == film.name) return true;
+        }
+        return false;
+    };
+    std::vector<bench::FilmCase> selected;
+    for (const bench::FilmCase& film : all) {
+        if (wanted(film)) selected.push_back(film);
+    }
+    return selected;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     if (!VectorPassesMatchTheReference()) return 1;
+    std::printf("ghost pass picked by Initialize: %s\n", bench::PickedGhostPassName());
     std::vector<Timed> cases;
-    for (const bench::FilmCase& film : bench::FilmCases()) {
+    for (const bench::FilmCase& film : Selected(argc > 1 ? argv[1] : nullptr)) {
         Timed timed{film, film.prepare(), 1, {}};
         timed.iterations = Calibrate(timed.run);
         cases.push_back(std::move(timed));

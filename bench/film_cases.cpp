@@ -1,5 +1,6 @@
 #include "film_cases.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -8,41 +9,62 @@
 #include "film_settings.h"
 #include "frame.h"
 #include "ghost_pass_select.h"
+#include "plugin_library.h"
 
 namespace bench {
 namespace {
 
-inline constexpr double kGhostPassLimit = 1.5;  // x memcpy of the frame, at 1920 x 1080
-inline constexpr double kDrawLimit = 2.0;
+// Targets at 1920 x 1080, on the pass Initialize picks, x memcpy of the frame.
+inline constexpr double kGhostPassLimit = 1.3;
+inline constexpr double kDrawLimit = 1.5;
 
 std::string SizeName(FrameSize size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-// "<kind>/<width>x<height>/L<level>/<pass>", built by appending only.
+// "<kind>/<width>x<height>/L<level>[/<pass>]", built by appending only.
 std::string CaseName(const char* kind, FrameSize size, int32_t level, const char* pass) {
     std::string name = kind;
     name += "/";
     name += SizeName(size);
     name += "/L";
     name += std::to_string(level);
-    name += "/";
-    name += pass;
+    if (pass != nullptr) {
+        name += "/";
+        name += pass;
+    }
     return name;
 }
 
+void SendFilmCommand(int32_t level, const std::function<void(char*)>& send) {
+    char command[64];
+    FormatFilmCommand(command, WithGhostLevel(kTypicalFilm, level));
+    send(command);
+}
+
 struct FilmSetup {
-    FilmSetup(FrameSize size, int32_t ghostLevel, agedfilm::GhostPassRoutine pass) : frame(size) {
+    FilmSetup(FrameSize size, int32_t ghostLevel, agedfilm::GhostPassRoutine pass,
+              std::shared_ptr<Frame> onFrame)
+        : frame(std::move(onFrame)) {
         benchhost::Host().screenWidth = size.width;
         benchhost::Host().screenHeight = size.height;
         agedfilm::Initialize(state, "1");  // every paint is a new film frame
-        char command[64];
-        FormatFilmCommand(command, WithGhostLevel(kTypicalFilm, ghostLevel));
-        agedfilm::Message(state, command);
+        SendFilmCommand(ghostLevel, [this](char* command) { agedfilm::Message(state, command); });
         state.ghostPass = pass;
     }
     agedfilm::FilmState state{};
-    Frame frame;
+    std::shared_ptr<Frame> frame;
+};
+
+// One frame made on first use and kept, so that two cases can paint the same one.
+struct SharedFrame {
+    explicit SharedFrame(FrameSize frameSize) : size(frameSize) {}
+    std::shared_ptr<Frame> Get() {
+        if (!frame) frame = std::make_shared<Frame>(size);
+        return frame;
+    }
+    FrameSize size;
+    std::shared_ptr<Frame> frame;
 };
 
 std::function<void()> PrepareMemcpy(FrameSize size) {
@@ -53,36 +75,108 @@ std::function<void()> PrepareMemcpy(FrameSize size) {
 
 std::function<void()> PrepareGhostPass(FrameSize size, int32_t level,
                                        agedfilm::GhostPassRoutine pass) {
-    auto setup = std::make_shared<FilmSetup>(size, level, pass);
-    return [setup] { setup->state.ghostPass(setup->state, setup->frame.data()); };
+    auto setup = std::make_shared<FilmSetup>(size, level, pass, std::make_shared<Frame>(size));
+    return [setup] { setup->state.ghostPass(setup->state, setup->frame->data()); };
 }
 
-std::function<void()> PrepareDraw(FrameSize size, int32_t level, agedfilm::GhostPassRoutine pass) {
-    auto setup = std::make_shared<FilmSetup>(size, level, pass);
-    return [setup] { agedfilm::Draw(setup->state, setup->frame.data()); };
+std::function<void()> PrepareDraw(FrameSize size, int32_t level, agedfilm::GhostPassRoutine pass,
+                                  std::shared_ptr<Frame> frame) {
+    auto setup = std::make_shared<FilmSetup>(size, level, pass, std::move(frame));
+    return [setup] { agedfilm::Draw(setup->state, setup->frame->data()); };
+}
+
+// The plug-in binary, loaded once: its state is one static record, so a case that finds it
+// set up for another size or level sets it up again before painting (Initialize and "s" take
+// microseconds, once per sample of many paints).
+struct FilmPlugin {
+    PluginLibrary library;
+    bool loaded = false;
+    FrameSize size{0, 0};
+    int32_t level = 0;
+};
+
+FilmPlugin& Plugin() {
+    static FilmPlugin plugin;
+    static const bool tried = [] {
+        plugin.loaded = plugin.library.Load("agedfilm") && plugin.library.initialize &&
+                        plugin.library.timer && plugin.library.draw && plugin.library.message;
+        if (!plugin.loaded) std::printf("agedfilm plug-in binary not found: its cases left out\n");
+        return true;
+    }();
+    (void)tried;
+    return plugin;
+}
+
+void SetUpPlugin(FilmPlugin& plugin, FrameSize size, int32_t level) {
+    if (plugin.size.width == size.width && plugin.size.height == size.height &&
+        plugin.level == level) {
+        return;
+    }
+    benchhost::Host().screenWidth = size.width;
+    benchhost::Host().screenHeight = size.height;
+    plugin.library.initialize("1");
+    SendFilmCommand(
+        level, [&plugin](char* command) { plugin.library.message(command, nullptr, nullptr); });
+    plugin.size = size;
+    plugin.level = level;
+}
+
+std::function<void()> PreparePluginDraw(FrameSize size, int32_t level,
+                                        std::shared_ptr<Frame> frame) {
+    FilmPlugin& plugin = Plugin();
+    SetUpPlugin(plugin, size, level);
+    const DrawRect screen{0, 0, size.width, size.height};
+    return [&plugin, size, level, frame, screen] {
+        SetUpPlugin(plugin, size, level);
+        plugin.library.draw(frame->data(), &screen);
+    };
 }
 
 }  // namespace
 
+const char* PickedGhostPassName() {
+    agedfilm::GhostPassVariant variants[agedfilm::kMaxGhostPassVariants];
+    const int count = agedfilm::AvailableGhostPasses(variants);
+    const agedfilm::GhostPassRoutine picked = agedfilm::SelectGhostPass();
+    for (int v = 0; v < count; ++v) {
+        if (variants[v].pass == picked) return variants[v].name;
+    }
+    return "unknown";
+}
+
 std::vector<FilmCase> FilmCases() {
     agedfilm::GhostPassVariant variants[agedfilm::kMaxGhostPassVariants];
     const int count = agedfilm::AvailableGhostPasses(variants);
+    const agedfilm::GhostPassRoutine picked = agedfilm::SelectGhostPass();
+    const bool withPlugin = Plugin().loaded;
     std::vector<FilmCase> cases;
     for (const FrameSize size : kFrameSizes) {
         const std::string memcpyName = "Memcpy/" + SizeName(size);
         const bool fullHd = size.width == 1920 && size.height == 1080;
-        cases.push_back({memcpyName, "", 0, [size] { return PrepareMemcpy(size); }});
+        cases.push_back({memcpyName, "", 0, [size] { return PrepareMemcpy(size); }, ""});
         for (const int32_t level : kGhostLevels) {
+            auto shared = std::make_shared<SharedFrame>(size);
+            std::string pickedDraw;
             for (int v = 0; v < count; ++v) {
                 const agedfilm::GhostPassVariant variant = variants[v];
-                const bool vector = variant.span != nullptr;
+                const bool isPicked = variant.pass == picked;
+                const std::string drawName = CaseName("Draw", size, level, variant.name);
+                if (isPicked) pickedDraw = drawName;
                 cases.push_back({CaseName("GhostPass", size, level, variant.name), memcpyName,
-                                 fullHd && vector ? kGhostPassLimit : 0,
-                                 [=] { return PrepareGhostPass(size, level, variant.pass); }});
-                cases.push_back({CaseName("Draw", size, level, variant.name), memcpyName,
-                                 fullHd && vector ? kDrawLimit : 0,
-                                 [=] { return PrepareDraw(size, level, variant.pass); }});
+                                 fullHd && isPicked ? kGhostPassLimit : 0,
+                                 [=] { return PrepareGhostPass(size, level, variant.pass); }, ""});
+                cases.push_back({drawName, memcpyName, fullHd && isPicked ? kDrawLimit : 0,
+                                 [=] {
+                                     auto frame =
+                                         isPicked ? shared->Get() : std::make_shared<Frame>(size);
+                                     return PrepareDraw(size, level, variant.pass, frame);
+                                 },
+                                 ""});
             }
+            if (!withPlugin) continue;
+            cases.push_back(
+                {CaseName("PluginDraw", size, level, nullptr), memcpyName, fullHd ? kDrawLimit : 0,
+                 [=] { return PreparePluginDraw(size, level, shared->Get()); }, pickedDraw});
         }
     }
     return cases;

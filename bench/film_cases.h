@@ -1,7 +1,9 @@
 // The film benchmark cases, shared by the Google Benchmark suite and the Windows timing
 // harness so that both time exactly the same work: memcpy of each frame, the ghost pass alone
-// with each pass this processor runs, and the whole Draw with each of them, at every frame
-// size and ghost level, with typical grain and flicker.
+// with each pass this processor runs, the whole Draw with each of them, and the whole Draw of
+// the plug-in binary itself (libagedfilm.so or agedfilm.dll, loaded as a host loads it) on the
+// same frame as the Draw with the pass Initialize picks, at every frame size and ghost level,
+// with typical grain and flicker.
 #pragma once
 
 #include <functional>
@@ -17,8 +19,13 @@ struct FilmCase {
     // Builds the case's frames and state and answers one repetition of its work; the
     // answer owns what it needs.
     std::function<std::function<void()>()> prepare;
+    std::string alsoAgainst;  // a second case this one is printed against, without a target
 };
 
+// The cases; the plug-in binary's cases only when it could be loaded.
 std::vector<FilmCase> FilmCases();
+
+// The name of the pass Initialize picks on this processor ("avx2", "sse2" or "scalar").
+const char* PickedGhostPassName();
 
 }  // namespace bench

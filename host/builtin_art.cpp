@@ -201,14 +201,32 @@ bool DrawBuiltinPicture(const std::string& name, int32_t cells, int32_t width, i
         picture = DrawPetalSheet(9, cells);
     } else if (name == "dust") {
         picture = DrawDustSheet(10, cells);
+    } else if (name == "blank") {
+        picture =
+            Blank(std::max(cells, 1), 1);  // a clear pixel per cell, for a layer that shows nothing
     } else {
         return false;
     }
     return true;
 }
 
+bool DrawKeyedBuiltinSheet(const std::string& name, int32_t width, int32_t height,
+                           RgbaImage& picture) {
+    if (!DrawBuiltinPicture(name, kKeyedSheetCells, width, height, picture)) return false;
+    for (size_t i = 0; i < picture.pixels.size(); i += 4) {
+        uint8_t* p = &picture.pixels[i];
+        if (p[3] < 128) {
+            p[0] = static_cast<uint8_t>(kKeyedSheetKey >> 16);
+            p[1] = static_cast<uint8_t>(kKeyedSheetKey >> 8);
+            p[2] = static_cast<uint8_t>(kKeyedSheetKey);
+        }
+        p[3] = 255;
+    }
+    return true;
+}
+
 std::string BuiltinPictureNames() {
-    return "landscape petal-large petal-medium petal-small dust";
+    return "landscape petal-large petal-medium petal-small dust blank";
 }
 
 }  // namespace fxhost

@@ -8,6 +8,7 @@
 
 #include "builtin_scenes.h"
 #include "fx_version.h"
+#include "message_text.h"
 #include "plugin_loader.h"
 #include "preview.h"
 #include "preview_options.h"
@@ -17,6 +18,12 @@
 namespace {
 
 using namespace fxhost;
+
+// The exit statuses, as docs/preview.md lists them.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFault = 1;        // a fault in the scene, its pictures, plug-ins or output
+constexpr int kExitCommandLine = 2;  // a bad command line
+constexpr int kExitWarnings = 3;     // rendered and written, with warnings
 
 std::vector<Scene> ReadScenes(const PreviewOptions& options) {
     if (!options.scenePath.empty()) return {ReadSceneFile(options.scenePath)};
@@ -43,9 +50,21 @@ void PrintAnswer(const Answer& answer) {
 }
 
 void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
-    std::printf("%s: %d frames (%.1f s at %d fps) rendered in %.2f s\n", scene.file.c_str(),
-                summary.frames, double(summary.frames) / scene.rate, scene.rate, summary.seconds);
-    for (const std::string& path : summary.written) std::printf("  wrote %s\n", path.c_str());
+    std::printf("%s: %d frames (%.1f s at %d fps) rendered in %.2f s\n",
+                EscapeForMessage(scene.file).c_str(), summary.frames,
+                double(summary.frames) / scene.rate, scene.rate, summary.seconds);
+    for (const std::string& path : summary.written) {
+        std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
+    }
+}
+
+// The warnings of every scene again at the end, where they are not lost in the progress.
+void PrintWarnings(const std::vector<std::string>& warnings) {
+    if (warnings.empty()) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "fxpreview: rendered with %zu warning%s:\n", warnings.size(),
+                 warnings.size() == 1 ? "" : "s");
+    for (const std::string& warning : warnings) std::fprintf(stderr, "  %s\n", warning.c_str());
 }
 
 void PlayInWindow(const PreviewOptions& options) {
@@ -84,19 +103,23 @@ int Run(const PreviewOptions& options) {
         options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
     request.output = options.output;
     request.pngFrames = options.pngFrames;
+    request.noLimit = options.noLimit;
     std::vector<std::string> written;
+    std::vector<std::string> warnings;
     const std::vector<Scene> scenes = ScenesToRender(options);
     for (const Scene& scene : scenes) {
         const PreviewSummary summary = RenderPreview(scene, request, PrintAnswer);
         PrintSummary(scene, summary);
         written.insert(written.end(), summary.written.begin(), summary.written.end());
+        warnings.insert(warnings.end(), summary.warnings.begin(), summary.warnings.end());
     }
     if (scenes.size() > 1) {
         std::printf("written:");
-        for (const std::string& path : written) std::printf(" %s", path.c_str());
+        for (const std::string& path : written) std::printf(" %s", EscapeForMessage(path).c_str());
         std::printf("\n");
     }
-    return 0;
+    PrintWarnings(warnings);
+    return warnings.empty() ? kExitSuccess : kExitWarnings;
 }
 
 }  // namespace
@@ -105,10 +128,13 @@ int main(int argc, char** argv) {
     try {
         return Run(ParsePreviewOptions(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "fxpreview: %s\n", e.what());
-        return 2;
+        std::fprintf(stderr, "fxpreview: %s\n", EscapeForMessage(e.what()).c_str());
+        return kExitCommandLine;
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "fxpreview: %s\n", e.what());  // escaped where it was made
+        return kExitFault;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fxpreview: %s\n", e.what());
-        return 1;
+        std::fprintf(stderr, "fxpreview: %s\n", EscapeForMessage(e.what()).c_str());
+        return kExitFault;
     }
 }

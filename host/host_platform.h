@@ -18,4 +18,7 @@ void CloseLibrary(void* library);
 // True when standard error is a terminal, where a progress bar may redraw its line.
 bool StandardErrorIsTerminal();
 
+// True when this process may create files in the directory.
+bool DirectoryIsWritable(const std::string& path);
+
 }  // namespace fxhost

@@ -1,4 +1,4 @@
-// The host on POSIX systems: dlopen and dlsym, /proc/self/exe, isatty.
+// The host on POSIX systems: dlopen and dlsym, /proc/self/exe, isatty, access.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -40,6 +40,10 @@ std::string ExecutableDirectory() {
 
 bool StandardErrorIsTerminal() {
     return isatty(STDERR_FILENO) != 0;
+}
+
+bool DirectoryIsWritable(const std::string& path) {
+    return access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace fxhost

@@ -57,4 +57,8 @@ bool StandardErrorIsTerminal() {
     return _isatty(2) != 0;
 }
 
+bool DirectoryIsWritable(const std::string& path) {
+    return _access(path.c_str(), 2) == 0;  // 2: write permission
+}
+
 }  // namespace fxhost

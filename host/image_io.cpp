@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,12 +18,28 @@ namespace {
 constexpr int64_t kMaxDibBytes = int64_t{1} << 30;
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    std::error_code status;
+    if (std::filesystem::is_directory(path, status)) {
+        error = "is a directory";
+        return false;
+    }
+    const uintmax_t size = std::filesystem::file_size(path, status);
+    if (!status && size > static_cast<uintmax_t>(INT32_MAX)) {
+        error = "file too large";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = std::strerror(errno);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        // libstdc++ reports a failed read(2) by throwing from the stream buffer
+        error = std::string("read error: ") + std::strerror(errno);
+        return false;
+    }
     if (file.bad()) {
         error = "read error";
         return false;
@@ -47,6 +64,13 @@ bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& err
         return false;
     }
     int width = 0, height = 0, channels = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                              &channels) &&
+        (width > kMaxPictureSide || height > kMaxPictureSide)) {
+        error = "picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than " + std::to_string(kMaxPictureSide) + " on a side";
+        return false;
+    }
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                              &height, &channels, 4);
     if (!decoded) {

@@ -24,8 +24,13 @@ struct Frame {
     std::vector<uint8_t> bgr;
 };
 
-// Reads and decodes a BMP, PNG, JPEG or TGA file. On failure the image is left empty and
-// error names the reason (the system's, or the decoder's).
+// Pictures larger than this on either side are refused before they are decoded.
+inline constexpr int32_t kMaxPictureSide = 16384;
+
+// Reads and decodes a picture file in any format stb_image reads (PNG, BMP, JPEG, TGA, GIF's
+// first frame, PSD, PNM, HDR, PIC). On failure the image is left empty and error names the
+// reason (the system's, or the decoder's): a directory, a file over 2 GiB and a picture over
+// kMaxPictureSide on a side are refused.
 bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& error);
 
 // Bytes per row of a 24-bit DIB: 3 x width rounded up to a multiple of 4.

@@ -12,11 +12,15 @@ target_include_directories(fx_host_services SYSTEM PUBLIC /usr/include/stb)
 add_library(fx_page_host STATIC
   builtin_art.cpp
   image_io.cpp
+  message_text.cpp
   page_face.cpp
   page_input.cpp
   page_memory_wasm.cpp
   page_stage.cpp
-  stb_implementation.cpp)
+  picture_paths.cpp
+  plugin_pictures.cpp
+  stb_implementation.cpp
+  warnings.cpp)
 target_link_libraries(fx_page_host PUBLIC fx_host_services fx_common)
 # stb's own code is not held to the project's warnings.
 set_source_files_properties(stb_implementation.cpp PROPERTIES COMPILE_OPTIONS "-w;-Oz")

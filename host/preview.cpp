@@ -6,26 +6,56 @@
 #include <optional>
 #include <stdexcept>
 
+#include "message_text.h"
+#include "output_check.h"
 #include "output_files.h"
 #include "progress_bar.h"
+#include "run_budget.h"
 #include "stage.h"
+#include "warnings.h"
 #include "webp_animation.h"
 
 namespace fxhost {
 
 namespace {
 
+// --output as given; the scene's output line as written on Windows, a backslash separating
+// directories as in picture names.
 std::string OutputPath(const Scene& scene, const PreviewRequest& request) {
-    const std::string path = request.output.empty() ? scene.output : request.output;
+    std::string path = request.output;
+    if (path.empty()) {
+        path = scene.output;
+        std::replace(path.begin(), path.end(), '\\', '/');
+    }
     if (path.empty()) {
         throw ErrorAt(scene.file, 0, "no output: give an 'output' line or --output");
     }
-    const std::string suffix = ".webp";
-    if (path.size() <= suffix.size() ||
-        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) {
-        throw ErrorAt(scene.file, 0, "output '" + path + "' must end in .webp");
-    }
     return path;
+}
+
+// Checks every file of the run before the first tick, naming the line or option that chose it.
+void CheckOutputs(const Scene& scene, const PreviewRequest& request,
+                  const std::string& animationPath, const std::vector<int32_t>& pngTicks) {
+    std::vector<std::string> paths{animationPath};
+    for (const int32_t tick : pngTicks) paths.push_back(PngFramePath(animationPath, tick));
+    if (request.output.empty()) {
+        CheckOutputTargets(paths, scene.file, scene.outputLine);
+    } else {
+        CheckOutputTargets(paths, "--output", 0);
+    }
+}
+
+uint64_t PictureBytes(const Stage& stage, const HostState& host) {
+    uint64_t bytes = stage.background.bgr.size();
+    for (const auto& [number, sprite] : host.sprites) bytes += sprite.picture.pixels.size();
+    return bytes;
+}
+
+void CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
+                 uint64_t pictureBytes) {
+    if (request.noLimit) return;
+    const RunSize size{scene.width, scene.height, scene.ticks, pngFrames, pictureBytes};
+    CheckRunBudget(size, scene.file, scene.ticksLine);
 }
 
 std::vector<int32_t> PngTicks(const Scene& scene, const PreviewRequest& request) {
@@ -46,7 +76,16 @@ std::vector<int32_t> PngTicks(const Scene& scene, const PreviewRequest& request)
 std::string SceneLabel(const Scene& scene) {
     std::string label = scene.file;
     const size_t slash = label.rfind('/');
-    return slash == std::string::npos ? label : label.substr(slash + 1);
+    return EscapeForMessage(slash == std::string::npos ? label : label.substr(slash + 1));
+}
+
+// The run's warnings, printed on standard error as they come, clear of the progress bar.
+Warnings ShownAboveProgress(const PreviewRequest& request, ProgressBar& progress) {
+    return Warnings([&request, &progress](const std::string& line) {
+        if (request.showProgress) progress.Clear();
+        std::fprintf(stderr, "warning: %s\n", line.c_str());
+        std::fflush(stderr);
+    });
 }
 
 // A build without a WebP encoder plays the scene for its PNG frames and says what it skipped.
@@ -73,8 +112,9 @@ std::string PngFramePath(const std::string& animationPath, int32_t tick) {
 }
 
 std::string FormatAnswer(const Answer& answer) {
-    return "tick " + std::to_string(answer.tick) + " " + answer.plugin + " " + answer.command +
-           ": result " + std::to_string(answer.result) + ", text \"" + answer.text + "\"";
+    return EscapeForMessage("tick " + std::to_string(answer.tick) + " " + answer.plugin + " " +
+                            answer.command + ": result " + std::to_string(answer.result) +
+                            ", text \"" + answer.text + "\"");
 }
 
 PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
@@ -82,9 +122,14 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     const auto start = std::chrono::steady_clock::now();
     const std::string animationPath = OutputPath(scene, request);
     const std::vector<int32_t> pngTicks = PngTicks(scene, request);
+    CheckOutputs(scene, request, animationPath, pngTicks);
+    CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
+    ProgressBar progress(SceneLabel(scene), scene.ticks);
+    Warnings warnings = ShownAboveProgress(request, progress);
     HostState& host = ActiveHost();
-    Stage stage = SetUpStage(scene, request.pluginDirectory, host);
+    Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
+    CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
 
     std::optional<WebpAnimation> animation;
     std::vector<OutputFile> files;
@@ -94,7 +139,6 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     } else {
         ReportSkippedAnimation(animationPath);
     }
-    ProgressBar progress(SceneLabel(scene), scene.ticks);
     TimelineHooks hooks;
     hooks.onAnswer = [&](const Answer& answer) {
         if (request.showProgress) progress.Clear();
@@ -123,6 +167,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     PreviewSummary summary;
     summary.frames = scene.ticks;
     for (const OutputFile& file : files) summary.written.push_back(file.path);
+    summary.warnings = warnings.all();
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return summary;

@@ -16,20 +16,23 @@ struct PreviewRequest {
     std::string output;              // overrides the scene's output when not empty
     std::vector<int32_t> pngFrames;  // added to the scene's frames
     bool showProgress = true;
+    bool noLimit = false;  // --no-limit: render runs over the memory budget too
 };
 
 struct PreviewSummary {
     int32_t frames = 0;
     double seconds = 0;  // wall-clock time of the run
     std::vector<std::string> written;
+    std::vector<std::string> warnings;  // as shown during the run, for the end summary
 };
 
 // The path of tick's PNG frame beside the animation: out/name.webp -> out/name-0042.png.
 std::string PngFramePath(const std::string& animationPath, int32_t tick);
 
 // Plays the scene and writes the animation and the PNG frames; nothing is written unless the
-// whole run succeeded. Answers go to onAnswer as they come. Throws SceneError for faults in
-// the scene and std::runtime_error for failed output.
+// whole run succeeded. Answers go to onAnswer as they come; warnings are shown on standard
+// error as they come and listed in the summary. Throws SceneError for faults in the scene, its
+// output or its size (checked before the first tick) and std::runtime_error for failed output.
 PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
                              const std::function<void(const Answer&)>& onAnswer);
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "output_check.h"
 #include "scene.h"
 
 namespace fxhost {
@@ -74,6 +75,12 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.version = true;
         } else if (argument == "-o" || argument == "--output") {
             options.output = reader.ValueOf(argument);
+            if (!HasWebpExtension(options.output)) {
+                throw std::invalid_argument(argument + " '" + options.output +
+                                            "' must end in .webp");
+            }
+        } else if (argument == "--no-limit") {
+            options.noLimit = true;
         } else if (argument == "--plugin-dir") {
             options.pluginDirectory = reader.ValueOf(argument);
         } else if (argument == "--builtin") {
@@ -122,11 +129,12 @@ std::string PreviewUsage() {
     return R"(usage: fxpreview [options] [SCENE]
 
 Plays a scene with the effect plug-ins, as a game engine would, and writes an animated WebP
-(and PNG frames on request). Without SCENE it renders the built-in scenes, one per effect,
-into out/fallpetal.webp and out/agedfilm.webp.
+(and PNG frames on request). SCENE "-" reads the scene from standard input. Without SCENE it
+renders the built-in scenes, one per effect, into out/fallpetal.webp and out/agedfilm.webp.
 
 options:
   -o, --output PATH     the animation to write (.webp); replaces the scene's output line
+      --no-limit        render even when the run is estimated to need more than 4 GiB
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
                         beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
       --seed N          start the plug-ins' random numbers from N (0..4294967295), so that
@@ -147,7 +155,9 @@ options:
   -h, --help            show this text
       --version         print the version (fxpreview and the plug-ins share one)
 
-The scene format is described in docs/preview.md.
+Exit status: 0 rendered, 1 a fault in the scene or its run (nothing written), 2 a bad
+command line, 3 rendered with warnings (listed at the end). The scene format is described in
+docs/preview.md.
 )";
 }
 

@@ -17,6 +17,7 @@ struct PreviewOptions {
     std::string output;              // --output PATH
     std::string pluginDirectory;     // --plugin-dir DIR; empty: beside the executable
     std::vector<int32_t> pngFrames;  // --frames LIST
+    bool noLimit = false;            // --no-limit: no memory budget
     std::optional<uint32_t> seed;    // --seed N; replaces the scene's seed line
     bool help = false;
     bool window = false;       // --window
@@ -27,7 +28,8 @@ struct PreviewOptions {
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message
-// for the user on an unknown option, a missing value or a bad frame list.
+// for the user on an unknown option, a missing value, a bad frame list or an --output that
+// does not end in .webp. SCENE "-" reads the scene from standard input.
 PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments);
 
 // The --help text.

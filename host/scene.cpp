@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+
+#include "message_text.h"
 
 namespace fxhost {
 
@@ -88,7 +92,17 @@ private:
         if (!rest_.empty()) Fail("unexpected '" + rest_ + "' at the end of the line");
     }
 
+    // Lines that may appear once: a second one is a fault naming both.
+    void Once(const char* keyword, int& firstLine) {
+        if (firstLine != 0) {
+            Fail(std::string("a second '") + keyword + "' line; the first is on line " +
+                 std::to_string(firstLine));
+        }
+        firstLine = line_;
+    }
+
     void Screen() {
+        Once("screen", scene_.screenLine);
         scene_.width = Number("screen width", 2, kMaxScreenSide);
         scene_.height = Number("screen height", 2, kMaxScreenSide);
         NoMore();
@@ -129,16 +143,21 @@ private:
     }
 
     void Ticks() {
+        Once("ticks", scene_.ticksLine);
         scene_.ticks = Number("tick count", 1, kMaxTicks);
         NoMore();
     }
 
     void Rate() {
+        Once("rate", scene_.rateLine);
         scene_.rate = Number("frame rate", 1, kMaxRate);
         NoMore();
     }
 
-    void Output() { scene_.output = Rest("output path"); }
+    void Output() {
+        Once("output", scene_.outputLine);
+        scene_.output = Rest("output path");
+    }
 
     void Frames() {
         if (!ParseTickList(Rest("frame ticks"), scene_.pngFrames)) {
@@ -148,14 +167,12 @@ private:
     }
 
     void Seed() {
-        if (scene_.seed)
-            Fail("a second 'seed' line; the first is line " + std::to_string(scene_.seedLine));
+        Once("seed", scene_.seedLine);
         const std::string word = Word("seed");
         uint32_t seed = 0;
         if (!ParseSeed(word, seed)) Fail("seed '" + word + "' must be a number 0..4294967295");
         NoMore();
         scene_.seed = seed;
-        scene_.seedLine = line_;
     }
 
     void At() {
@@ -211,15 +228,16 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 SceneError ErrorAt(const std::string& file, int line, const std::string& message) {
-    if (line <= 0) return SceneError(file + ": " + message);
-    return SceneError(file + ":" + std::to_string(line) + ": " + message);
+    if (line <= 0) return SceneError(EscapeForMessage(file + ": " + message));
+    return SceneError(EscapeForMessage(file + ":" + std::to_string(line) + ": " + message));
 }
 
 Scene ParseScene(const std::string& text, const std::string& file) {
     Scene scene;
     scene.file = file;
     scene.directory = DirectoryOf(file);
-    std::istringstream lines(text);
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
     std::string raw;
     int line = 0;
     while (std::getline(lines, raw)) {
@@ -233,10 +251,21 @@ Scene ParseScene(const std::string& text, const std::string& file) {
 }
 
 Scene ReadSceneFile(const std::string& path) {
+    std::ostringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+        Scene scene = ParseScene(text.str(), kStandardInputName);
+        scene.directory.clear();
+        return scene;
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        throw ErrorAt(path, 0, "cannot read the scene: is a directory");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ErrorAt(path, 0, std::string("cannot read the scene: ") + std::strerror(errno));
-    std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw ErrorAt(path, 0, "cannot read the scene: read error");
     return ParseScene(text.str(), path);
 }
 

@@ -46,24 +46,33 @@ struct Scene {
     std::string directory;  // relative picture names are opened from here ("" = as given)
     int32_t width = 0;
     int32_t height = 0;
+    int screenLine = 0;
     std::string background;  // a picture, "#rrggbb", or empty for black
     int backgroundLine = 0;
     std::vector<SpriteLine> sprites;
     std::vector<PluginLine> plugins;  // in the order they run on each tick
     std::vector<Cue> timeline;        // in tick order
     int32_t ticks = 0;
+    int ticksLine = 0;
     int32_t rate = 30;  // frames per second of the animation
+    int rateLine = 0;
     std::string output;
+    int outputLine = 0;
     std::vector<int32_t> pngFrames;  // ticks whose frames are also written as PNG
     int framesLine = 0;
     std::optional<uint32_t> seed;  // the seed service's answer; none: a varying seed
     int seedLine = 0;
 };
 
-// Parses scene text; file names the text in messages and picks the picture directory.
+// Parses scene text; file names the text in messages and picks the picture directory. A
+// UTF-8 byte-order mark at the start is skipped; lines may end in CR LF.
 Scene ParseScene(const std::string& text, const std::string& file);
 
-// Reads and parses a scene file.
+// The name standard input has in messages, when the scene path is "-".
+inline constexpr char kStandardInputName[] = "stdin";
+
+// Reads and parses a scene file; "-" reads standard input, whose relative picture names are
+// opened from the current directory.
 Scene ReadSceneFile(const std::string& path);
 
 // True for a plain plug-in name: letters, digits, '_' and '-', no path.

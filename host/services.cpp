@@ -4,53 +4,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "builtin_art.h"
+#include "picture_paths.h"
+#include "plugin_pictures.h"
 #include "stack_seed.h"
 
 namespace fxhost {
 
 namespace {
 
-std::string ResolvePicturePath(const HostState& host, const std::string& name) {
-    if (host.pictureDirectory.empty() || name.empty() || name.front() == '/') return name;
-    return host.pictureDirectory + "/" + name;
-}
-
-void ReportPictureFailure(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "AllocDIB: cannot load picture '%s': %s\n", path.c_str(), reason.c_str());
-}
-
-// A built-in sheet for AllocDIB, which has no alpha: pixels less than half covered become
-// the key colour, pure green, which fallpetal takes from the bottom-left pixel.
-void PutOnColourKey(RgbaImage& image) {
-    for (size_t i = 0; i < image.pixels.size(); i += 4) {
-        if (image.pixels[i + 3] >= 128) continue;
-        image.pixels[i] = 0;
-        image.pixels[i + 1] = 255;
-        image.pixels[i + 2] = 0;
+void Warn(HostState& host, const std::string& message) {
+    if (host.warnings) {
+        host.warnings->Add(host.where + "AllocDIB: " + message);
+    } else {
+        ShowWarning(host.where + "AllocDIB: " + message);
     }
-}
-
-bool FindPicture(const HostState& host, const std::string& name, RgbaImage& image,
-                 std::string& path, std::string& error) {
-    path = name;
-    const auto named = host.namedPictures.find(name);
-    if (named != host.namedPictures.end()) {
-        image = named->second;
-        return true;
-    }
-    const std::string prefix = kBuiltinPrefix;
-    if (name.compare(0, prefix.size(), prefix) == 0) {
-        if (DrawBuiltinPicture(name.substr(prefix.size()), kBuiltinPictureCells, host.screenWidth,
-                               host.screenHeight, image)) {
-            PutOnColourKey(image);
-            return true;
-        }
-        error = "unknown built-in picture (known: " + BuiltinPictureNames() + ")";
-        return false;
-    }
-    path = ResolvePicturePath(host, name);
-    return DecodeImageFile(path, image, error);
 }
 
 // One channel of src over dst with coverage 0..255 x 255.
@@ -83,16 +50,20 @@ void AddSprite(HostState& host, int32_t number, RgbaImage picture, int32_t cells
 void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
     info = DibInfo{0, 0, 0, nullptr};
     if (!fileName) {
-        ReportPictureFailure("", "no file name");
+        Warn(host, "cannot load a picture: no file name");
         return;
     }
     RgbaImage image;
-    std::string path, error;
-    const bool found = FindPicture(host, fileName, image, path, error);
-    host.picturesAsked.insert(path);
-    if (!found) {
-        ReportPictureFailure(path, error);
-        return;
+    const auto warn = [&](const std::string& message) { Warn(host, message); };
+    const auto named = host.namedPictures.find(fileName);
+    if (named != host.namedPictures.end()) {
+        image = named->second;
+    } else {
+        host.picturesAsked.insert(ResolvePicturePath(host.pictureDirectory, fileName).path);
+        if (!LoadPluginPicture(host.pictureDirectory, host.screenWidth, host.screenHeight, fileName,
+                               image, warn)) {
+            return;
+        }
     }
     std::vector<uint8_t> dib = ToDibPixels(image);
     uint8_t* pixels = dib.data();

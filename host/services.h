@@ -12,6 +12,7 @@
 
 #include "image_io.h"
 #include "plugin_abi.h"
+#include "warnings.h"
 
 namespace fxhost {
 
@@ -33,24 +34,22 @@ struct HostState {
     // held or built-in picture, its name): the preview window watches them for changes.
     std::set<std::string> picturesAsked;
     uint8_t* target = nullptr;     // the FrameBuffer of the Draw under way; null between draws
+    Warnings* warnings = nullptr;  // collects AllocDIB's warnings; null: standard error only
+    std::string where;             // what AllocDIB's warnings start with: the cue being sent
     std::optional<uint32_t> seed;  // what the seed service answers; none: a varying seed
 };
 
 // The one host instance behind the exported services.
 HostState& ActiveHost();
 
-// Cells of a built-in sheet that AllocDIB hands out, as the built-in scenes draw them.
-inline constexpr int32_t kBuiltinPictureCells = 12;
-
 // Adds or replaces a host sprite; cells must be at least 1.
 void AddSprite(HostState& host, int32_t number, RgbaImage picture, int32_t cells);
 
 // AllocDIB: the picture of that name in info (DIB layout): a picture the host holds under
-// that exact name, else a built-in picture ("builtin:petal-large", drawn with
-// kBuiltinPictureCells cells at the screen's size, its transparent pixels pure green, the key
-// colour), else the decoded file. A file that cannot
-// be read or decoded leaves info empty and is reported on standard error with its name and
-// the reason.
+// that exact name (the page hands these over), else the built-in sheet ("builtin:NAME") or
+// the decoded file. A file that cannot be read or decoded leaves info empty and is reported
+// as a warning with the name, the path as opened and the reason; so are a name found only by
+// ignoring case and a picture whose transparency AllocDIB drops.
 void AllocatePicture(HostState& host, DibInfo& info, const char* fileName);
 
 // FreeDIB: releases the block AllocatePicture gave for info and empties info. A block the

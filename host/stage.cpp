@@ -3,18 +3,15 @@
 #include <cstdlib>
 
 #include "builtin_art.h"
+#include "picture_paths.h"
 
 namespace fxhost {
 
 namespace {
 
-std::string ScenePath(const Scene& scene, const std::string& name) {
-    if (scene.directory.empty() || name.front() == '/') return name;
-    return scene.directory + "/" + name;
-}
-
 // A built-in picture or a picture file, as a scene line names it.
-RgbaImage LoadScenePicture(const Scene& scene, const std::string& name, int32_t cells, int line) {
+RgbaImage LoadScenePicture(const Scene& scene, const std::string& name, int32_t cells, int line,
+                           Warnings* warnings) {
     RgbaImage picture;
     const std::string prefix = kBuiltinPrefix;
     if (name.compare(0, prefix.size(), prefix) == 0) {
@@ -26,9 +23,16 @@ RgbaImage LoadScenePicture(const Scene& scene, const std::string& name, int32_t 
         }
         return picture;
     }
+    const PicturePath path = ResolvePicturePath(scene.directory, name);
     std::string error;
-    if (!DecodeImageFile(ScenePath(scene, name), picture, error)) {
+    if (!DecodeImageFile(path.path, picture, error)) {
         throw ErrorAt(scene.file, line, "cannot load picture '" + name + "': " + error);
+    }
+    if (path.foundIgnoringCase) {
+        const std::string message = scene.file + ":" + std::to_string(line) + ": picture '" + name +
+                                    "' is not there as written; using '" + path.path +
+                                    "', whose name differs in case";
+        warnings ? warnings->Add(message) : ShowWarning(message);
     }
     return picture;
 }
@@ -48,16 +52,17 @@ bool FlatBackground(const std::string& text, int32_t width, int32_t height, Fram
     return true;
 }
 
-Frame LoadBackground(const Scene& scene) {
+Frame LoadBackground(const Scene& scene, Warnings* warnings) {
     Frame frame;
     const std::string& name = scene.background.empty() ? "#000000" : scene.background;
     if (FlatBackground(name, scene.width, scene.height, frame)) return frame;
-    return ToFrame(LoadScenePicture(scene, name, 1, scene.backgroundLine), scene.width,
+    return ToFrame(LoadScenePicture(scene, name, 1, scene.backgroundLine, warnings), scene.width,
                    scene.height);
 }
 
 void AddSceneSprite(const Scene& scene, const SpriteLine& sprite, HostState& host) {
-    RgbaImage picture = LoadScenePicture(scene, sprite.file, sprite.cells, sprite.line);
+    RgbaImage picture =
+        LoadScenePicture(scene, sprite.file, sprite.cells, sprite.line, host.warnings);
     if (picture.width < sprite.cells) {
         throw ErrorAt(scene.file, sprite.line,
                       "sprite picture '" + sprite.file + "' is " + std::to_string(picture.width) +
@@ -81,15 +86,17 @@ void LoadPlugins(const Scene& scene, const std::string& directory, Stage& stage)
 
 }  // namespace
 
-Stage SetUpStage(const Scene& scene, const std::string& pluginDirectory, HostState& host) {
+Stage SetUpStage(const Scene& scene, const std::string& pluginDirectory, HostState& host,
+                 Warnings* warnings) {
     host = HostState{};
     host.screenWidth = scene.width;
     host.screenHeight = scene.height;
     host.pictureDirectory = scene.directory;
+    host.warnings = warnings;
     host.seed = scene.seed;  // answered from the plug-ins' load on
     Stage stage;
     try {
-        stage.background = LoadBackground(scene);
+        stage.background = LoadBackground(scene, warnings);
         for (const SpriteLine& sprite : scene.sprites) AddSceneSprite(scene, sprite, host);
         LoadPlugins(scene, pluginDirectory, stage);
     } catch (...) {

@@ -20,8 +20,10 @@ struct Stage {
 
 // Sets the host's screen size and sprites and loads the background and the plug-ins from
 // pluginDirectory. Throws a SceneError naming the scene line of a picture that cannot be
-// loaded or a plug-in that cannot be loaded; the host is then left cleared.
-Stage SetUpStage(const Scene& scene, const std::string& pluginDirectory, HostState& host);
+// loaded or a plug-in that cannot be loaded; the host is then left cleared. Warnings of the
+// set-up and of the run's AllocDIB calls go to warnings (standard error when null).
+Stage SetUpStage(const Scene& scene, const std::string& pluginDirectory, HostState& host,
+                 Warnings* warnings = nullptr);
 
 // Calls each plug-in's Finalize where it has one, unloads the plug-ins and clears the host.
 void TearDownStage(Stage& stage, HostState& host);

@@ -69,7 +69,11 @@ void PlayTimeline(const Scene& scene, Stage& stage, HostState& host, const Timel
     for (int32_t tick = 0; tick < scene.ticks; ++tick) {
         for (; next < scene.timeline.size() && scene.timeline[next].tick == tick; ++next) {
             const Cue& cue = scene.timeline[next];
+            // AllocDIB's warnings name the cue whose command made the call.
+            host.where = scene.file + ":" + std::to_string(cue.line) + ": tick " +
+                         std::to_string(tick) + ": ";
             Answer answer = SendCommand(PluginNamed(stage, cue.plugin), cue.command);
+            host.where.clear();
             answer.tick = tick;
             if (AsksForAnswer(cue.command) && hooks.onAnswer) hooks.onAnswer(answer);
         }

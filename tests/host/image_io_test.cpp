@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "builtin_art.h"
 #include "services.h"
 #include "test_files.h"
 
@@ -81,6 +84,16 @@ TEST_F(AllocDibTest, JpegKeepsFlatQuadrantsInPlace) {
     fxhost::FreePicture(host, info);
 }
 
+// Beyond the four usual formats: a binary PPM, as docs/preview.md lists it.
+TEST_F(AllocDibTest, ReadsPortablePixmaps) {
+    hosttest::WriteText(dir.File("two.ppm"), std::string("P6\n2 1\n255\n\x11\x22\x33\xAA\xBB\xCC"));
+    DibInfo info = Load("two.ppm");
+    ASSERT_EQ(info.width, 2);
+    EXPECT_EQ(DibPixel(info, 0, 0), 0x112233u);
+    EXPECT_EQ(DibPixel(info, 1, 0), 0xAABBCCu);
+    fxhost::FreePicture(host, info);
+}
+
 TEST_F(AllocDibTest, TransparentPngKeepsColoursAndDropsAlpha) {
     hosttest::WriteImage(dir.File("clear.png"), hosttest::MakeImage(2, 1, [](int32_t x, int32_t) {
                              return x == 0 ? 0x00336699u : 0x80FF8040u;
@@ -155,22 +168,97 @@ TEST_F(AllocDibTest, APictureHeldByNameComesBeforeAFileOfThatName) {
     EXPECT_EQ(Load("A.png").width, 3) << "names are compared exactly; this one is the file";
 }
 
-TEST_F(AllocDibTest, BuiltinSheetsComeWithTwelveCellsOnAPureGreenKey) {
-    DibInfo info = Load("builtin:petal-large");
-    ASSERT_EQ(info.width, 18 * fxhost::kBuiltinPictureCells);
-    ASSERT_EQ(info.height, 18);
-    EXPECT_EQ(DibPixel(info, 0, 17), 0x00FF00u) << "the bottom-left pixel is fallpetal's key";
-    EXPECT_NE(DibPixel(info, 9, 9), 0x00FF00u) << "the petal itself covers the cell's middle";
+// What AllocDIB warns of, each warning starting with the cue that made the call.
+class AllocDibWarnings : public AllocDibTest {
+protected:
+    AllocDibWarnings() {
+        host.warnings = &warnings;
+        host.where = "my.scene:12: tick 30: ";
+        host.screenWidth = 64;
+        host.screenHeight = 48;
+    }
+
+    // Loads the name and gives the picture back; the warnings it caused.
+    std::vector<std::string> LoadWarnings(const char* name, DibInfo* kept = nullptr) {
+        host.pictureDirectory = dir.path();
+        DibInfo info{};
+        fxhost::AllocatePicture(host, info, name);
+        if (kept) {
+            *kept = info;
+        } else {
+            fxhost::FreePicture(host, info);
+        }
+        return warnings.all();
+    }
+
+    fxhost::Warnings warnings{[](const std::string&) {}};
+};
+
+TEST_F(AllocDibWarnings, PicturesThatCannotBeLoadedNameTheCueNameAndPathAsOpened) {
+    std::filesystem::create_directories(dir.File("folder.png"));
+    hosttest::WriteImage(dir.File("huge.png"), hosttest::MakeImage(16385, 1, Distinct));
+    struct Case {
+        const char* name;
+        std::string want;
+    } cases[] = {
+        {"gone.png", "cannot load picture 'gone.png' from '" + dir.File("gone.png") +
+                         "': No such file or directory"},
+        {"folder.png", "from '" + dir.File("folder.png") + "': is a directory"},
+        {"huge.png", "is 16385 x 1 pixels, more than 16384 on a side"},
+        {"builtin:glitter", "no such built-in picture"},
+        {nullptr, "no file name"},
+    };
+    for (const Case& c : cases) {
+        warnings = fxhost::Warnings{[](const std::string&) {}};
+        DibInfo info{};
+        const auto all = LoadWarnings(c.name, &info);
+        EXPECT_EQ(info.pixels, nullptr);
+        ASSERT_EQ(all.size(), 1u) << (c.name ? c.name : "null");
+        EXPECT_THAT(all[0], ::testing::StartsWith("my.scene:12: tick 30: AllocDIB: "));
+        EXPECT_THAT(all[0], ::testing::HasSubstr(c.want));
+    }
+}
+
+TEST_F(AllocDibWarnings, ANameDifferingInCaseLoadsAndSaysWhichFileWasUsed) {
+    hosttest::WriteImage(dir.File("leaf.png"), hosttest::MakeImage(3, 2, Distinct));
+    DibInfo info{};
+    const auto all = LoadWarnings("Leaf.PNG", &info);
+    EXPECT_EQ(info.width, 3);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_THAT(all[0], ::testing::HasSubstr("using '" + dir.File("leaf.png") + "'"));
     fxhost::FreePicture(host, info);
 }
 
-TEST_F(AllocDibTest, AnUnknownBuiltinNameLeavesTheDibEmptyAndListsTheKnownOnes) {
-    ::testing::internal::CaptureStderr();
-    const DibInfo info = Load("builtin:leaf");
-    const std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(info.pixels, nullptr);
-    EXPECT_THAT(report, ::testing::HasSubstr("'builtin:leaf'"));
-    EXPECT_THAT(report, ::testing::HasSubstr("petal-large"));
+// A DIB has no alpha: the warning tells which key the picture ends up with.
+TEST_F(AllocDibWarnings, TransparentPicturesAreWarnedOfWithTheKeyTheyGet) {
+    hosttest::WriteImage(dir.File("clear.png"), hosttest::MakeImage(2, 2, [](int32_t x, int32_t) {
+                             return x == 0 ? 0x00000000u : 0xFFFF8040u;
+                         }));
+    hosttest::WriteImage(dir.File("green.png"), hosttest::MakeImage(2, 2, [](int32_t x, int32_t) {
+                             return x == 0 ? 0x0000FF00u : 0xFFFF8040u;
+                         }));
+    hosttest::WriteImage(dir.File("opaque.png"), hosttest::MakeImage(2, 2, Distinct));
+    EXPECT_THAT(LoadWarnings("clear.png"),
+                ::testing::ElementsAre(::testing::AllOf(
+                    ::testing::HasSubstr("'clear.png' has transparent pixels"),
+                    ::testing::HasSubstr("#000000, black, so fallpetal adds the picture"))));
+    warnings = fxhost::Warnings{[](const std::string&) {}};
+    EXPECT_THAT(LoadWarnings("green.png"),
+                ::testing::ElementsAre(::testing::HasSubstr(
+                    "#00ff00, so only pixels of exactly that colour stay clear")));
+    warnings = fxhost::Warnings{[](const std::string&) {}};
+    EXPECT_TRUE(LoadWarnings("opaque.png").empty());
+}
+
+// Built-in sheets come opaque, with the petal on the green key at the bottom-left pixel.
+TEST_F(AllocDibWarnings, BuiltInSheetsComeKeyedWithTwelveCells) {
+    DibInfo info{};
+    EXPECT_TRUE(LoadWarnings("builtin:petal-large", &info).empty());
+    EXPECT_EQ(info.width, 18 * fxhost::kKeyedSheetCells);
+    EXPECT_EQ(info.height, 18);
+    EXPECT_EQ(DibPixel(info, 0, 17), fxhost::kKeyedSheetKey);
+    EXPECT_NE(DibPixel(info, 9, 9), fxhost::kKeyedSheetKey) << "the petal's middle";
+    fxhost::FreePicture(host, info);
 }
 
 TEST_F(AllocDibTest, AbsoluteNamesIgnoreThePictureDirectory) {

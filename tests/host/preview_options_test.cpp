@@ -60,6 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"a.scene", "--seed", "-1"}, "--seed takes a number"},
                       BadLine{{"a.scene", "--seed", "12ab"}, "--seed takes a number"},
                       BadLine{{"-o", "x.webp"}, "--output needs a scene file"},
-                      BadLine{{"a.scene", "--builtin", "agedfilm"}, "not both"}));
+                      BadLine{{"a.scene", "--builtin", "agedfilm"}, "not both"},
+                      BadLine{{"a.scene", "-o", "a.gif"}, "-o 'a.gif' must end in .webp"},
+                      BadLine{{"a.scene", "--output", "webp"}, "must end in .webp"}));
+
+TEST(PreviewOptions, StandardInputAndTheMemoryLimit) {
+    const PreviewOptions o = ParsePreviewOptions({"-", "--no-limit", "-o", "Out.WEBP"});
+    EXPECT_EQ(o.scenePath, "-");
+    EXPECT_TRUE(o.noLimit);
+    EXPECT_FALSE(ParsePreviewOptions({"a.scene"}).noLimit);
+}
 
 }  // namespace

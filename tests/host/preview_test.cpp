@@ -6,9 +6,11 @@
 #include <stb_image.h>
 #include <webp/demux.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "run_budget.h"
 #include "test_files.h"
 
 namespace {
@@ -105,6 +107,127 @@ TEST_F(PreviewRun, RefusesOutputsItCannotWrite) {
                 ::testing::ThrowsMessage<fxhost::SceneError>(
                     ::testing::HasSubstr("frame 6 is not a tick")));
     EXPECT_FALSE(hosttest::FileExists(dir.File("out")));
+}
+
+// A petal picture that cannot be loaded renders without it, as the game would, but every such
+// warning names the scene, the line of the at command, the tick and the path as opened.
+TEST_F(PreviewRun, PetalPicturesThatCannotBeLoadedAreWarnedOf) {
+    std::filesystem::create_directories(dir.File("pics"));
+    const auto scene =
+        ParseScene(SceneText("plugin fallpetal\n",
+                             "at 0 fallpetal s,1,1,0,0,0\n"
+                             "at 2 fallpetal i,pics\\Gone.png,1,builtin:petal-small,12,pics,1\n"),
+                   dir.File("petals.scene"));
+    ::testing::internal::CaptureStderr();
+    const auto summary = RenderPreview(scene, Request(), nullptr);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    const std::string where = dir.File("petals.scene") + ":8: tick 2: AllocDIB: ";
+    EXPECT_THAT(summary.warnings,
+                ::testing::ElementsAre(
+                    ::testing::StartsWith(where + "cannot load picture 'pics\\\\Gone.png' from '" +
+                                          dir.File("pics/Gone.png") + "': No such file"),
+                    ::testing::StartsWith(where + "cannot load picture 'pics' from '" +
+                                          dir.File("pics") + "': is a directory")));
+    for (const std::string& warning : summary.warnings) {
+        EXPECT_THAT(shown, ::testing::HasSubstr("warning: " + warning));
+    }
+    EXPECT_TRUE(hosttest::FileExists(dir.File("out/run.webp")));
+}
+
+// Scene lines written on Windows: a backslash and a name differing in case still find the
+// picture, with a warning saying which file was used.
+TEST_F(PreviewRun, SceneLinePicturesAreFoundAsWindowsFindsThem) {
+    std::filesystem::create_directories(dir.File("Pics"));
+    hosttest::WriteImage(dir.File("Pics/sky.png"),
+                         hosttest::MakeImage(4, 3, [](int, int) { return 0xFF336699u; }));
+    const std::string text =
+        "screen 40 30\nbackground pics\\SKY.png\nplugin agedfilm 0\n"
+        "ticks 2\noutput " +
+        dir.File("out/run.webp") + "\nframes 1\n";
+    ::testing::internal::CaptureStderr();
+    const auto summary = RenderPreview(ParseScene(text, dir.File("w.scene")), Request(), nullptr);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(
+        summary.warnings,
+        ::testing::ElementsAre(dir.File("w.scene") +
+                               ":2: picture 'pics\\\\SKY.png' is not there as written; using '" +
+                               dir.File("Pics/sky.png") + "', whose name differs in case"));
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(dir.File("out/run-0001.png").c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png[0], 0x33) << "the picture was the background";
+    stbi_image_free(png);
+}
+
+// Faults of the output are found before the first tick and name the line that chose it.
+TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
+    hosttest::WriteText(dir.File("file"), "x");
+    std::filesystem::create_directories(dir.File("taken.webp"));
+    struct Case {
+        std::string output;
+        std::vector<int32_t> pngFrames;
+        std::string message;
+    } cases[] = {
+        {"anim.gif", {}, "output 'anim.gif' must end in .webp"},
+        {dir.File("taken.webp"), {}, "output '" + dir.File("taken.webp") + "' is a directory"},
+        {dir.File("file/a.webp"),
+         {},
+         "cannot write '" + dir.File("file/a.webp") + "': '" + dir.File("file") +
+             "' is not a directory"},
+        {dir.File("file/sub/a.webp"),
+         {},
+         "cannot write '" + dir.File("file/sub/a.webp") + "': '" + dir.File("file") +
+             "' is not a directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            "screen 40 30\nplugin agedfilm 0\nticks 3\noutput " + c.output + "\n";
+        EXPECT_THAT([&] { RenderPreview(ParseScene(text, "o.scene"), Request(), nullptr); },
+                    ::testing::ThrowsMessage<fxhost::SceneError>(
+                        ::testing::StrEq("o.scene:4: " + c.message)));
+    }
+    std::filesystem::create_directories(dir.File("taken-0001.png"));
+    PreviewRequest request = Request();
+    request.output = dir.File("taken.webp").substr(0, dir.File("taken.webp").size() - 5) + ".WebP";
+    request.pngFrames = {1};
+    EXPECT_THAT(
+        [&] {
+            RenderPreview(ParseScene(SceneText("plugin agedfilm 0\n"), "o.scene"), request,
+                          nullptr);
+        },
+        ::testing::ThrowsMessage<fxhost::SceneError>(::testing::StrEq(
+            "--output: output '" + dir.File("taken-0001.png") + "' is a directory")));
+}
+
+TEST_F(PreviewRun, ARunOverTheMemoryBudgetIsRefusedUnlessTheLimitIsLifted) {
+    const std::string text =
+        "screen 8192 8192\nplugin agedfilm 0\nticks 100\noutput " + dir.File("big.webp") + "\n";
+    EXPECT_THAT(
+        [&] { RenderPreview(ParseScene(text, "big.scene"), Request(), nullptr); },
+        ::testing::ThrowsMessage<fxhost::SceneError>(::testing::AllOf(
+            ::testing::StartsWith("big.scene:3: the run would take about 9.2 GiB of memory"),
+            ::testing::HasSubstr("more than the budget of 4.0 GiB"),
+            ::testing::HasSubstr("--no-limit"))));
+    EXPECT_FALSE(hosttest::FileExists(dir.File("big.webp")));
+    // With the limit lifted the run goes on, here to a plug-in that is not there.
+    PreviewRequest request = Request();
+    request.noLimit = true;
+    EXPECT_THAT(
+        [&] {
+            RenderPreview(ParseScene(text + "plugin nosuchfx\n", "big.scene"), request, nullptr);
+        },
+        ::testing::ThrowsMessage<fxhost::SceneError>(
+            ::testing::HasSubstr("cannot load plug-in 'nosuchfx'")));
+}
+
+TEST(RunBudget, EstimatesScreensFramesAndPictures) {
+    const fxhost::RunEstimate hd = fxhost::EstimateRun({1920, 1080, 300, 2, 1000});
+    EXPECT_EQ(hd.frameBytes, 12ull * 1920 * 1080 * 4);
+    EXPECT_EQ(hd.encodedBytes, 300ull * 1920 * 1080 + 2ull * 1920 * 1080 * 8);
+    EXPECT_EQ(hd.pictureBytes, 1000u);
+    EXPECT_LT(hd.total(), fxhost::kRunBudgetBytes) << "a 1080p scene of 10 s fits";
+    EXPECT_EQ(fxhost::ApproximateBytes(1536), "1.5 KiB");
+    EXPECT_EQ(fxhost::ApproximateBytes(999), "999 bytes");
 }
 
 TEST(PreviewPaths, PngFramesGoBesideTheAnimation) {

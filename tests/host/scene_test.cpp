@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"background\n", 1, "missing background picture"}, Fault{"seed\n", 1, "missing seed"},
         Fault{"seed 4294967296\n", 1, "seed '4294967296' must be a number 0..4294967295"},
         Fault{"seed 5 6\n", 1, "unexpected '6'"},
-        Fault{"seed 5\n# again\nseed 6\n", 3, "a second 'seed' line; the first is line 1"},
+        Fault{"seed 5\n# again\nseed 6\n", 3, "a second 'seed' line; the first is on line 1"},
         Fault{"frames 1,x\n", 1, "frame ticks"},
         Fault{"at 0 agedfilm s,1\n", 1, "plug-in 'agedfilm' is not loaded"},
         Fault{"plugin agedfilm\nat zero agedfilm s\n", 2, "tick 'zero' is not a number"},
@@ -123,7 +124,24 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"plugin fallpetal\nscreen 64 48\nticks 10\nframes 3 10\n", 4, "frame 10 is past"},
         Fault{"plugin fallpetal\nticks 10\n# end\n", 3, "no 'screen' line"},
         Fault{"plugin fallpetal\nscreen 64 48\n", 2, "no 'ticks' line"},
-        Fault{"screen 64 48\nticks 10\n\n", 3, "no 'plugin' line"}));
+        Fault{"screen 64 48\nticks 10\n\n", 3, "no 'plugin' line"},
+        Fault{"screen 64 48\n# later\nscreen 32 32\n", 3,
+              "a second 'screen' line; the first is on line 1"},
+        Fault{"screen 64 48\nplugin fallpetal\nticks 10\nticks 20\n", 4,
+              "a second 'ticks' line; the first is on line 3"},
+        Fault{"rate 10\nrate 12\n", 2, "a second 'rate' line; the first is on line 1"},
+        Fault{"output a.webp\noutput b.webp\n", 2,
+              "a second 'output' line; the first is on line 1"},
+        Fault{"bogus\x1b[2J\xff\n", 1, "unknown keyword 'bogus\\x1B[2J\\xFF'"}));
+
+// A NUL in a scene line is shown in the message, which goes on past it.
+TEST(SceneParser, MessagesShowANulAndGoOn) {
+    using namespace std::string_literals;
+    EXPECT_THAT(
+        [] { ParseScene("screen 64 48\nplugin a\0b\n"s, "x.scene"); },
+        ::testing::ThrowsMessage<SceneError>(::testing::StrEq(
+            "x.scene:2: plug-in name 'a\\x00b' must be a plain name (letters, digits, _ -)")));
+}
 
 // The complete example of the previewer's page parses as the page describes it.
 TEST(SceneParser, ReadsTheDocumentedExample) {
@@ -147,6 +165,28 @@ TEST(SceneParser, CommentsAndBlankLinesCountAsLines) {
     } catch (const SceneError& e) {
         EXPECT_THAT(e.what(), ::testing::StartsWith("x.scene:7: "));
     }
+}
+
+// Scenes saved on Windows: a byte-order mark in front and CR LF line ends.
+TEST(SceneParser, ReadsAWindowsFile) {
+    const Scene scene = ParseScene(
+        "\xEF\xBB\xBFscreen 64 48\r\nplugin fallpetal\r\nticks 10\r\noutput out\\a b.webp\r\n"
+        "at 2 fallpetal i,Petal.png,4,petal.png,4,petal.png,4\r\n",
+        "win.scene");
+    EXPECT_EQ(scene.width, 64);
+    EXPECT_EQ(scene.output, "out\\a b.webp");
+    ASSERT_EQ(scene.timeline.size(), 1u);
+    EXPECT_EQ(scene.timeline[0].command, "i,Petal.png,4,petal.png,4,petal.png,4");
+    EXPECT_EQ(scene.timeline[0].line, 5);
+    EXPECT_THROW(ParseScene("screen 64 48\n\xEF\xBB\xBFticks 10\n", "x.scene"), SceneError)
+        << "a byte-order mark elsewhere is no blank";
+}
+
+TEST(SceneParser, ReadingADirectorySaysSo) {
+    hosttest::ScratchDirectory dir;
+    EXPECT_THAT([&] { fxhost::ReadSceneFile(dir.path()); },
+                ::testing::ThrowsMessage<SceneError>(
+                    ::testing::StartsWith(dir.path() + ": cannot read the scene: is a directory")));
 }
 
 TEST(SceneParser, ReadingAMissingFileNamesIt) {
@@ -181,6 +221,15 @@ TEST_F(StageFaults, MissingPictures) {
     ExpectFault("sprite 1 1 builtin:petal-large\nsprite 2 4 none.png\n", 5,
                 "cannot load picture 'none.png'");
     ExpectFault("background builtin:nothing\n", 4, "unknown built-in picture 'builtin:nothing'");
+}
+
+TEST_F(StageFaults, PicturesThatAreNoFiles) {
+    std::filesystem::create_directories(dir.File("sky.png"));
+    ExpectFault("background sky.png\n", 4, "cannot load picture 'sky.png': is a directory");
+    ExpectFault("sprite 1 1 .\n", 4, "cannot load picture '.': is a directory");
+    hosttest::WriteImage(dir.File("wide.png"),
+                         hosttest::MakeImage(16385, 1, [](int, int) { return 0xFF000000u; }));
+    ExpectFault("sprite 1 1 wide.png\n", 4, "more than 16384 on a side");
 }
 
 TEST_F(StageFaults, SpriteTooNarrowForItsCells) {

@@ -184,6 +184,41 @@ TEST(GhostPassSimd, KernelsMatchTheToneTableOnEveryInput) {
     }
 }
 
+// A span longer than the grain period takes byte k's grain from position k mod 768: lengths
+// around one and two periods, with a partner near and far.
+TEST(GhostPassSimd, KernelsTakeTheGrainRoundEveryPeriod) {
+    FilmState tones{};
+    BuildToneTable(tones);
+    alignas(16) static int8_t half[kGrainSpanPeriod];
+    alignas(16) static uint8_t odd[kGrainSpanPeriod];
+    for (size_t k = 0; k < kGrainSpanPeriod; ++k) {
+        const int32_t g = static_cast<int32_t>((k * 37) % 255) - 127;
+        half[k] = static_cast<int8_t>(g >> 1);
+        odd[k] = static_cast<uint8_t>(g & 1);
+    }
+    std::mt19937 random(17);
+    for (const GhostPassVariant& variant : VectorVariants()) {
+        for (const size_t bytes : {63, 64, 767, 768, 769, 831, 1535, 1536, 1600, 2311, 5760}) {
+            for (const ptrdiff_t partner : {0, 3, 5763}) {
+                SCOPED_TRACE(testing::Message()
+                             << variant.name << " " << bytes << " bytes, partner " << partner);
+                std::vector<unsigned char> pixels(bytes + partner);
+                for (unsigned char& byte : pixels) byte = static_cast<unsigned char>(random());
+                const std::vector<unsigned char> original = pixels;
+                const size_t done = variant.span(pixels.data(), partner, bytes, half, odd);
+                ASSERT_EQ(done, bytes / 8 * 8);
+                for (size_t k = 0; k < done; ++k) {
+                    const size_t p = k % kGrainSpanPeriod;
+                    const int32_t g = 2 * half[p] + odd[p];
+                    const int32_t sum = g + original[k] + original[k + partner];
+                    ASSERT_EQ(pixels[k], ToneOf(tones, sum)) << k;
+                }
+                for (size_t k = done; k < pixels.size(); ++k) ASSERT_EQ(pixels[k], original[k]);
+            }
+        }
+    }
+}
+
 // A kernel rewrites its span up to fewer than 8 bytes before the end, and nothing past it.
 TEST(GhostPassSimd, KernelsStayInsideTheirSpan) {
     alignas(16) int8_t half[80];

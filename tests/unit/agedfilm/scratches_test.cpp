@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "fake_host.h"
+#include "film_controller.h"
 #include "film_fixture.h"
 
 namespace {
@@ -225,6 +227,54 @@ TEST(ScratchSmallScreens, AColumnLeftFromAWiderScreenIsClippedAndWrapsBack) {
     EXPECT_TRUE(narrow.GuardsIntact());
     EXPECT_EQ(scene.state->scratches[0].x, 605 % 20);
     EXPECT_EQ(scene.state->scratches[1].x, 624 % 20);
+}
+
+// A scratch in column 20 of a 640-column screen, then Initialize reports 20 x 10: the column
+// now lies just past the right edge. Each case draws exactly the runs that land on the
+// narrow screen; none wraps into column 0 of the next row or past the last row.
+TEST(ScratchSmallScreens, AColumnPastTheRightEdgeAfterANarrowerInitializeIsClipped) {
+    struct Case {
+        int32_t drift;
+        std::vector<LineRun> runs;
+        int32_t xAfterTick;
+    };
+    const Case cases[] = {
+        {0, {}, 0},                          // one run of 10 rows, all in column 20
+        {-1, {}, 19},                        // the same, moving back onto the screen
+        {-3, {{19, 4, 3}, {18, 7, 3}}, 17},  // the first run (4 rows) is off the screen
+        {2, {}, 2},                          // cut at the edge: no run lies on the screen
+    };
+    for (const Case& k : cases) {
+        fakehost::ResetHost();
+        auto state = std::make_unique<agedfilm::FilmState>();
+        agedfilm::Initialize(*state, "0");
+        state->scratches[4] = Scratch{1, 20, k.drift, 1};
+        state->scratchTarget = 1;
+        state->scratchCounts = AlwaysCount(1);
+        fakehost::Host().screenWidth = 20;
+        fakehost::Host().screenHeight = 10;
+        agedfilm::Initialize(*state, "0");
+        ASSERT_EQ(state->screenWidth, 20);
+        GuardedScreen screen(20, 10);
+        state->ticks = 1;
+        agedfilm::DrawScratches(*state, screen.pixels());
+
+        std::set<std::pair<int32_t, int32_t>> expected;
+        for (const LineRun& run : k.runs) {
+            for (int32_t r = run.firstRow; r < run.firstRow + run.rows; ++r) {
+                expected.insert({run.column, r});
+            }
+        }
+        std::set<std::pair<int32_t, int32_t>> changed;
+        for (int32_t r = 0; r < 10; ++r) {
+            for (int32_t x = 0; x < 20; ++x) {
+                if (screen.At(x, r, 0) != 128) changed.insert({x, r});
+            }
+        }
+        EXPECT_EQ(changed, expected) << "drift " << k.drift;
+        EXPECT_TRUE(screen.GuardsIntact()) << "drift " << k.drift;
+        EXPECT_EQ(state->scratches[4].x, k.xAfterTick) << "drift " << k.drift;
+    }
 }
 
 TEST(ScratchSmallScreens, AScreenWithoutPixelsDrawsNothingYetKeepsTheDraws) {

@@ -1,0 +1,68 @@
+// Picture names as a Windows game finds them: backslashes as separators, and names that differ
+// only in case, looked up without reaching anything the name as written could not.
+#include "picture_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_files.h"
+
+namespace {
+
+using fxhost::ResolvePicturePath;
+
+class PicturePaths : public ::testing::Test {
+protected:
+    PicturePaths() {
+        std::filesystem::create_directories(dir.File("Scenes/Petals"));
+        hosttest::WriteText(dir.File("Scenes/Petals/Sakura.PNG"), "x");
+        hosttest::WriteText(dir.File("Scenes/sky.png"), "x");
+        hosttest::WriteText(dir.File("top.png"), "x");
+    }
+
+    std::string Scenes() const { return dir.File("Scenes"); }
+
+    hosttest::ScratchDirectory dir;
+};
+
+TEST_F(PicturePaths, NamesThatExistAreTakenAsWritten) {
+    const auto found = ResolvePicturePath(Scenes(), "sky.png");
+    EXPECT_EQ(found.path, Scenes() + "/sky.png");
+    EXPECT_FALSE(found.foundIgnoringCase);
+    EXPECT_EQ(ResolvePicturePath("", "sky.png").path, "sky.png");
+    EXPECT_EQ(ResolvePicturePath(Scenes(), dir.File("top.png")).path, dir.File("top.png"));
+}
+
+TEST_F(PicturePaths, BackslashesSeparateDirectories) {
+    const auto found = ResolvePicturePath(Scenes(), "Petals\\Sakura.PNG");
+    EXPECT_EQ(found.path, Scenes() + "/Petals/Sakura.PNG");
+    EXPECT_FALSE(found.foundIgnoringCase);
+    EXPECT_EQ(ResolvePicturePath(Scenes(), "..\\top.png").path, Scenes() + "/../top.png");
+}
+
+TEST_F(PicturePaths, EachComponentIsMatchedIgnoringCase) {
+    const auto found = ResolvePicturePath(Scenes(), "petals\\sakura.png");
+    EXPECT_EQ(found.path, Scenes() + "/Petals/Sakura.PNG");
+    EXPECT_TRUE(found.foundIgnoringCase);
+    EXPECT_EQ(ResolvePicturePath(dir.path(), "scenes/SKY.png").path, Scenes() + "/sky.png");
+    EXPECT_EQ(ResolvePicturePath("", dir.File("SCENES/Sky.Png")).path, Scenes() + "/sky.png");
+}
+
+TEST_F(PicturePaths, SeveralMatchesTakeTheFirstInByteOrder) {
+    hosttest::WriteText(dir.File("Scenes/SKY.png"), "x");
+    EXPECT_EQ(ResolvePicturePath(Scenes(), "Sky.png").path, Scenes() + "/SKY.png");
+}
+
+// "." and ".." are never matched against entries, and nothing is found where the name as
+// written leads nowhere.
+TEST_F(PicturePaths, TheLookupReachesNothingNew) {
+    const auto missing = ResolvePicturePath(Scenes(), "petals/none.png");
+    EXPECT_EQ(missing.path, Scenes() + "/petals/none.png");
+    EXPECT_FALSE(missing.foundIgnoringCase);
+    EXPECT_EQ(ResolvePicturePath(Scenes(), "..\\TOP.png").path, Scenes() + "/../top.png");
+    EXPECT_EQ(ResolvePicturePath(Scenes(), ".../top.png").path, Scenes() + "/.../top.png");
+    EXPECT_EQ(ResolvePicturePath(Scenes(), "sky.png/x.png").path, Scenes() + "/sky.png/x.png");
+}
+
+}  // namespace
