@@ -76,26 +76,30 @@ extern "C" {
 
 uint8_t* fx_alloc(int32_t byteCount) {
     uint8_t* block = nullptr;
-    Guarded([&](PageStage&, HostState&) {
-        if (byteCount < 1) return Outcome{FX_BAD_SIZE, "fx_alloc of fewer than 1 byte"};
-        block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(byteCount)));
-        if (!block) return Outcome{FX_NO_MEMORY, "no memory for " + std::to_string(byteCount)};
-        TheFace().blocks.insert(block);
-        return Ok();
-    }, OnSuccess::keepMessage);
+    Guarded(
+        [&](PageStage&, HostState&) {
+            if (byteCount < 1) return Outcome{FX_BAD_SIZE, "fx_alloc of fewer than 1 byte"};
+            block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(byteCount)));
+            if (!block) return Outcome{FX_NO_MEMORY, "no memory for " + std::to_string(byteCount)};
+            TheFace().blocks.insert(block);
+            return Ok();
+        },
+        OnSuccess::keepMessage);
     return block;
 }
 
 void fx_free(uint8_t* block) {
-    Guarded([&](PageStage&, HostState&) {
-        if (block == nullptr) return Ok();
-        // A block this face did not hand out is left alone rather than corrupt the heap.
-        if (TheFace().blocks.erase(block) == 0) {
-            return Outcome{FX_BAD_BUFFER, "fx_free of a block fx_alloc did not give"};
-        }
-        std::free(block);
-        return Ok();
-    }, OnSuccess::keepMessage);
+    Guarded(
+        [&](PageStage&, HostState&) {
+            if (block == nullptr) return Ok();
+            // A block this face did not hand out is left alone rather than corrupt the heap.
+            if (TheFace().blocks.erase(block) == 0) {
+                return Outcome{FX_BAD_BUFFER, "fx_free of a block fx_alloc did not give"};
+            }
+            std::free(block);
+            return Ok();
+        },
+        OnSuccess::keepMessage);
 }
 
 const char* fx_last_error() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "builtin_art.h"
 #include "picture_paths.h"
 #include "plugin_pictures.h"
 #include "stack_seed.h"
@@ -18,6 +19,17 @@ void Warn(HostState& host, const std::string& message) {
     } else {
         ShowWarning(host.where + "AllocDIB: " + message);
     }
+}
+
+// A plug-in's picture by name; the file it names is remembered in picturesAsked, found or
+// not, so that a live window can watch it.
+bool LoadPictureFile(HostState& host, const std::string& name, RgbaImage& image,
+                     const PictureWarning& warn) {
+    if (name.rfind(kBuiltinPrefix, 0) != 0) {
+        host.picturesAsked.insert(ResolvePicturePath(host.pictureDirectory, name).path);
+    }
+    return LoadPluginPicture(host.pictureDirectory, host.screenWidth, host.screenHeight, name,
+                             image, warn);
 }
 
 // One channel of src over dst with coverage 0..255 x 255.
@@ -58,12 +70,8 @@ void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
     const auto named = host.namedPictures.find(fileName);
     if (named != host.namedPictures.end()) {
         image = named->second;
-    } else {
-        host.picturesAsked.insert(ResolvePicturePath(host.pictureDirectory, fileName).path);
-        if (!LoadPluginPicture(host.pictureDirectory, host.screenWidth, host.screenHeight, fileName,
-                               image, warn)) {
-            return;
-        }
+    } else if (!LoadPictureFile(host, fileName, image, warn)) {
+        return;
     }
     std::vector<uint8_t> dib = ToDibPixels(image);
     uint8_t* pixels = dib.data();

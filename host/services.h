@@ -30,8 +30,8 @@ struct HostState {
     std::map<int32_t, HostSprite> sprites;
     std::map<const uint8_t*, std::vector<uint8_t>> pictures;  // AllocDIB blocks not yet freed
     uint32_t picturesHandedOut = 0;
-    // Every picture AllocDIB was asked for, loaded or not, by the path it looked under (for a
-    // held or built-in picture, its name): the preview window watches them for changes.
+    // Every picture file AllocDIB was asked for, loaded or not, by the path it looked under
+    // (held and built-in pictures are not files): the preview window watches them for changes.
     std::set<std::string> picturesAsked;
     uint8_t* target = nullptr;     // the FrameBuffer of the Draw under way; null between draws
     Warnings* warnings = nullptr;  // collects AllocDIB's warnings; null: standard error only

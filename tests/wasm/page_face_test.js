@@ -115,6 +115,12 @@ test('a command needs no terminating zero and ends at a NUL within its bytes', a
   expectStatus(fx, fx.message('g\0s,1,1,1,1,1'), FX.OK);
   assert.strictEqual(fx.resultText(), 's|7,3,2,8,5');
   assert.strictEqual(fx.m._fx_result(), 0);
+  // "g" as the very last byte of the module's memory: nothing after it is there to read.
+  const last = fx.heap.length - 1;
+  fx.heap[last] = 'g'.charCodeAt(0);
+  fx.message('s,1,1,1,1,1');
+  expectStatus(fx, fx.m._fx_message(last, 1), FX.OK);
+  assert.strictEqual(fx.resultText(), 's|1,1,1,1,1');
   fx.message('p');
   fx.message('g');
   assert.strictEqual(fx.m._fx_result(), 1, 'paused');

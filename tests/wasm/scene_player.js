@@ -33,8 +33,8 @@ function builtinName(picture) {
   return picture.slice('builtin:'.length);
 }
 
-async function setUp(binDir, scene, plugin, seed) {
-  const fx = await loadFxModule(binDir, plugin.name);
+async function setUp(binDir, scene, plugin, seed, variant) {
+  const fx = await loadFxModule(binDir, plugin.name, {}, variant);
   check(fx, fx.create(scene.width, scene.height), 'fx_create');
   if (scene.background.startsWith('#')) {
     check(fx, fx.m._fx_set_background_color(parseInt(scene.background.slice(1), 16)), 'colour');
@@ -48,11 +48,14 @@ async function setUp(binDir, scene, plugin, seed) {
   return fx;
 }
 
-// The RGBA frames (top row first) of the given ticks, keyed by tick.
-async function playScene(binDir, sceneText, seed, ticks) {
+// The RGBA frames (top row first) of the given ticks, keyed by tick. variants names another
+// build of a plug-in's module by its file's suffix ({ agedfilm: '-scalar' }).
+async function playScene(binDir, sceneText, seed, ticks, variants = {}) {
   const scene = parseScene(sceneText);
   const stage = [];
-  for (const plugin of scene.plugins) stage.push(await setUp(binDir, scene, plugin, seed));
+  for (const plugin of scene.plugins) {
+    stage.push(await setUp(binDir, scene, plugin, seed, variants[plugin.name] || ''));
+  }
   scene.plugins.forEach((plugin, i) => check(stage[i], stage[i].m._fx_initialize(plugin.argument), 'fx_initialize'));
   const byName = Object.fromEntries(scene.plugins.map((p, i) => [p.name, stage[i]]));
   const frames = new Map();
