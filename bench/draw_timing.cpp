@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_host.h"
+#include "blit_select.h"
 #include "film_controller.h"
 #include "film_settings.h"
 #include "frame.h"
@@ -97,6 +98,9 @@ std::function<void()> PetalDraw(bench::FrameSize size) {
                                                         });
     fallpetal::Seed(state->random, 5489);
     fallpetal::Initialize(*state, nullptr);
+    fallpetal::BlitKernels variants[fallpetal::kMaxBlitVariants];
+    fallpetal::AvailableBlits(variants);
+    state->blits = variants[1];  // SSE2 in both builds, not the AVX2 Initialize picks here
     int32_t result = 0;
     char text[64] = {};
     char files[] = "i petal.bmp,8,petal.bmp,8,petal.bmp,8";

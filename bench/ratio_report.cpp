@@ -16,6 +16,11 @@ struct Comparison {
     double limit;
 };
 
+struct TimeLimit {
+    std::string name;
+    double limitMs;
+};
+
 struct PerItem {
     std::string name;
     std::string counter;
@@ -30,6 +35,11 @@ struct Measured {
 std::vector<Comparison>& Comparisons() {
     static std::vector<Comparison> comparisons;
     return comparisons;
+}
+
+std::vector<TimeLimit>& TimeLimits() {
+    static std::vector<TimeLimit> limits;
+    return limits;
 }
 
 std::vector<PerItem>& PerItems() {
@@ -50,6 +60,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         PrintRatios();
+        PrintTimeLimits();
         PrintPerItem();
     }
 
@@ -90,6 +101,22 @@ private:
         }
     }
 
+    void PrintTimeLimits() const {
+        bool header = false;
+        for (const TimeLimit& t : TimeLimits()) {
+            const Measured* value = Find(t.name);
+            if (!value) continue;
+            if (!header) {
+                std::printf("\n%-44s %12s  %s\n", "case", "time", "target");
+                header = true;
+            }
+            const double ms = value->nanoseconds / 1e6;
+            std::printf("%-44s %9.3f ms  <= %.2f ms %s%s\n", t.name.c_str(), ms, t.limitMs,
+                        ms <= t.limitMs ? "met" : "MISSED",
+                        value->median ? "" : "  (single run, no median)");
+        }
+    }
+
     void PrintPerItem() const {
         bool header = false;
         for (const PerItem& p : PerItems()) {
@@ -115,6 +142,10 @@ private:
 
 void CompareTo(const std::string& name, const std::string& baseline, double limit) {
     Comparisons().push_back({name, baseline, limit});
+}
+
+void WithinTime(const std::string& name, double limitMs) {
+    TimeLimits().push_back({name, limitMs});
 }
 
 void ReportPerItem(const std::string& name, const std::string& counter) {

@@ -10,6 +10,9 @@ namespace bench {
 // Prints name's median as a multiple of baseline's; limit 0 means no target.
 void CompareTo(const std::string& name, const std::string& baseline, double limit = 0);
 
+// Prints name's median against an upper limit in milliseconds, met or MISSED.
+void WithinTime(const std::string& name, double limitMs);
+
 // Prints name's median divided by its user counter `counter` (time per petal drawn, ...).
 void ReportPerItem(const std::string& name, const std::string& counter);
 

@@ -16,4 +16,12 @@ void KeyBlitSse2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* 
 void AddBlitSse2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
                  ptrdiff_t destStride, int32_t cols, int32_t rows);
 
+// KeyBlit and AddBlit over a PackedPicture, 16 bytes at a time.
+void PackedKeyBlitSse2(const unsigned char* colour, const unsigned char* visible,
+                       ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
+                       int32_t bytes, int32_t rows);
+void PackedAddBlitSse2(const unsigned char* colour, const unsigned char* visible,
+                       ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
+                       int32_t bytes, int32_t rows);
+
 }  // namespace fallpetal

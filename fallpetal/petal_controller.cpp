@@ -1,5 +1,6 @@
 #include "petal_controller.h"
 
+#include "blit_select.h"
 #include "petal_field.h"
 #include "petal_images.h"
 #include "platform.h"
@@ -79,6 +80,7 @@ int32_t Initialize(PetalState& state, const char*) {
     state.rowStride = 3 * state.screenWidth;
     for (int32_t k = 0; k < kLayerCount; ++k) state.layers[k].swingTable = &state.swingTables[k];
     BuildSwayCurve(state);
+    state.blits = SelectBlits();
     return 1;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "blits_sse2.h"
 #include "host_services.h"
 #include "petal_field.h"
 
@@ -11,6 +10,7 @@ namespace fallpetal {
 namespace {
 
 constexpr int32_t kOpaque = 255;
+constexpr ptrdiff_t kCacheLine = 64;
 
 int32_t ClampToInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -50,6 +50,29 @@ uint8_t AddSaturating(uint8_t screen, uint32_t light) {
     return static_cast<uint8_t>(sum > 255u ? 255u : sum);
 }
 
+// Reads one byte of every cache line of screen rows top..bottom-1 in memory order: a stream
+// of independent loads that the processor runs far ahead, so that the scattered petal rows
+// painted next find their lines in the cache instead of waiting for memory one by one.
+// (Prefetch hints in place of the loads measured no faster than none on a large screen.)
+void TouchRows(const PetalState& state, int64_t top, int64_t bottom) {
+    if (bottom <= top) return;
+    // Screen row bottom - 1 is the lowest in memory; the rows above it follow.
+    const ptrdiff_t first = (ptrdiff_t{state.screenHeight} - bottom) * state.rowStride;
+    const ptrdiff_t end = (ptrdiff_t{state.screenHeight} - top) * state.rowStride;
+    const volatile unsigned char* screen = state.target;
+    for (ptrdiff_t at = first; at < end; at += kCacheLine) screen[at];
+}
+
+// The layer's PackedPicture, or null when it has none (or is not one of the state's layers).
+const PackedPicture* PackedPictureOf(const PetalState& state, const PetalLayer& layer) {
+    for (int32_t k = 0; k < kLayerCount; ++k) {
+        if (&state.layers[k] == &layer && state.packed[k].colour != nullptr) {
+            return &state.packed[k];
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void Draw(PetalState& state, unsigned char* frameBuffer, const DrawRect* rect) {
@@ -57,6 +80,13 @@ void Draw(PetalState& state, unsigned char* frameBuffer, const DrawRect* rect) {
     if (rect == nullptr || state.drawPath == nullptr) return;
     ComputeClipBand(state, *rect);
     state.target = frameBuffer;
+    // The pixel path paints all three layers strip by strip, so that each strip of the screen
+    // is brought into the cache once instead of once per layer. Every pixel still sees layer
+    // 2, then 1, then 0, and within a layer the petals from the top down.
+    if (state.drawPath == PixelPath) {
+        PaintInStrips(state, StripRows(state));
+        return;
+    }
     for (int32_t k = kLayerCount - 1; k >= 0; --k) {
         const PetalLayer& layer = state.layers[k];
         if (layer.image != 0) state.drawPath(state, layer, LayerRing(state, k));
@@ -92,30 +122,63 @@ void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode*
 }
 
 void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring) {
-    if (state.target == nullptr) return;
-    state.blit = ImageWords(layer)[0] != 0 ? KeyBlitSse2 : AddBlitSse2;
-    // The rows that may be written: the band's, within the screen.
-    const int64_t top = std::max<int64_t>(state.band.top, 0);
-    const int64_t bottom =
-        std::min<int64_t>(int64_t{state.band.top} + state.band.rows, state.screenHeight);
+    if (state.target == nullptr || state.blits.key == nullptr) return;
+    const RowSpan rows = BandRows(state);
+    PaintLayerRows(state, layer, ring, rows.top, rows.bottom);
+}
+
+void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring, int64_t top,
+                    int64_t bottom) {
     if (bottom <= top) return;
+    const bool keyed = ImageWords(layer)[0] != 0;
+    state.blit = keyed ? state.blits.key : state.blits.add;
+    state.packedBlit = keyed ? state.blits.packedKey : state.blits.packedAdd;
+    state.packedLayer = state.packedBlit != nullptr ? PackedPictureOf(state, layer) : nullptr;
     const int64_t rows = bottom - top;
     const int64_t height = std::max(layer.height, 0);
     const int64_t edge = std::min(height, rows);
     state.currentRow = static_cast<int32_t>(top - 1);
     state.visibleRows = 0;
     SlotWalk walk{ring, static_cast<int32_t>(WrapInto(layer.head - top, state.ringLength)), 0};
-    // Entering the band: the petal's rows above it are cut off.
+    // Entering the rows: the petal's rows above them are cut off.
     WalkPhase(state, layer, walk, edge, 1, 1, 0);
     if (rows >= height) {
-        // Inside the band: whole petals.
+        // Inside the rows: whole petals.
         WalkPhase(state, layer, walk, rows - height, 1, 0, 0);
     } else {
-        // A band shorter than the petal: the petal covers it and is cut at both edges.
+        // Rows fewer than the petal's: the petal covers them and is cut at both edges.
         WalkPhase(state, layer, walk, height - rows, 0, 0, 1);
     }
-    // Leaving the band: the petal's rows below it are cut off.
+    // Leaving the rows: the petal's rows below them are cut off.
     WalkPhase(state, layer, walk, edge, 0, -1, 1);
+}
+
+void PaintInStrips(PetalState& state, int64_t stripRows) {
+    if (state.target == nullptr || state.blits.key == nullptr || stripRows < 1) return;
+    const RowSpan rows = BandRows(state);
+    const bool readAhead = (rows.bottom - rows.top) * state.rowStride > kReadAheadBytes;
+    for (int64_t top = rows.top; top < rows.bottom; top += stripRows) {
+        const int64_t bottom = std::min(top + stripRows, rows.bottom);
+        // The next strip is read in three parts, one before each layer of this one.
+        const int64_t next = readAhead ? std::min(bottom + stripRows, rows.bottom) : bottom;
+        for (int32_t k = kLayerCount - 1; k >= 0; --k) {
+            TouchRows(state, bottom + (next - bottom) * k / kLayerCount,
+                      bottom + (next - bottom) * (k + 1) / kLayerCount);
+            const PetalLayer& layer = state.layers[k];
+            if (layer.image != 0) PaintLayerRows(state, layer, LayerRing(state, k), top, bottom);
+        }
+    }
+}
+
+RowSpan BandRows(const PetalState& state) {
+    const int64_t top = std::max<int64_t>(state.band.top, 0);
+    const int64_t bottom =
+        std::min<int64_t>(int64_t{state.band.top} + state.band.rows, state.screenHeight);
+    return RowSpan{top, std::max(top, bottom)};
+}
+
+int64_t StripRows(const PetalState& state) {
+    return std::max<int64_t>(kStripBytes / std::max(state.rowStride, 1), 1);
 }
 
 PetalPlace PlacePetal(const PetalState& state, PetalCode code, const PetalLayer& layer) {
@@ -137,12 +200,20 @@ void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32
     const int64_t end = std::min<int64_t>(int64_t{place.column} + layer.width, clipRight);
     if (end <= start) return;
     const int64_t column = layer.swingTable->entries[place.angle].frame + (start - place.column);
-    const ptrdiff_t sourceStride = layer.rowBytes / 4;
-    const uint32_t* source = ImageWords(layer) + firstRow * sourceStride + column;
     const ptrdiff_t memoryRow = ptrdiff_t{state.screenHeight} - 1 - state.currentRow;
     unsigned char* dest = state.target + memoryRow * state.rowStride + 3 * start;
-    state.blit(source, sourceStride, dest, state.rowStride, static_cast<int32_t>(end - start),
-               state.visibleRows);
+    const auto cols = static_cast<int32_t>(end - start);
+    if (const PackedPicture* packed = state.packedLayer) {
+        const ptrdiff_t at = firstRow * ptrdiff_t{packed->pitch} + 3 * column;
+        // Light has no visibility plane, and the add blits never read one.
+        const unsigned char* visible = packed->visible ? packed->visible + at : nullptr;
+        state.packedBlit(packed->colour + at, visible, packed->pitch, dest, state.rowStride,
+                         3 * cols, state.visibleRows);
+        return;
+    }
+    const ptrdiff_t sourceStride = layer.rowBytes / 4;
+    const uint32_t* source = ImageWords(layer) + firstRow * sourceStride + column;
+    state.blit(source, sourceStride, dest, state.rowStride, cols, state.visibleRows);
 }
 
 void KeyBlit(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,

@@ -18,6 +18,35 @@ void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode*
 // reach the band, and clipping every petal to the band and the screen.
 void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring);
 
+// Screen rows top..bottom-1, counted from the top.
+struct RowSpan {
+    int64_t top;
+    int64_t bottom;
+};
+
+// The band's rows within the screen: the rows the pixel path may write.
+RowSpan BandRows(const PetalState& state);
+
+// Paints one layer's petals clipped to the band's columns and to rows top..bottom-1, which
+// lie within the band's rows; the pixel path over a strip of the screen.
+void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring, int64_t top,
+                    int64_t bottom);
+
+// The bytes of screen rows that one strip of the pixel path covers: small enough that a strip
+// stays in the processor's second-level cache while three layers are painted over it.
+inline constexpr int32_t kStripBytes = 128 * 1024;
+
+// Bands of more bytes than this are read ahead strip by strip. A smaller frame is still in the
+// cache from the host's own painting, where the read-ahead would only cost time.
+inline constexpr int64_t kReadAheadBytes = 8 * 1024 * 1024;
+
+// Rows per strip for the state's screen: at least 1.
+int64_t StripRows(const PetalState& state);
+
+// The pixel path over the band, in strips of the given number of rows (at least 1), layer 2,
+// 1, then 0 in each: the same pixels as PixelPath over each layer in turn.
+void PaintInStrips(PetalState& state, int64_t stripRows);
+
 struct PetalPlace {
     int32_t angle;   // the effective angle, 0..359
     int32_t column;  // the screen column of the petal's left edge

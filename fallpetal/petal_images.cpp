@@ -1,5 +1,6 @@
 #include "petal_images.h"
 
+#include "packed_pictures.h"
 #include "petal_drawing.h"
 #include "petal_field.h"
 #include "platform.h"
@@ -88,6 +89,7 @@ void StorePictures(PetalState& state, const DibInfo (&pictures)[kLayerCount]) {
         state.layers[k].image = reinterpret_cast<intptr_t>(place);
         place = ConvertPetalImage(pictures[k], place);
     }
+    StorePackedPictures(state);
 }
 
 }  // namespace
@@ -147,6 +149,7 @@ uint32_t* ConvertPetalImage(const DibInfo& picture, uint32_t* place) {
 int32_t ReleasePetals(PetalState& state) {
     state.maxWidth = 0;
     state.maxHeight = 0;
+    ReleasePackedPictures(state);
     if (state.imageStore != nullptr) {
         platform::ReleasePages(state.imageStore, state.imageStoreBytes);
         state.imageStore = nullptr;

@@ -62,6 +62,32 @@ using DrawPathRoutine = void (*)(PetalState& state, const PetalLayer& layer, con
 using BlitRoutine = void (*)(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
                              ptrdiff_t destStride, int32_t cols, int32_t rows);
 
+// The same blits over a PackedPicture: bytes of colour and of visibility laid out as the
+// screen's pixels, so that a row is bytes = 3 x cols bytes of plain byte arithmetic. The add
+// blits do not read visible, which may be null.
+using PackedBlitRoutine = void (*)(const unsigned char* colour, const unsigned char* visible,
+                                   ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
+                                   int32_t bytes, int32_t rows);
+
+// One variant of the two blits: the plain reference or a vector version of both.
+struct BlitKernels {
+    const char* name;
+    BlitRoutine key;              // as KeyBlit
+    BlitRoutine add;              // as AddBlit
+    PackedBlitRoutine packedKey;  // as KeyBlit, over the PackedPicture; null for the plain
+    PackedBlitRoutine packedAdd;  // as AddBlit, over the PackedPicture; null for the plain
+};
+
+// A layer's PetalImage as the vector blits read it, made at load beside the PetalImage: row
+// for row, each word's colour (bits 0..23) as 3 bytes and, for a keyed picture, its
+// visibility (bit 31) as 3 bytes of 0xFF or 0, the colour then kept only where visible. The
+// planes' rows are pitch = 3 x full width bytes long.
+struct PackedPicture {
+    const unsigned char* colour;   // null while the layer has none
+    const unsigned char* visible;  // null for light, which the add blits take whole
+    int32_t pitch;
+};
+
 struct PetalState {
     HostServices services;
     int32_t screenWidth;
@@ -87,6 +113,12 @@ struct PetalState {
     int32_t halted;
     DrawPathRoutine drawPath;
     BlitRoutine blit;
+    BlitKernels blits;                  // the variant this processor runs, chosen at Initialize
+    PackedBlitRoutine packedBlit;       // the packed form of blit for the layer being painted
+    const PackedPicture* packedLayer;   // its PackedPicture; null: blit over the PetalImage
+    PackedPicture packed[kLayerCount];  // per layer; none where the packed store is missing
+    unsigned char* packedStore;         // the block holding the PackedPictures
+    size_t packedStoreBytes;
     Mt19937 random;
     // The image store holding the PetalImages, kept apart from the layers so that it is
     // given back whichever layers point into it.

@@ -195,4 +195,40 @@ TEST_F(Fallpetal, FilePetalsAreWrittenIntoTheScreenOnly) {
     EXPECT_EQ(plugin.finalize(), 1);
 }
 
+// Wide cells, so that the plug-in's fastest blits run whole vector steps and their row tails
+// on a screen of odd width, with the picture keyed and as light. Where the petals land is
+// random, but every pixel must be the background or whole petal pixels: one colour for the
+// key blit; for the light, the same number of additions in all three channels.
+TEST_F(Fallpetal, WideFilePetalsCoverOrLightWholePixels) {
+    Host().screenWidth = 203;
+    Host().screenHeight = 61;
+    Host().pictures["wide.bmp"] = fakehost::MakePicture(
+        2 * 41, 13, [](int32_t x, int32_t y) { return x == 0 && y == 12 ? 0xFF00FFu : 0x00C0A0u; });
+    Host().pictures["glow.bmp"] = fakehost::MakePicture(
+        2 * 37, 11, [](int32_t x, int32_t y) { return x == 0 && y == 10 ? 0u : 0x040201u; });
+    const size_t bytes = 203 * 61 * 3;
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "keyed");
+        Send(light ? "i,glow.bmp,2,glow.bmp,2,glow.bmp,2" : "i,wide.bmp,2,wide.bmp,2,wide.bmp,2");
+        Send("s,1,1,0,12,7");
+        Send("f");
+        std::vector<unsigned char> screen(bytes + 64, 0x11);
+        DrawFullScreen(screen);
+        int32_t petalPixels = 0;
+        for (size_t i = 0; i < bytes; i += 3) {
+            const int32_t blue = screen[i] - 0x11, green = screen[i + 1] - 0x11,
+                          red = screen[i + 2] - 0x11;
+            const bool petal =
+                light ? blue > 0 && green == 2 * blue && red == 4 * blue
+                      : screen[i] == 0xA0 && screen[i + 1] == 0xC0 && screen[i + 2] == 0;
+            const bool background = blue == 0 && green == 0 && red == 0;
+            ASSERT_TRUE(petal || background) << "pixel " << i / 3;
+            petalPixels += petal;
+        }
+        EXPECT_GT(petalPixels, 203 * 61 / 4);
+        for (size_t i = bytes; i < screen.size(); ++i) ASSERT_EQ(screen[i], 0x11);
+    }
+    EXPECT_EQ(plugin.finalize(), 1);
+}
+
 }  // namespace

@@ -5,7 +5,6 @@
 #include <random>
 #include <vector>
 
-#include "blits_sse2.h"
 #include "petal_field.h"
 #include "petal_fixture.h"
 #include "swing_tables.h"
@@ -298,7 +297,7 @@ TEST_F(TinyScreen, KeyColourPixelsAreTransparentAndLowerPetalsCoverHigherOnes) {
     EXPECT_EQ(screen.Pixel(2, 3), 0x404040u) << "the key pixel leaves the screen";
     EXPECT_EQ(screen.Pixel(2, 2), CellColour(0, 1));
     EXPECT_EQ(screen.Pixel(3, 3), CellColour(2, 1)) << "the lower petal shows";
-    EXPECT_EQ(state.blit, KeyBlitSse2);
+    EXPECT_EQ(state.blit, state.blits.key);
 }
 
 TEST_F(TinyScreen, NearerLayersCoverFartherOnes) {
@@ -470,7 +469,7 @@ TEST_F(PixelModel, ABlackKeyAddsLightThatSaturates) {
         LayerRing(state, k)[WrapInto(-3, state.ringLength)] = 2;
     Screen screen(8, 6, 200);
     DrawWith(screen, DrawRect{0, 0, 8, 6});
-    EXPECT_EQ(state.blit, AddBlitSse2);
+    EXPECT_EQ(state.blit, state.blits.add);
     EXPECT_EQ(screen.Pixel(0, 3), 0xC8C8C8u) << "black adds nothing";
     EXPECT_EQ(screen.Pixel(1, 3), 0xFFFFFFu);
     EXPECT_EQ(screen.Pixel(0, 2), 0xFFFFFFu);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "packed_pictures.h"
 #include "petal_drawing.h"
 #include "petal_fixture.h"
 
@@ -265,6 +266,51 @@ TEST_F(Images, ReleasingDropsEverythingOnceAndKeepsTheSizes) {
     EXPECT_EQ(state.layers[1].width, 5);
     EXPECT_EQ(state.layers[1].height, 7);
     EXPECT_EQ(ReleasePetals(state), 0);
+}
+
+TEST_F(Images, EveryFilePictureGetsItsPackedPictureInOneBlockThatGoesWithTheRelease) {
+    Host().pictures["a.bmp"] = KeyedPicture(8, 4, kMagenta);
+    Host().pictures["b.bmp"] = KeyedPicture(6, 3, 0);  // a black key: light
+    Send("i,a.bmp,2,missing.bmp,1,b.bmp,3");
+    ASSERT_NE(state.packedStore, nullptr);
+    EXPECT_EQ(state.packedStoreBytes,
+              PackedBytes(8, 4, PackedKind::keyed) + PackedBytes(6, 3, PackedKind::light));
+    EXPECT_EQ(state.packed[0].colour, state.packedStore);
+    EXPECT_EQ(state.packed[1].colour, nullptr) << "a layer without a picture has none";
+    EXPECT_EQ(state.packed[2].colour, state.packedStore + PackedBytes(8, 4, PackedKind::keyed));
+    EXPECT_EQ(state.packed[2].visible, nullptr) << "light has no visibility plane";
+    EXPECT_EQ(state.packed[2].pitch, 18);
+    // Each packed pixel is its word's colour (keyed: where bit 31 is set) and bit 31.
+    for (const int32_t k : {0, 2}) {
+        const PetalLayer& layer = state.layers[k];
+        const PackedPicture& packed = state.packed[k];
+        for (int32_t i = 0; i < layer.rowBytes / 4 * layer.height; ++i) {
+            const uint32_t word = Words(k)[i];
+            const uint32_t shown = k == 0 && (word >> 31) == 0 ? 0 : word;
+            for (int32_t c = 0; c < 3; ++c) {
+                ASSERT_EQ(packed.colour[3 * i + c], (shown >> (8 * c)) & 0xFF) << k << " " << i;
+                if (k == 0) {
+                    ASSERT_EQ(packed.visible[3 * i + c], word >> 31 ? 0xFF : 0) << i;
+                }
+            }
+        }
+    }
+    Send("x");
+    EXPECT_EQ(state.packedStore, nullptr);
+    EXPECT_EQ(state.packedStoreBytes, 0u);
+    EXPECT_EQ(state.packed[0].colour, nullptr);
+}
+
+TEST_F(Images, SpritesAndPicturesWithoutPixelsGetNoPackedPictures) {
+    Host().pictures["a.bmp"] = KeyedPicture(8, 4, kMagenta);
+    Send("i,a.bmp,1,a.bmp,1,a.bmp,1");
+    ASSERT_NE(state.packedStore, nullptr);
+    Host().sprites[3] = {5, 5, 1};
+    Send("i,3,1,3,1,3,1");
+    EXPECT_EQ(state.packedStore, nullptr) << "the next load gives the block back first";
+    for (const PackedPicture& packed : state.packed) EXPECT_EQ(packed.colour, nullptr);
+    Send("i,missing.bmp,1,missing.bmp,1,missing.bmp,1");
+    EXPECT_EQ(state.packedStore, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// The blits of the WebAssembly build: the SSE2 blits' intrinsics are compiled to WebAssembly
+// SIMD (-msimd128 -msse2), which the module requires of its engine; AVX2 has no counterpart
+// there and is not built.
+#include "blit_select.h"
+#include "blits_sse2.h"
+#include "petal_drawing.h"
+
+namespace fallpetal {
+
+int AvailableBlits(BlitKernels (&variants)[kMaxBlitVariants]) {
+    int count = 0;
+    variants[count++] = {"plain", KeyBlit, AddBlit, nullptr, nullptr};
+    variants[count++] = {"sse2", KeyBlitSse2, AddBlitSse2, PackedKeyBlitSse2, PackedAddBlitSse2};
+    return count;
+}
+
+}  // namespace fallpetal

@@ -1,0 +1,41 @@
+// PackedPictures: the PetalImages in the layout the vector blits read, made at load.
+#pragma once
+
+#include "petal_state.h"
+
+namespace fallpetal {
+
+// What the blits do with a picture, settled by its first word as for the words themselves.
+enum class PackedKind {
+    keyed,  // KeyBlit: the colour plane holds colour only where visible, 0 elsewhere
+    light,  // AddBlit: the colour plane holds every word's colour; no visibility plane
+};
+
+inline PackedKind KindOf(const uint32_t* words) {
+    return words[0] != 0 ? PackedKind::keyed : PackedKind::light;
+}
+
+// Bytes of one layer's PackedPicture for a PetalImage of width x height words.
+size_t PackedBytes(int32_t width, int32_t height, PackedKind kind);
+
+// Writes the planes of width x height words into place: the colour plane first, then for a
+// keyed picture the visibility plane; answers the PackedPicture.
+PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t height, PackedKind kind,
+                             unsigned char* place);
+
+// Makes every picture layer's PackedPicture in one block, after the PetalImages are stored.
+// Without the block the layers keep none, and the blits read the PetalImages.
+void StorePackedPictures(PetalState& state);
+
+// Gives back the block and forgets every PackedPicture.
+void ReleasePackedPictures(PetalState& state);
+
+// The plain packed blits over bytes bytes of each row: the last bytes of the vector ones.
+void PackedKeyBytes(const unsigned char* colour, const unsigned char* visible,
+                    ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride, int32_t bytes,
+                    int32_t rows);
+void PackedAddBytes(const unsigned char* colour, const unsigned char* visible,
+                    ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride, int32_t bytes,
+                    int32_t rows);
+
+}  // namespace fallpetal

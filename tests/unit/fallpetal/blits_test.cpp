@@ -1,0 +1,184 @@
+// Every vector blit this processor runs against the plain ones: the same bytes on every
+// input, and nothing written outside the blitted columns and rows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "blit_select.h"
+#include "blits_sse2.h"
+#include "packed_pictures.h"
+#include "petal_drawing.h"
+
+namespace fallpetal {
+namespace {
+
+// Words of every kind the blits meet: 0 (a black key pixel), bare colours, colours with the
+// full flag, with bit 31 alone or with the flag's other bits alone, the flag without colour,
+// and bright colours that saturate.
+std::vector<uint32_t> RandomWords(size_t count, std::mt19937& random) {
+    std::vector<uint32_t> words(count);
+    for (uint32_t& word : words) {
+        const uint32_t colour = random() & 0xFFFFFFu;
+        switch (random() % 7) {
+            case 0:
+                word = 0;
+                break;
+            case 1:
+                word = 0xFF000000u;
+                break;
+            case 2:
+                word = 0xFF000000u | colour;
+                break;
+            case 3:
+                word = colour;
+                break;
+            case 4:
+                word = 0x80000000u | colour;
+                break;
+            case 5:
+                word = 0x7F000000u | colour;
+                break;
+            default:
+                word = 0xFFF0F0F0u | (colour & 0x0F0F0Fu);
+                break;
+        }
+    }
+    return words;
+}
+
+struct BlitPair {
+    std::string name;
+    BlitRoutine reference;
+    BlitRoutine fast;
+};
+
+// The key and the add blit of every vector variant, each beside its plain reference.
+std::vector<BlitPair> VectorBlits() {
+    BlitKernels variants[kMaxBlitVariants];
+    const int count = AvailableBlits(variants);
+    std::vector<BlitPair> pairs;
+    for (int v = 1; v < count; ++v) {
+        pairs.push_back({std::string("KeyBlit ") + variants[v].name, KeyBlit, variants[v].key});
+        pairs.push_back({std::string("AddBlit ") + variants[v].name, AddBlit, variants[v].add});
+    }
+    return pairs;
+}
+
+TEST(BlitVariants, ThePlainReferenceComesFirstAndSse2IsAlwaysThere) {
+    BlitKernels variants[kMaxBlitVariants];
+    const int count = AvailableBlits(variants);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(variants[0].key, KeyBlit);
+    EXPECT_EQ(variants[0].add, AddBlit);
+    EXPECT_EQ(variants[1].key, KeyBlitSse2);
+    EXPECT_EQ(SelectBlits().key, variants[count - 1].key) << "the fastest is chosen";
+}
+
+TEST(BlitVariants, SameBytesAsThePlainBlits) {
+    std::mt19937 random(2024);
+    constexpr int32_t kSourceStride = 40;  // words per picture row
+    constexpr int32_t kDestStride = 3 * 45;
+    for (const BlitPair& pair : VectorBlits()) {
+        for (int32_t rows = 0; rows <= 3; ++rows) {
+            for (int32_t cols = 0; cols <= 37; ++cols) {
+                SCOPED_TRACE(testing::Message()
+                             << pair.name << ", " << cols << " columns, " << rows << " rows");
+                const std::vector<uint32_t> source = RandomWords(kSourceStride * 4, random);
+                std::vector<unsigned char> screen(kDestStride * 5);
+                for (unsigned char& byte : screen) byte = static_cast<unsigned char>(random());
+                std::vector<unsigned char> expected = screen;
+                // From column 2 of the second row, so that bytes lie before and after the area.
+                pair.reference(source.data() + 1, kSourceStride, expected.data() + kDestStride + 6,
+                               kDestStride, cols, rows);
+                pair.fast(source.data() + 1, kSourceStride, screen.data() + kDestStride + 6,
+                          kDestStride, cols, rows);
+                ASSERT_EQ(screen, expected);
+            }
+        }
+    }
+}
+
+struct PackedPair {
+    std::string name;
+    BlitRoutine reference;
+    PackedBlitRoutine fast;
+    PackedKind kind;
+};
+
+// The packed key and add blit of every vector variant, each beside its plain reference.
+std::vector<PackedPair> PackedBlits() {
+    BlitKernels variants[kMaxBlitVariants];
+    const int count = AvailableBlits(variants);
+    std::vector<PackedPair> pairs;
+    for (int v = 1; v < count; ++v) {
+        pairs.push_back({std::string("KeyBlit packed ") + variants[v].name, KeyBlit,
+                         variants[v].packedKey, PackedKind::keyed});
+        pairs.push_back({std::string("AddBlit packed ") + variants[v].name, AddBlit,
+                         variants[v].packedAdd, PackedKind::light});
+    }
+    return pairs;
+}
+
+TEST(BlitVariants, PackedPicturesGiveTheSameBytesAsThePlainBlitsOverTheirWords) {
+    std::mt19937 random(1999);
+    constexpr int32_t kSourceStride = 40;  // words per picture row
+    constexpr int32_t kDestStride = 3 * 45;
+    std::vector<unsigned char> packedStore(PackedBytes(kSourceStride, 4, PackedKind::keyed));
+    for (const PackedPair& pair : PackedBlits()) {
+        for (int32_t rows = 0; rows <= 3; ++rows) {
+            for (int32_t cols = 0; cols <= 37; ++cols) {
+                SCOPED_TRACE(testing::Message()
+                             << pair.name << ", " << cols << " columns, " << rows << " rows");
+                const std::vector<uint32_t> source = RandomWords(kSourceStride * 4, random);
+                const PackedPicture packed =
+                    PackPetalImage(source.data(), kSourceStride, 4, pair.kind, packedStore.data());
+                ASSERT_EQ(packed.pitch, 3 * kSourceStride);
+                std::vector<unsigned char> screen(kDestStride * 5);
+                for (unsigned char& byte : screen) byte = static_cast<unsigned char>(random());
+                std::vector<unsigned char> expected = screen;
+                // From column 1 of the picture to column 2 of the screen's second row, so that
+                // bytes lie before and after the area.
+                pair.reference(source.data() + 1, kSourceStride, expected.data() + kDestStride + 6,
+                               kDestStride, cols, rows);
+                const unsigned char* visible = packed.visible ? packed.visible + 3 : nullptr;
+                pair.fast(packed.colour + 3, visible, packed.pitch, screen.data() + kDestStride + 6,
+                          kDestStride, 3 * cols, rows);
+                ASSERT_EQ(screen, expected);
+            }
+        }
+    }
+}
+
+TEST(PackedPictures, KeyedColourOnlyWhereBit31IsSetAndLightWhole) {
+    const uint32_t words[] = {0xFF204060, 0x00204060, 0x80000001, 0x7F0A0B0C};
+    unsigned char place[24];
+    const PackedPicture keyed = PackPetalImage(words, 2, 2, PackedKind::keyed, place);
+    const unsigned char keyedColour[12] = {0x60, 0x40, 0x20, 0, 0, 0, 0x01, 0, 0, 0, 0, 0};
+    const unsigned char visible[12] = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0};
+    EXPECT_EQ(keyed.colour, place);
+    EXPECT_EQ(keyed.visible, place + 12);
+    EXPECT_EQ(keyed.pitch, 6);
+    EXPECT_EQ(std::memcmp(keyed.colour, keyedColour, 12), 0);
+    EXPECT_EQ(std::memcmp(keyed.visible, visible, 12), 0);
+
+    const PackedPicture light = PackPetalImage(words, 2, 2, PackedKind::light, place);
+    const unsigned char lightColour[12] = {0x60, 0x40, 0x20, 0x60, 0x40, 0x20,
+                                           0x01, 0,    0,    0x0C, 0x0B, 0x0A};
+    EXPECT_EQ(light.visible, nullptr);
+    EXPECT_EQ(std::memcmp(light.colour, lightColour, 12), 0);
+
+    EXPECT_EQ(PackedBytes(2, 2, PackedKind::keyed), 24u);
+    EXPECT_EQ(PackedBytes(2, 2, PackedKind::light), 12u);
+    EXPECT_EQ(PackedBytes(0, 5, PackedKind::keyed), 0u);
+    EXPECT_EQ(KindOf(words), PackedKind::keyed);
+    EXPECT_EQ(KindOf(words + 1), PackedKind::keyed);
+    const uint32_t black[] = {0, 0xFF000000};
+    EXPECT_EQ(KindOf(black), PackedKind::light);
+}
+
+}  // namespace
+}  // namespace fallpetal

@@ -1,0 +1,186 @@
+// The pixel path's fast forms against its plain one on twin screens of random bytes: every
+// blit variant this processor runs and every strip height paint exactly the bytes that the
+// plain blits paint layer by layer, for random fields, picture sizes (odd widths, cells whose
+// widths leave every tail) and draw rectangles (whole, partial, off the screen, inverted,
+// narrower or shorter than a petal), and nothing outside the screen.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "blit_select.h"
+#include "packed_pictures.h"
+#include "petal_drawing.h"
+#include "petal_field.h"
+#include "petal_fixture.h"
+
+namespace fallpetal {
+namespace {
+
+using fakehost::Host;
+using fakehost::MakePicture;
+
+constexpr size_t kGuardBytes = 64;
+constexpr unsigned char kGuard = 0x5A;
+
+// A screen of random bytes between guard bytes; copies of it are twins.
+struct TwinScreen {
+    TwinScreen(int32_t width, int32_t height, std::mt19937& dice)
+        : bytes(3 * static_cast<size_t>(width) * static_cast<size_t>(height) + 2 * kGuardBytes,
+                kGuard) {
+        for (size_t i = kGuardBytes; i + kGuardBytes < bytes.size(); ++i) {
+            bytes[i] = static_cast<unsigned char>(dice());
+        }
+    }
+    unsigned char* Bits() { return bytes.data() + kGuardBytes; }
+    bool GuardsIntact() const {
+        for (size_t i = 0; i < kGuardBytes; ++i) {
+            if (bytes[i] != kGuard || bytes[bytes.size() - 1 - i] != kGuard) return false;
+        }
+        return true;
+    }
+
+    std::vector<unsigned char> bytes;
+};
+
+class PixelPathTwins : public testing::PetalTest {
+protected:
+    int32_t Roll(int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(dice);
+    }
+
+    // Three pictures of random sizes and keys, and a field with petals in about half the
+    // slots at random angles and places; the phase, heads and drifts random too.
+    std::string LoadRandomField(int32_t width, int32_t height) {
+        Start(width, height);
+        std::string command = "i";
+        for (int32_t k = 0; k < kLayerCount; ++k) {
+            const std::string name = "twin" + std::to_string(k) + ".bmp";
+            const uint32_t key = Roll(0, 2) == 0 ? 0 : 0x00FF00;
+            const uint32_t seed = dice();
+            const int32_t cells = Roll(1, 3);
+            const int32_t cellWidth = Roll(1, std::min(width, 40));
+            const int32_t pictureHeight = Roll(1, std::min(height, 12));
+            Host().pictures[name] = MakePicture(
+                cells * cellWidth + Roll(0, 2), pictureHeight, [=](int32_t x, int32_t y) {
+                    const uint32_t mix =
+                        (seed ^ static_cast<uint32_t>(x * 977 + y * 131)) * 2654435761u;
+                    return (mix >> 7) % 4 == 0 ? key : (mix >> 8) & 0xFFFFFF;
+                });
+            command += "," + name + "," + std::to_string(cells);
+        }
+        Send(command);
+        Send("s,1,1,0," + std::to_string(Roll(-30, 30)) + ",0");
+        state.phase = Roll(0, 359);
+        for (int32_t k = 0; k < kLayerCount; ++k) {
+            PetalLayer& layer = state.layers[k];
+            layer.head = Roll(0, state.ringLength - 1);
+            layer.driftX = Roll(0, state.wrapWidth - 1);
+            for (int32_t i = 0; i < state.ringLength; ++i) {
+                LayerRing(state, k)[i] =
+                    Roll(0, 1) == 0
+                        ? static_cast<uint32_t>(Roll(0, 359) * 65536 + Roll(0, state.wrapWidth - 1))
+                        : kEmptySlot;
+            }
+        }
+        return command;
+    }
+
+    DrawRect RandomRect(int32_t width, int32_t height) {
+        if (Roll(0, 3) == 0) return DrawRect{0, 0, width, height};
+        return DrawRect{Roll(-8, width + 8), Roll(-8, height + 8), Roll(-8, width + 8),
+                        Roll(-8, height + 8)};
+    }
+
+    // The plain reference: the plain blits, one layer after another over the whole band.
+    void PaintPlain(unsigned char* bits, const DrawRect& rect) {
+        BlitKernels variants[kMaxBlitVariants];
+        AvailableBlits(variants);
+        state.blits = variants[0];
+        ComputeClipBand(state, rect);
+        state.target = bits;
+        for (int32_t k = kLayerCount - 1; k >= 0; --k) {
+            if (state.layers[k].image != 0) PixelPath(state, state.layers[k], LayerRing(state, k));
+        }
+    }
+
+    std::mt19937 dice{1492};
+};
+
+TEST_F(PixelPathTwins, EveryBlitVariantAndStripHeightPaintsWhatThePlainPathPaints) {
+    BlitKernels variants[kMaxBlitVariants];
+    const int count = AvailableBlits(variants);
+    const int64_t stripHeights[] = {1, 2, 3, 7, 16, INT32_MAX};
+    for (int32_t round = 0; round < 120; ++round) {
+        const int32_t width = Roll(1, 90), height = Roll(1, 40);
+        const std::string command = LoadRandomField(width, height);
+        ASSERT_NE(state.ring, nullptr);
+        const DrawRect rect = RandomRect(width, height);
+        const TwinScreen original(width, height, dice);
+        TwinScreen expected = original;
+        PaintPlain(expected.Bits(), rect);
+        ASSERT_TRUE(expected.GuardsIntact());
+        // With the packed pictures, then without them, as when their block cannot be had.
+        for (const bool packed : {true, false}) {
+            if (!packed) ReleasePackedPictures(state);
+            for (int v = 0; v < count; ++v) {
+                for (const int64_t strip : stripHeights) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "round " << round << ", " << width << " x " << height << ", "
+                                 << command << ", rect " << rect.left << "," << rect.top << ","
+                                 << rect.right << "," << rect.bottom << ", " << variants[v].name
+                                 << (packed ? " packed" : "") << " blits, strips of " << strip
+                                 << " rows");
+                    TwinScreen painted = original;
+                    state.blits = variants[v];
+                    state.target = painted.Bits();
+                    PaintInStrips(state, strip);
+                    ASSERT_TRUE(painted.GuardsIntact());
+                    ASSERT_EQ(painted.bytes, expected.bytes);
+                }
+            }
+        }
+        ReleasePetals(state);
+    }
+}
+
+TEST_F(PixelPathTwins, DrawPaintsWhatThePlainPathPaintsWithTheBlitsInitializeChose) {
+    for (int32_t round = 0; round < 40; ++round) {
+        const int32_t width = Roll(1, 90), height = Roll(1, 40);
+        LoadRandomField(width, height);
+        ASSERT_EQ(state.blits.key, SelectBlits().key);
+        ASSERT_NE(state.packedStore, nullptr);
+        const DrawRect rect = RandomRect(width, height);
+        const TwinScreen original(width, height, dice);
+        TwinScreen drawn = original, expected = original;
+        Draw(state, drawn.Bits(), &rect);
+        const BlitKernels chosen = state.blits;
+        PaintPlain(expected.Bits(), rect);
+        state.blits = chosen;
+        ASSERT_TRUE(drawn.GuardsIntact()) << "round " << round;
+        ASSERT_EQ(drawn.bytes, expected.bytes) << "round " << round;
+        ReleasePetals(state);
+    }
+}
+
+// A frame too large to be left in the cache, which the pixel path reads ahead strip by strip:
+// still the plain path's bytes, and no read or write outside the screen.
+TEST_F(PixelPathTwins, ALargeFrameReadAheadPaintsWhatThePlainPathPaints) {
+    const int32_t width = 2001, height = 1430;
+    ASSERT_GT(int64_t{3} * width * height, kReadAheadBytes);
+    LoadRandomField(width, height);
+    for (const DrawRect rect : {DrawRect{0, 0, width, height}, DrawRect{-5, 700, 1500, 1431}}) {
+        const TwinScreen original(width, height, dice);
+        TwinScreen drawn = original, expected = original;
+        Draw(state, drawn.Bits(), &rect);
+        const BlitKernels chosen = state.blits;
+        PaintPlain(expected.Bits(), rect);
+        state.blits = chosen;
+        ASSERT_TRUE(drawn.GuardsIntact());
+        ASSERT_EQ(drawn.bytes, expected.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace fallpetal
