@@ -69,6 +69,8 @@ struct Tree {
 
 bool InCanopy(const Tree& tree, double u, double v) {
     const double cx = tree.x, cy = tree.groundY - tree.size * 1.6;
+    // The lobes reach 1.1 sizes to the sides and 0.9 up and down: far points miss them all.
+    if (std::abs(u - cx) > tree.size * 1.2 || std::abs(v - cy) > tree.size) return false;
     for (int k = 0; k < 5; ++k) {
         const double a = k * 2 * kPi / 5;
         const double bx = cx + std::cos(a) * tree.size * 0.55,

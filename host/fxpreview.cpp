@@ -13,6 +13,7 @@
 #include "preview_options.h"
 #include "preview_window.h"
 #include "scene.h"
+#include "script_printer.h"
 
 namespace {
 
@@ -89,6 +90,13 @@ int Run(const PreviewOptions& options) {
         std::fputs(scene->text.c_str(), stdout);
         return 0;
     }
+    if (options.printScript) {
+        const std::vector<Scene> scenes = ScenesToRender(options);
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            std::printf("%s%s", i == 0 ? "" : "\n", PrintScript(scenes[i]).c_str());
+        }
+        return 0;
+    }
     if (options.window) {
         PlayInWindow(options);
         return 0;
@@ -99,6 +107,8 @@ int Run(const PreviewOptions& options) {
     request.output = options.output;
     request.pngFrames = options.pngFrames;
     request.noLimit = options.noLimit;
+    request.animation = options.animation;
+    request.stills = options.stills;
     std::vector<std::string> written;
     std::vector<std::string> warnings;
     const std::vector<Scene> scenes = ScenesToRender(options);

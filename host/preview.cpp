@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <stdexcept>
 
 #include "message_text.h"
 #include "output_check.h"
 #include "output_files.h"
+#include "preview_outputs.h"
 #include "progress_bar.h"
 #include "run_budget.h"
 #include "stage.h"
@@ -122,6 +122,11 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     const auto start = std::chrono::steady_clock::now();
     const std::string animationPath = OutputPath(scene, request);
     const std::vector<int32_t> pngTicks = PngTicks(scene, request);
+    if (request.stills && pngTicks.empty()) {
+        throw std::invalid_argument(
+            "--stills writes only PNG frames, but none are chosen: give "
+            "--frames or a 'frames' line");
+    }
     CheckOutputs(scene, request, animationPath, pngTicks);
     CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
@@ -131,37 +136,23 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     StageGuard guard{stage, host};
     CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
 
-    std::optional<WebpAnimation> animation;
-    std::vector<OutputFile> files;
-    if (WebpAnimation::Available()) {
-        animation.emplace(scene.width, scene.height, scene.rate);
-        files.push_back(OutputFile{animationPath, {}});
-    } else {
-        ReportSkippedAnimation(animationPath);
-    }
+    const bool withAnimation = !request.stills && WebpAnimation::Available();
+    if (!request.stills && !withAnimation) ReportSkippedAnimation(animationPath);
+    PreviewOutputs outputs(scene.width, scene.height, scene.rate, animationPath, pngTicks,
+                           request.animation, withAnimation);
     TimelineHooks hooks;
     hooks.onAnswer = [&](const Answer& answer) {
         if (request.showProgress) progress.Clear();
         if (onAnswer) onAnswer(answer);
     };
     hooks.onFrame = [&](int32_t tick, const Frame& frame) {
-        if (animation && !animation->Add(frame)) {
-            throw std::runtime_error(animationPath + ": encoder failed");
-        }
-        if (std::binary_search(pngTicks.begin(), pngTicks.end(), tick)) {
-            files.push_back({PngFramePath(animationPath, tick), EncodePng(ToRgba(frame))});
-        }
+        outputs.Add(tick, frame);
         if (request.showProgress) progress.Advance();
     };
     PlayTimeline(scene, stage, host, hooks);
     if (request.showProgress) progress.Finish();
 
-    if (animation) {
-        files.front().bytes = animation->Finish();
-        if (files.front().bytes.empty()) {
-            throw std::runtime_error(animationPath + ": encoder failed");
-        }
-    }
+    const std::vector<OutputFile> files = outputs.Finish();
     CommitOutputFiles(files);
 
     PreviewSummary summary;

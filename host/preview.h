@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "animation_settings.h"
 #include "scene.h"
 #include "timeline.h"
 
@@ -17,6 +18,8 @@ struct PreviewRequest {
     std::vector<int32_t> pngFrames;  // added to the scene's frames
     bool showProgress = true;
     bool noLimit = false;  // --no-limit: render runs over the memory budget too
+    AnimationSettings animation;
+    bool stills = false;  // the PNG frames only, no animation
 };
 
 struct PreviewSummary {
@@ -32,7 +35,8 @@ std::string PngFramePath(const std::string& animationPath, int32_t tick);
 // Plays the scene and writes the animation and the PNG frames; nothing is written unless the
 // whole run succeeded. Answers go to onAnswer as they come; warnings are shown on standard
 // error as they come and listed in the summary. Throws SceneError for faults in the scene, its
-// output or its size (checked before the first tick) and std::runtime_error for failed output.
+// output or its size (checked before the first tick), std::runtime_error for failed output
+// and std::invalid_argument for --stills without any PNG frame.
 PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
                              const std::function<void(const Answer&)>& onAnswer);
 

@@ -1,5 +1,6 @@
 #include "preview_options.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "output_check.h"
@@ -25,6 +26,35 @@ private:
     const std::vector<std::string>& arguments_;
     size_t next_ = 0;
 };
+
+int32_t NumberIn(const std::string& option, const std::string& text, int32_t low, int32_t high) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, status] = std::from_chars(text.data(), end, value);
+    if (text.empty() || status != std::errc{} || stop != end || value < low || value > high) {
+        throw std::invalid_argument(option + " takes a number " + std::to_string(low) + ".." +
+                                    std::to_string(high) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+// The options that shape the animation; false when the argument is none of them.
+bool ReadAnimationOption(const std::string& argument, ArgumentReader& reader,
+                         AnimationSettings& animation, bool& qualityGiven) {
+    if (argument == "--quality") {
+        animation.quality = NumberIn(argument, reader.ValueOf(argument), 0, 100);
+        qualityGiven = true;
+    } else if (argument == "--lossless") {
+        animation.lossless = true;
+    } else if (argument == "--draft") {
+        animation.draft = true;
+    } else if (argument == "--threads") {
+        animation.threads = NumberIn(argument, reader.ValueOf(argument), 1, 64);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 // The window shows one scene and writes only what its keys and --snapshot ask for.
 void CheckWindowOptions(const PreviewOptions& options) {
@@ -52,12 +82,15 @@ int32_t ParseTickCount(const std::string& option, const std::string& text) {
     return ticks.front();
 }
 
-void CheckConsistent(const PreviewOptions& options) {
+void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
     if (!options.scenePath.empty() && !options.builtin.empty()) {
         throw std::invalid_argument("give either a scene file or --builtin, not both");
     }
     if (!options.output.empty() && options.scenePath.empty() && options.builtin.empty()) {
         throw std::invalid_argument("--output needs a scene file or --builtin NAME");
+    }
+    if (qualityGiven && options.animation.lossless) {
+        throw std::invalid_argument("give either --quality or --lossless, not both");
     }
     CheckWindowOptions(options);
 }
@@ -67,8 +100,10 @@ void CheckConsistent(const PreviewOptions& options) {
 PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
     PreviewOptions options;
     ArgumentReader reader(arguments);
+    bool qualityGiven = false;
     while (!reader.Done()) {
         const std::string& argument = reader.Next();
+        if (ReadAnimationOption(argument, reader, options.animation, qualityGiven)) continue;
         if (argument == "-h" || argument == "--help") {
             options.help = true;
         } else if (argument == "-o" || argument == "--output") {
@@ -91,6 +126,10 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
                 throw std::invalid_argument("--frames takes ticks such as 0,30,60, not '" + list +
                                             "'");
             }
+        } else if (argument == "--stills") {
+            options.stills = true;
+        } else if (argument == "--print-script") {
+            options.printScript = true;
         } else if (argument == "--window") {
             options.window = true;
         } else if (argument == "--ticks") {
@@ -119,7 +158,7 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             throw std::invalid_argument("more than one scene file: " + argument);
         }
     }
-    CheckConsistent(options);
+    CheckConsistent(options, qualityGiven);
     return options;
 }
 
@@ -135,6 +174,14 @@ options:
       --no-limit        render even when the run is estimated to need more than 4 GiB
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
                         beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
+      --quality N       lossy quality of the animation, 0..100 (default 80); lossy WebP
+                        softens fine grain: see it exactly in --frames PNGs or --lossless
+      --lossless        encode the animation without loss (exact, larger files)
+      --draft           a fast, small preview: the animation at half size, quickest encoding
+      --stills          write only the --frames PNGs (and the scene's frames), no animation
+      --threads N       encode on N threads, 1..64 (default: one per processor core); the
+                        animation is the same whatever N
+      --print-script    print the scene's timeline as game script lines, render nothing
       --seed N          start the plug-ins' random numbers from N (0..4294967295), so that
                         every run draws the same frames; replaces the scene's seed line
       --plugin-dir DIR  where the plug-ins are (default: the directory of fxpreview)

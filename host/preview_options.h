@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "animation_settings.h"
 #include "window_keys.h"
 
 namespace fxhost {
@@ -20,15 +21,19 @@ struct PreviewOptions {
     bool noLimit = false;            // --no-limit: no memory budget
     std::optional<uint32_t> seed;    // --seed N; replaces the scene's seed line
     bool help = false;
-    bool window = false;       // --window
-    int32_t closeAtTick = -1;  // --ticks N, with --window
-    std::string snapshotPath;  // --snapshot FILE, with --window
-    std::vector<KeyCue> keys;  // --keys SCRIPT, with --window
+    bool window = false;          // --window
+    int32_t closeAtTick = -1;     // --ticks N, with --window
+    std::string snapshotPath;     // --snapshot FILE, with --window
+    std::vector<KeyCue> keys;     // --keys SCRIPT, with --window
+    bool stills = false;          // --stills: the PNG frames only, no animation
+    bool printScript = false;     // --print-script: the timeline as game script lines
+    AnimationSettings animation;  // --quality, --lossless, --draft, --threads
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message
-// for the user on an unknown option, a missing value, a bad frame list or an --output that
-// does not end in .webp. SCENE "-" reads the scene from standard input.
+// for the user on an unknown option, a missing or bad value, a bad frame list, an --output
+// that does not end in .webp, or options that exclude each other. SCENE "-" reads the scene
+// from standard input.
 PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments);
 
 // The --help text.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "message_text.h"
 
@@ -33,6 +34,19 @@ std::string TakeWord(std::string& rest) {
     std::string word = rest.substr(0, end);
     rest = end == std::string::npos ? "" : Trim(rest.substr(end));
     return word;
+}
+
+// A leading "stretch", "fit" or "fill" word, taken off the text; stretch when there is none.
+PictureFit TakeFit(std::string& text) {
+    static constexpr std::pair<const char*, PictureFit> kFits[] = {
+        {"stretch", PictureFit::stretch}, {"fit", PictureFit::fit}, {"fill", PictureFit::fill}};
+    const std::string first = text.substr(0, text.find_first_of(" \t"));
+    for (const auto& [word, fit] : kFits) {
+        if (first != word) continue;
+        TakeWord(text);
+        return fit;
+    }
+    return PictureFit::stretch;
 }
 
 bool ParseInt(const std::string& text, int32_t& value) {
@@ -109,6 +123,7 @@ private:
     }
 
     void Background() {
+        scene_.backgroundFit = TakeFit(rest_);
         scene_.background = Rest("background picture");
         scene_.backgroundLine = line_;
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "picture_scaling.h"
+
 namespace fxhost {
 
 // A fault in a scene or in what it names, with "file:line: " in front of the message.
@@ -48,6 +50,7 @@ struct Scene {
     int32_t height = 0;
     int screenLine = 0;
     std::string background;  // a picture, "#rrggbb", or empty for black
+    PictureFit backgroundFit = PictureFit::stretch;
     int backgroundLine = 0;
     std::vector<SpriteLine> sprites;
     std::vector<PluginLine> plugins;  // in the order they run on each tick

@@ -4,6 +4,7 @@
 
 #include "builtin_art.h"
 #include "picture_paths.h"
+#include "picture_scaling.h"
 
 namespace fxhost {
 
@@ -56,8 +57,9 @@ Frame LoadBackground(const Scene& scene, Warnings* warnings) {
     Frame frame;
     const std::string& name = scene.background.empty() ? "#000000" : scene.background;
     if (FlatBackground(name, scene.width, scene.height, frame)) return frame;
-    return ToFrame(LoadScenePicture(scene, name, 1, scene.backgroundLine, warnings), scene.width,
-                   scene.height);
+    const RgbaImage picture = LoadScenePicture(scene, name, 1, scene.backgroundLine, warnings);
+    return ToFrame(FitToScreen(picture, scene.width, scene.height, scene.backgroundFit),
+                   scene.width, scene.height);
 }
 
 void AddSceneSprite(const Scene& scene, const SpriteLine& sprite, HostState& host) {

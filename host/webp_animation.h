@@ -1,27 +1,45 @@
-// Encodes frames into an animated WebP in memory, through libwebp's animation encoder. Builds
-// without libwebp (the Windows build) link webp_animation_absent.cpp instead.
+// Encodes frames into an animated WebP in memory. Each frame is encoded on its own, on a pool
+// of threads, as a still WebP holding only what changed since the frame before (unchanged
+// blocks transparent, blended over the previous frame); an unchanged frame lengthens the one
+// before it. The frames are then put together in order, so the bytes depend on the frames and
+// the settings only, never on the number of threads. Builds without libwebp (the Windows
+// build) link webp_animation_absent.cpp instead.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "animation_settings.h"
 #include "image_io.h"
+#include "pixel_rect.h"
 
 namespace fxhost {
+
+// A frame of the animation once encoded, as a still WebP file to be shown at an offset. An
+// unchanged frame has no picture of its own.
+struct EncodedFrame {
+    std::vector<uint8_t> still;
+    PixelRect area;
+    bool blend = false;
+    bool unchanged = false;
+};
 
 class WebpAnimation {
 public:
     // False in a build without a WebP encoder; no animation is made there.
     static bool Available();
 
-    // An animation of frames of the given size, shown at the given rate.
-    WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond);
+    // An animation of frames of the given size, shown at the given rate; a draft animation
+    // is half that size.
+    WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
+                  const AnimationSettings& settings = {});
     ~WebpAnimation();
     WebpAnimation(const WebpAnimation&) = delete;
     WebpAnimation& operator=(const WebpAnimation&) = delete;
 
-    // Adds the next frame; false when the encoder refused it.
+    // Queues the next frame for encoding; waits while every thread is busy. False when the
+    // frame has another size or an earlier frame failed to encode.
     bool Add(const Frame& frame);
 
     // The file contents once every frame is added; empty on failure.
@@ -30,7 +48,13 @@ public:
     int32_t frameCount() const { return frames_; }
 
 private:
+    struct StoredFrame {
+        const EncodedFrame* frame;
+        int duration;  // milliseconds
+    };
+
     int TimestampOf(int32_t frame) const;
+    std::vector<StoredFrame> StoredFrames() const;
 
     struct Encoder;
     std::unique_ptr<Encoder> encoder_;
@@ -39,5 +63,10 @@ private:
     int32_t rate_;
     int32_t frames_ = 0;
 };
+
+// The threads an animation of frames of the given size is encoded on: the requested number
+// (0: one per processor core), fewer where the frames in flight would take too much memory,
+// at least 1.
+int32_t EncodingThreads(int32_t requested, int32_t width, int32_t height);
 
 }  // namespace fxhost

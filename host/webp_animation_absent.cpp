@@ -10,7 +10,8 @@ bool WebpAnimation::Available() {
     return false;
 }
 
-WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond)
+WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
+                             const AnimationSettings&)
     : width_(width), height_(height), rate_(framesPerSecond) {}
 
 WebpAnimation::~WebpAnimation() = default;

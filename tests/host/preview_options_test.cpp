@@ -21,6 +21,24 @@ TEST(PreviewOptions, ReadsEveryOption) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(PreviewOptions, ReadsTheAnimationAndOutputChoices) {
+    const PreviewOptions defaults = ParsePreviewOptions({"my.scene"});
+    EXPECT_EQ(defaults.animation.quality, 80);
+    EXPECT_FALSE(defaults.animation.lossless || defaults.animation.draft || defaults.stills ||
+                 defaults.printScript);
+    EXPECT_EQ(defaults.animation.threads, 0);
+
+    const PreviewOptions o = ParsePreviewOptions(
+        {"my.scene", "--quality", "0", "--draft", "--threads", "3", "--stills", "--print-script"});
+    EXPECT_EQ(o.animation.quality, 0);
+    EXPECT_TRUE(o.animation.draft);
+    EXPECT_EQ(o.animation.threads, 3);
+    EXPECT_TRUE(o.stills);
+    EXPECT_TRUE(o.printScript);
+    EXPECT_TRUE(ParsePreviewOptions({"--lossless", "--draft"}).animation.lossless);
+    EXPECT_EQ(ParsePreviewOptions({"--quality", "100"}).animation.quality, 100);
+}
+
 TEST(PreviewOptions, SeedTakesTheWholeUnsignedRange) {
     EXPECT_FALSE(ParsePreviewOptions({"a.scene"}).seed.has_value());
     EXPECT_EQ(ParsePreviewOptions({"a.scene", "--seed", "0"}).seed, 0u);
@@ -61,6 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"a.scene", "--seed", "12ab"}, "--seed takes a number"},
                       BadLine{{"-o", "x.webp"}, "--output needs a scene file"},
                       BadLine{{"a.scene", "--builtin", "agedfilm"}, "not both"},
+                      BadLine{{"--quality", "101"}, "--quality takes a number 0..100"},
+                      BadLine{{"--quality", "-1"}, "--quality takes a number 0..100"},
+                      BadLine{{"--quality", "8x"}, "not '8x'"},
+                      BadLine{{"--quality"}, "--quality needs a value"},
+                      BadLine{{"--quality", "90", "--lossless"}, "not both"},
+                      BadLine{{"--threads", "0"}, "--threads takes a number 1..64"},
+                      BadLine{{"--threads", "65"}, "--threads takes a number 1..64"},
                       BadLine{{"a.scene", "-o", "a.gif"}, "-o 'a.gif' must end in .webp"},
                       BadLine{{"a.scene", "--output", "webp"}, "must end in .webp"}));
 

@@ -109,6 +109,116 @@ TEST_F(PreviewRun, RefusesOutputsItCannotWrite) {
     EXPECT_FALSE(hosttest::FileExists(dir.File("out")));
 }
 
+// Every frame of the animation as decoded, RGBA, with the time it ends at.
+std::vector<std::pair<std::vector<uint8_t>, int>> DecodedFrames(const std::vector<uint8_t>& webp) {
+    std::vector<std::pair<std::vector<uint8_t>, int>> frames;
+    const WebPData data{webp.data(), webp.size()};
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, nullptr);
+    if (!decoder) return frames;
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    uint8_t* pixels = nullptr;
+    int end = 0;
+    while (WebPAnimDecoderGetNext(decoder, &pixels, &end)) {
+        frames.emplace_back(std::vector<uint8_t>(pixels, pixels + size_t{info.canvas_width} *
+                                                                      info.canvas_height * 4),
+                            end);
+    }
+    WebPAnimDecoderDelete(decoder);
+    return frames;
+}
+
+std::vector<uint8_t> PngPixels(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!png) return {};
+    std::vector<uint8_t> pixels(png, png + size_t(w) * h * 4);
+    stbi_image_free(png);
+    return pixels;
+}
+
+// Film grain changes every frame: the lossless animation shows each one exactly as the PNG
+// of its tick does.
+TEST_F(PreviewRun, LosslessFramesAreExactlyThePngFrames) {
+    PreviewRequest request = Request();
+    request.animation.lossless = true;
+    request.animation.threads = 3;
+    request.pngFrames = {0, 3, 5};
+    RenderPreview(ParseScene(SceneText("plugin agedfilm 0\n", "at 0 agedfilm s,1,8,6,0,0,1\n"),
+                             dir.File("run.scene")),
+                  request, nullptr);
+    const auto frames = DecodedFrames(ReadBytes(dir.File("out/run.webp")));
+    ASSERT_EQ(frames.size(), 6u);
+    for (const int tick : {0, 3, 5}) {
+        const std::vector<uint8_t> png =
+            PngPixels(fxhost::PngFramePath(dir.File("out/run.webp"), tick));
+        ASSERT_FALSE(png.empty());
+        EXPECT_EQ(frames[size_t(tick)].first, png) << "tick " << tick;
+        EXPECT_EQ(frames[size_t(tick)].second, 100 * (tick + 1));
+    }
+    EXPECT_NE(frames[3].first, frames[5].first);
+}
+
+// Both plug-ins from a fixed seed draw the same frames on every run, so the file's bytes must
+// not depend on how many threads encoded it.
+TEST_F(PreviewRun, TheFileIsTheSameWhateverTheThreadCount) {
+    const auto scene = ParseScene(
+        SceneText("plugin agedfilm 0\nplugin fallpetal\nseed 7\nsprite 1 2 builtin:petal-small\n",
+                  "at 0 agedfilm s,1,8,6,150,300,1\nat 0 fallpetal i,1,2,1,2,1,2\n"
+                  "at 0 fallpetal s,1,2,1,4,3\nat 0 fallpetal f\n"),
+        dir.File("run.scene"));
+    std::vector<std::vector<uint8_t>> files;
+    for (const int32_t threads : {1, 2, 5}) {
+        PreviewRequest request = Request();
+        request.animation.threads = threads;
+        RenderPreview(scene, request, nullptr);
+        files.push_back(ReadBytes(dir.File("out/run.webp")));
+    }
+    ASSERT_FALSE(files[0].empty());
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(files[2], files[0]);
+}
+
+TEST_F(PreviewRun, DraftIsHalfSizeWithFullSizePngs) {
+    PreviewRequest request = Request();
+    request.animation.draft = true;
+    request.pngFrames = {1};
+    RenderPreview(ParseScene(SceneText("plugin agedfilm 0\n"), dir.File("run.scene")), request,
+                  nullptr);
+    EXPECT_EQ(AnimationLength(ReadBytes(dir.File("out/run.webp"))), (std::pair{20, 600}));
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info(dir.File("out/run-0001.png").c_str(), &w, &h, &n));
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+}
+
+TEST_F(PreviewRun, StillsWriteOnlyThePngFrames) {
+    hosttest::WriteText(dir.File("keep.webp"), "old");
+    PreviewRequest request = Request();
+    request.output = dir.File("keep.webp");
+    request.stills = true;
+    request.pngFrames = {1};
+    const auto scene =
+        ParseScene(SceneText("plugin agedfilm 0\n", "frames 4\n"), dir.File("run.scene"));
+    const auto summary = RenderPreview(scene, request, nullptr);
+    EXPECT_THAT(summary.written,
+                ::testing::ElementsAre(dir.File("keep-0001.png"), dir.File("keep-0004.png")));
+    EXPECT_FALSE(PngPixels(dir.File("keep-0004.png")).empty());
+    EXPECT_EQ(ReadBytes(dir.File("keep.webp")), std::vector<uint8_t>({'o', 'l', 'd'}));
+}
+
+TEST_F(PreviewRun, StillsWithoutFramesAreRefusedBeforeRendering) {
+    PreviewRequest request = Request();
+    request.stills = true;
+    EXPECT_THAT(
+        [&] {
+            RenderPreview(ParseScene(SceneText("plugin agedfilm 0\n"), dir.File("run.scene")),
+                          request, nullptr);
+        },
+        ::testing::ThrowsMessage<std::invalid_argument>(::testing::HasSubstr("--frames")));
+    EXPECT_FALSE(hosttest::FileExists(dir.File("out")));
+}
+
 // A petal picture that cannot be loaded renders without it, as the game would, but every such
 // warning names the scene, the line of the at command, the tick and the path as opened.
 TEST_F(PreviewRun, PetalPicturesThatCannotBeLoadedAreWarnedOf) {

@@ -195,6 +195,46 @@ TEST(SceneParser, ReadingAMissingFileNamesIt) {
                 ::testing::ThrowsMessage<SceneError>(HasSubstr(dir.File("none.scene"))));
 }
 
+TEST(SceneParser, BackgroundsAreStretchedUnlessFittedOrFilled) {
+    const struct {
+        const char* line;
+        fxhost::PictureFit fit;
+        const char* picture;
+    } cases[] = {
+        {"background sky.png", fxhost::PictureFit::stretch, "sky.png"},
+        {"background fit my sky.png", fxhost::PictureFit::fit, "my sky.png"},
+        {"background fill  sky.png", fxhost::PictureFit::fill, "sky.png"},
+        {"background stretch fit", fxhost::PictureFit::stretch, "fit"},
+        {"background fitting.png", fxhost::PictureFit::stretch, "fitting.png"},
+    };
+    for (const auto& c : cases) {
+        const Scene scene = ParseScene(WithHead(c.line), "s.scene");
+        EXPECT_EQ(scene.backgroundFit, c.fit) << c.line;
+        EXPECT_EQ(scene.background, c.picture) << c.line;
+    }
+    EXPECT_THROW(ParseScene(WithHead("background fill\n"), "s.scene"), SceneError);
+}
+
+// A wide picture fitted to the 64 x 48 screen: 64 x 16 in the middle, black above and below.
+TEST(StageBackground, FittedBetweenBlackBars) {
+    hosttest::ScratchDirectory dir;
+    hosttest::WriteImage(dir.File("wide.png"),
+                         hosttest::MakeImage(8, 2, [](int, int) { return 0xFFFFFFFFu; }));
+    const Scene scene = ParseScene(WithHead("background fit wide.png\n"), dir.File("s.scene"));
+    fxhost::HostState& host = fxhost::ActiveHost();
+    fxhost::Stage stage = fxhost::SetUpStage(scene, hosttest::PluginDirectory(), host);
+    const fxhost::Frame background = stage.background;
+    fxhost::TearDownStage(stage, host);
+    const auto rowOf = [&](int32_t y) {  // from the top; the frame is stored bottom-up
+        const auto start = background.bgr.begin() + (47 - y) * 64 * 3;
+        return std::vector<uint8_t>(start, start + 64 * 3);
+    };
+    EXPECT_EQ(rowOf(15), std::vector<uint8_t>(64 * 3, 0));
+    EXPECT_EQ(rowOf(16), std::vector<uint8_t>(64 * 3, 255));
+    EXPECT_EQ(rowOf(31), std::vector<uint8_t>(64 * 3, 255));
+    EXPECT_EQ(rowOf(32), std::vector<uint8_t>(64 * 3, 0));
+}
+
 // Faults found when the stage is set up still point at the scene line that named the thing.
 class StageFaults : public ::testing::Test {
 protected:

@@ -1,0 +1,192 @@
+// The threaded animation encoder: the same bytes whatever the number of threads, and an
+// animation that decodes back to the frames it was given, at the right times.
+#include "webp_animation.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <webp/demux.h>
+
+#include <cstdlib>
+
+namespace {
+
+using fxhost::AnimationSettings;
+using fxhost::Frame;
+using fxhost::RgbaImage;
+using fxhost::WebpAnimation;
+
+struct DecodedFrame {
+    std::vector<uint8_t> rgba;
+    int endMs = 0;  // when the frame stops being shown
+};
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    uint32_t storedFrames = 0;
+    std::vector<DecodedFrame> frames;
+};
+
+// Decodes the animation through libwebp's demuxer; no frames when it is invalid.
+Decoded Decode(const std::vector<uint8_t>& webp) {
+    Decoded decoded;
+    const WebPData data{webp.data(), webp.size()};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    if (!decoder) return decoded;
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    decoded.width = static_cast<int>(info.canvas_width);
+    decoded.height = static_cast<int>(info.canvas_height);
+    decoded.storedFrames = info.frame_count;
+    const size_t bytes = size_t{info.canvas_width} * info.canvas_height * 4;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        uint8_t* pixels = nullptr;
+        int timestamp = 0;
+        if (!WebPAnimDecoderGetNext(decoder, &pixels, &timestamp)) break;
+        decoded.frames.push_back({std::vector<uint8_t>(pixels, pixels + bytes), timestamp});
+    }
+    WebPAnimDecoderDelete(decoder);
+    return decoded;
+}
+
+// Frames of a small odd-sized screen: a smooth gradient with a square that slides and a pixel
+// that flips, and a pause of three identical frames in the middle, so that every kind of
+// frame occurs (the first, changes, no change).
+std::vector<Frame> TestFrames(int32_t width, int32_t height, int count) {
+    Frame frame{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* p = &frame.bgr[(size_t(y) * width + x) * 3];
+            p[0] = static_cast<uint8_t>(6 * x), p[1] = static_cast<uint8_t>(10 * y), p[2] = 128;
+        }
+    }
+    std::vector<Frame> frames;
+    for (int i = 0; i < count; ++i) {
+        const bool paused = i >= 4 && i < 7;
+        for (int32_t y = 0; !paused && y < 6; ++y) {
+            for (int32_t x = 0; x < 6; ++x) {
+                uint8_t* p =
+                    &frame.bgr[((size_t(y + i) * width + x + 2 * i) * 3) % frame.bgr.size()];
+                p[0] = 255, p[1] = 0, p[2] = static_cast<uint8_t>(20 * i);
+            }
+        }
+        if (!paused) frame.bgr[size_t(i) * 97 % frame.bgr.size()] ^= 0x55;
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+std::vector<uint8_t> Encode(const std::vector<Frame>& frames, int32_t rate,
+                            const AnimationSettings& settings) {
+    WebpAnimation animation(frames.front().width, frames.front().height, rate, settings);
+    for (const Frame& frame : frames) EXPECT_TRUE(animation.Add(frame));
+    return animation.Finish();
+}
+
+AnimationSettings WithThreads(AnimationSettings settings, int32_t threads) {
+    settings.threads = threads;
+    return settings;
+}
+
+double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+    return sum / double(a.size());
+}
+
+struct Setting {
+    const char* name;
+    AnimationSettings settings;
+};
+
+class EverySetting : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(EverySetting, GivesTheSameBytesWhateverTheThreadCount) {
+    const std::vector<Frame> frames = TestFrames(37, 23, 12);
+    const std::vector<uint8_t> single = Encode(frames, 10, WithThreads(GetParam().settings, 1));
+    ASSERT_FALSE(single.empty());
+    for (const int32_t threads : {2, 3, 8}) {
+        EXPECT_EQ(Encode(frames, 10, WithThreads(GetParam().settings, threads)), single)
+            << threads << " threads";
+    }
+}
+
+TEST_P(EverySetting, DecodesToEveryTickAtItsTime) {
+    const std::vector<Frame> frames = TestFrames(37, 23, 12);
+    const Decoded decoded = Decode(Encode(frames, 10, WithThreads(GetParam().settings, 4)));
+    const bool draft = GetParam().settings.draft;
+    EXPECT_EQ(decoded.width, draft ? 19 : 37);
+    EXPECT_EQ(decoded.height, draft ? 12 : 23);
+    // The three paused ticks lengthen the frame before them.
+    EXPECT_EQ(decoded.storedFrames, 9u);
+    ASSERT_EQ(decoded.frames.size(), 9u);
+    EXPECT_EQ(decoded.frames[3].endMs, 700);
+    EXPECT_EQ(decoded.frames.back().endMs, 1200);
+    if (draft) return;
+    const std::vector<int> ticks = {0, 1, 2, 3, 7, 8, 9, 10, 11};
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        const std::vector<uint8_t> expected = fxhost::ToRgba(frames[size_t(ticks[i])]).pixels;
+        const double difference = MeanDifference(decoded.frames[i].rgba, expected);
+        if (GetParam().settings.lossless) {
+            EXPECT_EQ(difference, 0) << "tick " << ticks[i];
+            continue;
+        }
+        EXPECT_LT(difference, GetParam().settings.quality >= 50 ? 8 : 12)
+            << "tick " << ticks[i] << ": lossy, but near";
+        if (i == 0) continue;
+        const auto earlier = fxhost::ToRgba(frames[size_t(ticks[i - 1])]).pixels;
+        EXPECT_LT(difference, MeanDifference(decoded.frames[i].rgba, earlier))
+            << "tick " << ticks[i] << " is nearer to its own frame than to the one before";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EverySetting,
+                         ::testing::Values(Setting{"Default", {}},
+                                           Setting{"Lossless", {80, true, false, 0}},
+                                           Setting{"Quality5", {5, false, false, 0}},
+                                           Setting{"Draft", {80, false, true, 0}},
+                                           Setting{"DraftLossless", {80, true, true, 0}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(WebpAnimation, HigherQualityKeepsFineDetailCloser) {
+    const std::vector<Frame> frames = TestFrames(37, 23, 2);
+    const auto error = [&](int32_t quality) {
+        const Decoded decoded = Decode(Encode(frames, 10, {quality, false, false, 1}));
+        return MeanDifference(decoded.frames.at(0).rgba, fxhost::ToRgba(frames[0]).pixels);
+    };
+    EXPECT_LT(error(95), error(10));
+}
+
+// A picture that never changes stays an animation of the scene's length; a frame longer than
+// a WebP frame can last (about 4.6 hours) is shown in several frames of the same picture.
+TEST(WebpAnimation, AStillSceneKeepsItsLength) {
+    for (const int ticks : {1, 3, 40000}) {
+        const Frame still{2, 2, std::vector<uint8_t>(12, 7)};
+        WebpAnimation animation(2, 2, 1, {80, true, false, 1});
+        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(animation.Add(still));
+        const Decoded decoded = Decode(animation.Finish());
+        ASSERT_GE(decoded.frames.size(), ticks < 40000 ? 2u : 4u) << ticks << " ticks";
+        EXPECT_EQ(decoded.frames.back().endMs, ticks * 1000) << ticks << " ticks";
+        for (const DecodedFrame& frame : decoded.frames) {
+            EXPECT_EQ(frame.rgba, fxhost::ToRgba(still).pixels);
+        }
+    }
+}
+
+TEST(WebpAnimation, RefusesAFrameOfAnotherSize) {
+    WebpAnimation animation(4, 4, 10);
+    EXPECT_FALSE(animation.Add(Frame{4, 2, std::vector<uint8_t>(24)}));
+    EXPECT_TRUE(animation.Finish().empty());
+}
+
+TEST(EncodingThreads, AsRequestedWithinTheMemoryForFramesInFlight) {
+    EXPECT_EQ(fxhost::EncodingThreads(3, 640, 480), 3);
+    EXPECT_EQ(fxhost::EncodingThreads(64, 1920, 1080), 27);
+    EXPECT_EQ(fxhost::EncodingThreads(8, 8192, 8192), 1);
+    EXPECT_GE(fxhost::EncodingThreads(0, 64, 64), 1);
+}
+
+}  // namespace
