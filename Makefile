@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS := $(addprefix build/fuzz/bin/fuzz_,fallpetal agedfilm)
 
-.PHONY: all build test demo bench fuzz bootstrap clean $(addprefix build-,$(PRESETS))
+.PHONY: all build test demo bench fuzz bootstrap clean web web-modules studio test-web bench-web $(addprefix build-,$(PRESETS))
 
 all: build dist
 
@@ -46,6 +46,30 @@ bench: build-native build-win32 build-wasm
 	@scripts/run-under-wine $(CURDIR)/build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
 	@echo "== draw_timing (WebAssembly build under Node.js against the native build)"
 	@bench/wasm-ratio build/native/bin/draw_timing build/wasm/bin/draw_timing.js
+
+# The effect studio: dist/web/studio.html, one self-contained page (both plug-in modules and
+# the scripts inlined) that works from a file address; `make studio` serves dist/web on
+# 127.0.0.1 only, port STUDIO_PORT. The browser tests drive Debian's Chromium.
+STUDIO_PORT ?= 8000
+web-modules: bootstrap
+	@cmake --preset wasm >/dev/null
+	@cmake --build --preset wasm -j $(JOBS) --target fallpetal_single agedfilm_single
+
+web: web-modules
+	@node web/build.mjs
+
+studio: web
+	@echo "studio: http://127.0.0.1:$(STUDIO_PORT)/studio.html (Ctrl+C stops it)"
+	@cd dist/web && python3 -m http.server --bind 127.0.0.1 $(STUDIO_PORT)
+
+test-web: web build-native
+	@echo "== tests: studio page (Chromium)"
+	@cd web && node --test --test-concurrency=2 test/
+
+test: test-web
+
+bench-web: web
+	@node web/bench/bench-studio.mjs
 
 # Renders the built-in scenes of both effects: out/fallpetal.webp and out/agedfilm.webp.
 demo: all

@@ -28,8 +28,9 @@ inline constexpr int kGrainEntries = 256;
 inline constexpr int kFlickerSteps = 8;
 // The grain of 256 pixels byte per channel, twice over: a run from any start reads 768 on.
 inline constexpr int kGrainRunBytes = 2 * 3 * kGrainEntries;
-// The grain run is kept at every 16-byte alignment a run can start at.
-inline constexpr int kGrainRunAlignments = 16;
+// The grain run is kept at every 32-byte alignment a run can start at, so that no AVX2 load
+// of it straddles a cache line.
+inline constexpr int kGrainRunAlignments = 32;
 
 struct FilmState;
 // The ghost pass a paint runs: the scalar reference or a vector pass proven equal to it.
@@ -66,7 +67,7 @@ struct FilmState {
     GhostPassRoutine ghostPass;
     // This paint's FrameGrain per channel byte for the vector passes, g >> 1 and g & 1; copy s
     // starts s bytes into the run, so that a run starting anywhere reads one of them in
-    // 16-byte aligned vectors, wherever the record itself lies.
+    // 32-byte aligned vectors, wherever the record itself lies.
     int8_t halfGrain[kGrainRunAlignments][kGrainRunBytes];
     uint8_t oddGrain[kGrainRunAlignments][kGrainRunBytes];
 };

@@ -14,7 +14,7 @@ namespace {
 inline constexpr size_t kGrainPeriodBytes = 3 * kGrainEntries;  // 256 pixels of 3 channels
 inline constexpr size_t kAlignments = kGrainRunAlignments;
 
-// Where position `grain` of the run lies 16-byte aligned: copy s holds the run from position
+// Where position `grain` of the run lies 32-byte aligned: copy s holds the run from position
 // s on, and the run repeats every 768 bytes, so position grain is at (grain - s) mod 768 in
 // it; s is chosen from the copies' address so that this place is aligned.
 template <typename Byte>

@@ -8,7 +8,7 @@ namespace agedfilm {
 
 // Lays this paint's FrameGrain out byte per channel, as halfGrain and oddGrain, twice over,
 // so that a run starting at any grain index reads up to 256 pixels of it contiguously, and
-// at each of the 16 alignments, so that it reads it in aligned vectors.
+// at each of the 32 alignments, so that it reads it in aligned vectors.
 void LayOutGrainRun(FilmState& state);
 
 // The whole pass with SSE2 kernels; lays out the grain run first.

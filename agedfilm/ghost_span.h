@@ -17,7 +17,7 @@ namespace agedfilm {
 // bytes it rewrote; the caller finishes the rest. Partners lie at pixels + partnerOffset
 // (0 or more). The grain repeats every kGrainSpanPeriod bytes: byte k takes halfGrain[k mod
 // kGrainSpanPeriod] and oddGrain[k mod kGrainSpanPeriod], so a span of any length reads at
-// most kGrainSpanPeriod bytes of each; both are 16-byte aligned. Nothing outside the span,
+// most kGrainSpanPeriod bytes of each; both are 32-byte aligned. Nothing outside the span,
 // its partners and that much grain is read or written (but lines ahead of the partners may
 // be prefetched).
 inline constexpr size_t kGrainSpanPeriod = 768;  // 256 pixels of 3 channels

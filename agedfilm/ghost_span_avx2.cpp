@@ -31,7 +31,7 @@ __m256i Load32(const void* at) {
     return value;
 }
 
-// Grain vectors are only 16-byte aligned: the arithmetic reads them unaligned.
+// Grain vectors are 32-byte aligned: no load of them straddles a cache line.
 __m256i LoadGrain32(const void* at) {
     return _mm256_loadu_si256(static_cast<const __m256i*>(at));
 }

@@ -1,7 +1,9 @@
 // The film benchmarks for the 32-bit Windows build, run under Wine: Google Benchmark is not
 // built for MinGW, so this small harness times the same cases (film_cases.h) the same way:
-// every case sampled in turn, round after round, each sample long enough to time well; the
-// median sample of each case is printed as a multiple of its baseline's median.
+// every case sampled in turn, in a new random order each round (as Google Benchmark's random
+// interleaving does, so that no case always follows the same one), each sample long enough
+// to time well; the median sample of each case is printed as a multiple of its baseline's
+// median.
 // Before timing, every vector pass is checked against the scalar one on a full frame.
 //   film_bench_win32 [FILTER]   times only the cases whose name contains FILTER (and their
 //                               baselines)
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "bench_host.h"
@@ -149,8 +152,13 @@ int main(int argc, char** argv) {
         timed.iterations = Calibrate(timed.run);
         cases.push_back(std::move(timed));
     }
+    std::vector<Timed*> order;
+    for (Timed& c : cases) order.push_back(&c);
+    std::mt19937 shuffle(14);  // fixed: every run samples in the same sequence of orders
     for (int round = 0; round < kRounds; ++round) {
-        for (Timed& c : cases) c.samples.push_back(SecondsFor(c.run, c.iterations) / c.iterations);
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (Timed* c : order)
+            c->samples.push_back(SecondsFor(c->run, c->iterations) / c->iterations);
     }
     std::printf("%d rounds, medians of per-iteration time\n", kRounds);
     PrintRatios(cases);

@@ -74,8 +74,9 @@ std::function<void()> PrepareMemcpy(FrameSize size) {
 }
 
 std::function<void()> PrepareGhostPass(FrameSize size, int32_t level,
-                                       agedfilm::GhostPassRoutine pass) {
-    auto setup = std::make_shared<FilmSetup>(size, level, pass, std::make_shared<Frame>(size));
+                                       agedfilm::GhostPassRoutine pass, size_t misalignment = 0) {
+    auto frame = std::make_shared<Frame>(size, misalignment);
+    auto setup = std::make_shared<FilmSetup>(size, level, pass, std::move(frame));
     return [setup] { setup->state.ghostPass(setup->state, setup->frame->data()); };
 }
 
@@ -161,10 +162,17 @@ std::vector<FilmCase> FilmCases() {
                 const agedfilm::GhostPassVariant variant = variants[v];
                 const bool isPicked = variant.pass == picked;
                 const std::string drawName = CaseName("Draw", size, level, variant.name);
+                const std::string passName = CaseName("GhostPass", size, level, variant.name);
                 if (isPicked) pickedDraw = drawName;
-                cases.push_back({CaseName("GhostPass", size, level, variant.name), memcpyName,
-                                 fullHd && isPicked ? kGhostPassLimit : 0,
+                cases.push_back({passName, memcpyName, fullHd && isPicked ? kGhostPassLimit : 0,
                                  [=] { return PrepareGhostPass(size, level, variant.pass); }, ""});
+                // What a frame 16 bytes past a cache line costs, as a heap block can start.
+                if (fullHd && isPicked && level == 3) {
+                    cases.push_back(
+                        {passName + "/offset16", memcpyName, 0,
+                         [=] { return PrepareGhostPass(size, level, variant.pass, 16); },
+                         passName});
+                }
                 cases.push_back({drawName, memcpyName, fullHd && isPicked ? kDrawLimit : 0,
                                  [=] {
                                      auto frame =

@@ -100,7 +100,7 @@ void RegisterDraw(const std::string& name, bench::FrameSize size, Pictures pictu
     const fallpetal::BlitKernels chosen = blits ? *blits : fallpetal::BlitKernels{};
     benchmark::RegisterBenchmark(name.c_str(), [size, pictures, chosen](benchmark::State& st) {
         auto setup = std::make_unique<PetalSetup>(size, pictures);
-        if (chosen.key != nullptr) setup->state.blits = chosen;
+        if (chosen.name != nullptr) setup->state.blits = chosen;
         bench::Frame frame(size);
         const DrawRect screen{0, 0, size.width, size.height};
         for (auto _ : st) {

@@ -3,14 +3,13 @@
 // there and is not built.
 #include "blit_select.h"
 #include "blits_sse2.h"
-#include "petal_drawing.h"
 
 namespace fallpetal {
 
 int AvailableBlits(BlitKernels (&variants)[kMaxBlitVariants]) {
     int count = 0;
-    variants[count++] = {"plain", KeyBlit, AddBlit, nullptr, nullptr};
-    variants[count++] = {"sse2", KeyBlitSse2, AddBlitSse2, PackedKeyBlitSse2, PackedAddBlitSse2};
+    variants[count++] = {"plain", nullptr, nullptr};
+    variants[count++] = {"sse2", PackedKeyBlitSse2, PackedAddBlitSse2};
     return count;
 }
 

@@ -3,18 +3,16 @@
 #include "blit_select.h"
 #include "blits_avx2.h"
 #include "blits_sse2.h"
-#include "petal_drawing.h"
 
 namespace fallpetal {
 
 int AvailableBlits(BlitKernels (&variants)[kMaxBlitVariants]) {
     __builtin_cpu_init();
     int count = 0;
-    variants[count++] = {"plain", KeyBlit, AddBlit, nullptr, nullptr};
-    variants[count++] = {"sse2", KeyBlitSse2, AddBlitSse2, PackedKeyBlitSse2, PackedAddBlitSse2};
+    variants[count++] = {"plain", nullptr, nullptr};
+    variants[count++] = {"sse2", PackedKeyBlitSse2, PackedAddBlitSse2};
     if (__builtin_cpu_supports("avx2")) {
-        variants[count++] = {"avx2", KeyBlitAvx2, AddBlitAvx2, PackedKeyBlitAvx2,
-                             PackedAddBlitAvx2};
+        variants[count++] = {"avx2", PackedKeyBlitAvx2, PackedAddBlitAvx2};
     }
     return count;
 }

@@ -1,6 +1,6 @@
-// KeyBlit and AddBlit eight pixels at a time with AVX2, for processors that have it: the same
-// bytes as the plain blits, proven equal to them by their test. Built for AVX2 alone and run
-// only where the processor has it.
+// KeyBlit and AddBlit over a PackedPicture 32 bytes at a time with AVX2, for processors that
+// have it: the same bytes as the plain blits over the PetalImage, proven equal to them by
+// their test. Built for AVX2 alone and run only where the processor has it.
 #pragma once
 
 #include <cstddef>
@@ -8,13 +8,6 @@
 
 namespace fallpetal {
 
-void KeyBlitAvx2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
-                 ptrdiff_t destStride, int32_t cols, int32_t rows);
-
-void AddBlitAvx2(const uint32_t* source, ptrdiff_t sourceStride, unsigned char* dest,
-                 ptrdiff_t destStride, int32_t cols, int32_t rows);
-
-// KeyBlit and AddBlit over a PackedPicture, 32 bytes at a time.
 void PackedKeyBlitAvx2(const unsigned char* colour, const unsigned char* visible,
                        ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
                        int32_t bytes, int32_t rows);

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "platform.h"
-
 namespace fallpetal {
 
 size_t PackedBytes(int32_t width, int32_t height, PackedKind kind) {
@@ -31,35 +29,18 @@ PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t heigh
     return PackedPicture{colour, visible, 3 * width};
 }
 
-void StorePackedPictures(PetalState& state) {
-    // Summed in 64 bits, so that a 32-bit build cannot wrap the size of three large pictures.
-    uint64_t total = 0;
-    for (const PetalLayer& layer : state.layers) {
-        if (layer.image == 0) continue;
-        const auto* words = reinterpret_cast<const uint32_t*>(layer.image);
-        total += PackedBytes(layer.rowBytes / 4, layer.height, KindOf(words));
-    }
-    if (total == 0 || total > PTRDIFF_MAX) return;
-    auto* store = static_cast<unsigned char*>(platform::AllocatePages(static_cast<size_t>(total)));
-    if (store == nullptr) return;
-    state.packedStore = store;
-    state.packedStoreBytes = static_cast<size_t>(total);
+void StorePackedPictures(PetalState& state, unsigned char* place) {
     for (int32_t k = 0; k < kLayerCount; ++k) {
         const PetalLayer& layer = state.layers[k];
         if (layer.image == 0) continue;
         const auto* words = reinterpret_cast<const uint32_t*>(layer.image);
         const PackedKind kind = KindOf(words);
-        state.packed[k] = PackPetalImage(words, layer.rowBytes / 4, layer.height, kind, store);
-        store += PackedBytes(layer.rowBytes / 4, layer.height, kind);
+        state.packed[k] = PackPetalImage(words, layer.rowBytes / 4, layer.height, kind, place);
+        place += PackedBytes(layer.rowBytes / 4, layer.height, kind);
     }
 }
 
-void ReleasePackedPictures(PetalState& state) {
-    if (state.packedStore != nullptr) {
-        platform::ReleasePages(state.packedStore, state.packedStoreBytes);
-    }
-    state.packedStore = nullptr;
-    state.packedStoreBytes = 0;
+void ForgetPackedPictures(PetalState& state) {
     for (PackedPicture& picture : state.packed) picture = PackedPicture{};
     state.packedLayer = nullptr;
 }

@@ -1,4 +1,5 @@
-// PackedPictures: the PetalImages in the layout the vector blits read, made at load.
+// PackedPictures: the PetalImages in the layout the vector blits read, made at load in the
+// image store behind the PetalImages.
 #pragma once
 
 #include "petal_state.h"
@@ -23,12 +24,13 @@ size_t PackedBytes(int32_t width, int32_t height, PackedKind kind);
 PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t height, PackedKind kind,
                              unsigned char* place);
 
-// Makes every picture layer's PackedPicture in one block, after the PetalImages are stored.
-// Without the block the layers keep none, and the blits read the PetalImages.
-void StorePackedPictures(PetalState& state);
+// Makes every picture layer's PackedPicture from its PetalImage, one after another from
+// place, which holds the sum of their PackedBytes: the image store's part behind the
+// PetalImages.
+void StorePackedPictures(PetalState& state, unsigned char* place);
 
-// Gives back the block and forgets every PackedPicture.
-void ReleasePackedPictures(PetalState& state);
+// Forgets every PackedPicture; their bytes go with the image store.
+void ForgetPackedPictures(PetalState& state);
 
 // The plain packed blits over bytes bytes of each row: the last bytes of the vector ones.
 void PackedKeyBytes(const unsigned char* colour, const unsigned char* visible,

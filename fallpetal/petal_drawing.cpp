@@ -122,7 +122,7 @@ void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode*
 }
 
 void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring) {
-    if (state.target == nullptr || state.blits.key == nullptr) return;
+    if (state.target == nullptr || state.blits.name == nullptr) return;
     const RowSpan rows = BandRows(state);
     PaintLayerRows(state, layer, ring, rows.top, rows.bottom);
 }
@@ -131,7 +131,7 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
                     int64_t bottom) {
     if (bottom <= top) return;
     const bool keyed = ImageWords(layer)[0] != 0;
-    state.blit = keyed ? state.blits.key : state.blits.add;
+    state.blit = keyed ? KeyBlit : AddBlit;
     state.packedBlit = keyed ? state.blits.packedKey : state.blits.packedAdd;
     state.packedLayer = state.packedBlit != nullptr ? PackedPictureOf(state, layer) : nullptr;
     const int64_t rows = bottom - top;
@@ -154,7 +154,7 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
 }
 
 void PaintInStrips(PetalState& state, int64_t stripRows) {
-    if (state.target == nullptr || state.blits.key == nullptr || stripRows < 1) return;
+    if (state.target == nullptr || state.blits.name == nullptr || stripRows < 1) return;
     const RowSpan rows = BandRows(state);
     const bool readAhead = (rows.bottom - rows.top) * state.rowStride > kReadAheadBytes;
     for (int64_t top = rows.top; top < rows.bottom; top += stripRows) {

@@ -28,12 +28,6 @@ bool HasPixels(const DibInfo& picture) {
     return int64_t{4} * picture.width * picture.height <= kMaxImageBytes;
 }
 
-size_t ImageBytes(const DibInfo& picture) {
-    return HasPixels(picture) ? static_cast<size_t>(4) * static_cast<size_t>(picture.width) *
-                                    static_cast<size_t>(picture.height)
-                              : 0;
-}
-
 uint32_t PixelColour(const unsigned char* pixel) {
     return uint32_t{pixel[0]} | uint32_t{pixel[1]} << 8 | uint32_t{pixel[2]} << 16;
 }
@@ -74,22 +68,35 @@ void TakeFilePicture(PetalState& state, int32_t k, const DibInfo& picture, int32
     MapFrames(*layer.swingTable, layer.width, cells);
 }
 
-// Obtains one store for the pictures that have pixels and converts them into it.
+// Bytes of the picture's PetalImage and PackedPicture together; 0 without pixels. The
+// PackedPicture's kind is KindOf its first word, which is the key colour without bit 31.
+uint64_t StoredBytes(const DibInfo& picture) {
+    if (!HasPixels(picture)) return 0;
+    const PackedKind kind =
+        PixelColour(picture.pixels) != 0 ? PackedKind::keyed : PackedKind::light;
+    const uint64_t words =
+        uint64_t{4} * static_cast<uint32_t>(picture.width) * static_cast<uint32_t>(picture.height);
+    return words + PackedBytes(picture.width, picture.height, kind);
+}
+
+// Obtains one store for the pictures that have pixels and converts them into it: the
+// PetalImages one after another, then their PackedPictures.
 void StorePictures(PetalState& state, const DibInfo (&pictures)[kLayerCount]) {
-    size_t total = 0;
-    for (const DibInfo& picture : pictures) total += ImageBytes(picture);
-    if (total == 0) return;
-    auto* store = static_cast<uint32_t*>(platform::AllocatePages(total));
+    // Summed in 64 bits, so that a 32-bit build cannot wrap the size of three large pictures.
+    uint64_t total = 0;
+    for (const DibInfo& picture : pictures) total += StoredBytes(picture);
+    if (total == 0 || total > kMaxStoreBytes) return;
+    auto* store = static_cast<uint32_t*>(platform::AllocatePages(static_cast<size_t>(total)));
     if (store == nullptr) return;
     state.imageStore = store;
-    state.imageStoreBytes = total;
+    state.imageStoreBytes = static_cast<size_t>(total);
     uint32_t* place = store;
     for (int32_t k = 0; k < kLayerCount; ++k) {
         if (!HasPixels(pictures[k])) continue;
         state.layers[k].image = reinterpret_cast<intptr_t>(place);
         place = ConvertPetalImage(pictures[k], place);
     }
-    StorePackedPictures(state);
+    StorePackedPictures(state, reinterpret_cast<unsigned char*>(place));
 }
 
 }  // namespace
@@ -149,7 +156,7 @@ uint32_t* ConvertPetalImage(const DibInfo& picture, uint32_t* place) {
 int32_t ReleasePetals(PetalState& state) {
     state.maxWidth = 0;
     state.maxHeight = 0;
-    ReleasePackedPictures(state);
+    ForgetPackedPictures(state);
     if (state.imageStore != nullptr) {
         platform::ReleasePages(state.imageStore, state.imageStoreBytes);
         state.imageStore = nullptr;

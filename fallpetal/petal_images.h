@@ -9,12 +9,17 @@ namespace fallpetal {
 // words must fit 32 bits.
 inline constexpr int64_t kMaxImageBytes = INT32_MAX;
 
+// The largest image store, as for the ring storage: its size in bytes fits 31 bits, so that it
+// cannot wrap where sizes have 32 bits (the Windows build).
+inline constexpr uint64_t kMaxStoreBytes = INT32_MAX;
+
 // Loads the three layers' pictures as host sprites. Answers 0, after releasing everything,
 // when a source is not a plain number; 1 otherwise. arguments may be null (no pairs).
 int32_t LoadSpritePetals(PetalState& state, const char* arguments);
 
-// Loads the three layers' pictures from image files into one image store. Ends each file name
-// in place by writing a NUL over the comma behind it.
+// Loads the three layers' pictures from image files into one image store, which holds their
+// PetalImages and PackedPictures. Ends each file name in place by writing a NUL over the comma
+// behind it.
 void LoadFilePetals(PetalState& state, char* arguments);
 
 // Converts one loaded picture into PetalImage words at place; answers the place after them.

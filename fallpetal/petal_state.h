@@ -69,16 +69,15 @@ using PackedBlitRoutine = void (*)(const unsigned char* colour, const unsigned c
                                    ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
                                    int32_t bytes, int32_t rows);
 
-// One variant of the two blits: the plain reference or a vector version of both.
+// One variant of the two blits: the plain reference, which reads the PetalImage words with
+// KeyBlit and AddBlit, or a vector version of both over the PackedPicture.
 struct BlitKernels {
-    const char* name;
-    BlitRoutine key;              // as KeyBlit
-    BlitRoutine add;              // as AddBlit
-    PackedBlitRoutine packedKey;  // as KeyBlit, over the PackedPicture; null for the plain
-    PackedBlitRoutine packedAdd;  // as AddBlit, over the PackedPicture; null for the plain
+    const char* name;             // null until a variant is chosen
+    PackedBlitRoutine packedKey;  // as KeyBlit; null for the plain
+    PackedBlitRoutine packedAdd;  // as AddBlit; null for the plain
 };
 
-// A layer's PetalImage as the vector blits read it, made at load beside the PetalImage: row
+// A layer's PetalImage as the vector blits read it, made at load in the image store: row
 // for row, each word's colour (bits 0..23) as 3 bytes and, for a keyed picture, its
 // visibility (bit 31) as 3 bytes of 0xFF or 0, the colour then kept only where visible. The
 // planes' rows are pitch = 3 x full width bytes long.
@@ -112,16 +111,14 @@ struct PetalState {
     int32_t paused;
     int32_t halted;
     DrawPathRoutine drawPath;
-    BlitRoutine blit;
+    BlitRoutine blit;                   // KeyBlit or AddBlit for the layer being painted
     BlitKernels blits;                  // the variant this processor runs, chosen at Initialize
-    PackedBlitRoutine packedBlit;       // the packed form of blit for the layer being painted
+    PackedBlitRoutine packedBlit;       // the packed form of blit for that layer
     const PackedPicture* packedLayer;   // its PackedPicture; null: blit over the PetalImage
-    PackedPicture packed[kLayerCount];  // per layer; none where the packed store is missing
-    unsigned char* packedStore;         // the block holding the PackedPictures
-    size_t packedStoreBytes;
+    PackedPicture packed[kLayerCount];  // per layer; none while the layer has no PetalImage
     Mt19937 random;
-    // The image store holding the PetalImages, kept apart from the layers so that it is
-    // given back whichever layers point into it.
+    // The image store: the PetalImages one after another, then the PackedPictures. Kept apart
+    // from the layers so that it is given back whichever layers point into it.
     uint32_t* imageStore;
     size_t imageStoreBytes;
 };

@@ -74,6 +74,7 @@ Outcome CreateStage(PageStage& stage, HostState& host, int32_t width, int32_t he
     const std::optional<uint32_t> seed = host.seed;  // the page's seed outlives the stage
     host = HostState{};
     host.seed = seed;
+    host.pictureFiles = false;  // the page hands over every picture; there are no files here
     if (!Affordable(ScreenBytes(width, height))) {
         return Failure(FX_NO_MEMORY, "no memory for a screen of " + std::to_string(width) + " x " +
                                          std::to_string(height));

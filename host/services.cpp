@@ -25,9 +25,12 @@ void Warn(HostState& host, const std::string& message) {
 // not, so that a live window can watch it.
 bool LoadPictureFile(HostState& host, const std::string& name, RgbaImage& image,
                      const PictureWarning& warn) {
-    if (name.rfind(kBuiltinPrefix, 0) != 0) {
-        host.picturesAsked.insert(ResolvePicturePath(host.pictureDirectory, name).path);
+    const bool builtin = name.rfind(kBuiltinPrefix, 0) == 0;
+    if (!builtin && !host.pictureFiles) {
+        warn("cannot load picture '" + name + "': no picture of that name is held");
+        return false;
     }
+    if (!builtin) host.picturesAsked.insert(ResolvePicturePath(host.pictureDirectory, name).path);
     return LoadPluginPicture(host.pictureDirectory, host.screenWidth, host.screenHeight, name,
                              image, warn);
 }

@@ -33,6 +33,7 @@ struct HostState {
     // Every picture file AllocDIB was asked for, loaded or not, by the path it looked under
     // (held and built-in pictures are not files): the preview window watches them for changes.
     std::set<std::string> picturesAsked;
+    bool pictureFiles = true;      // false: AllocDIB opens no files (a page holds all its pictures)
     uint8_t* target = nullptr;     // the FrameBuffer of the Draw under way; null between draws
     Warnings* warnings = nullptr;  // collects AllocDIB's warnings; null: standard error only
     std::string where;             // what AllocDIB's warnings start with: the cue being sent

@@ -160,8 +160,12 @@ void CheckOutsideBandUnchanged(const PetalState& state, const fuzzing::Painting&
     }
 }
 
+// The image store holds the PackedPictures too: none may outlive it.
 void CheckReleased(const PetalState& state) {
     if (state.ring || state.imageStore) Fail("Finalize left the ring or the image store held");
+    for (const fallpetal::PackedPicture& packed : state.packed) {
+        if (packed.colour || packed.visible) Fail("Finalize left a packed picture behind");
+    }
 }
 
 }  // namespace

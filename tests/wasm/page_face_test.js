@@ -206,6 +206,18 @@ test('fx_create finalises fallpetal and forgets sprites and pictures', async () 
   assert.ok(drawField().every((byte) => byte === 0), 'sprite 1 is gone with the old stage');
 });
 
+test('a picture the page does not hold loads as no picture, as a missing file does', async () => {
+  const fx = await stage('fallpetal');
+  fx.m._fx_initialize(0);
+  expectStatus(fx, fx.message('i,gone.png,4,gone.png,4,gone.png,4'), FX.OK);
+  fx.message('s,1,1,0,0,0');
+  fx.message('f');
+  expectStatus(fx, fx.m._fx_timer(), FX.OK);
+  expectStatus(fx, fx.m._fx_frame_from_background(), FX.OK);
+  expectStatus(fx, fx.m._fx_draw(), FX.OK);
+  assert.ok(fx.frameBgr().every((byte) => byte === 0), 'nothing is drawn without a picture');
+});
+
 // Frame 5 of a fallpetal field of built-in pictures, written by the plug-in itself.
 async function petalFrame(seed, variant = '') {
   const fx = await loadFxModule(binDir, 'fallpetal', {}, variant);

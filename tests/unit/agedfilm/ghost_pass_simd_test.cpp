@@ -136,7 +136,7 @@ TEST(GhostPassSimd, WideScreensAndTheUnbrokenTopRows) {
     }
 }
 
-// The grain run is read aligned wherever the state record lies: here at both places mod 16
+// The grain run is read aligned wherever the state record lies: here at every place mod 32
 // that a record of its alignment can take.
 TEST(GhostPassSimd, AnyPlaceOfTheStateRecord) {
     const Look look{5, -1, 20, 3};
@@ -145,9 +145,10 @@ TEST(GhostPassSimd, AnyPlaceOfTheStateRecord) {
     FilmState reference = start;
     std::vector<unsigned char> expected = original;
     GhostPass(reference, expected.data());
-    alignas(16) static unsigned char storage[sizeof(FilmState) + 16];
+    alignas(
+        kGrainRunAlignments) static unsigned char storage[sizeof(FilmState) + kGrainRunAlignments];
     for (const GhostPassVariant& variant : VectorVariants()) {
-        for (size_t place = 0; place < 16; place += alignof(FilmState)) {
+        for (size_t place = 0; place < kGrainRunAlignments; place += alignof(FilmState)) {
             SCOPED_TRACE(testing::Message() << variant.name << " at " << place);
             FilmState* state = new (storage + place) FilmState(start);
             std::vector<unsigned char> frame = original;
@@ -198,7 +199,8 @@ TEST(GhostPassSimd, KernelsTakeTheGrainRoundEveryPeriod) {
     }
     std::mt19937 random(17);
     for (const GhostPassVariant& variant : VectorVariants()) {
-        for (const size_t bytes : {63, 64, 767, 768, 769, 831, 1535, 1536, 1600, 2311, 5760}) {
+        for (const size_t bytes : {8, 9, 15, 17, 23, 31, 33, 47, 63, 64, 767, 768, 769, 831, 1535,
+                                   1536, 1600, 2311, 5760}) {
             for (const ptrdiff_t partner : {0, 3, 5763}) {
                 SCOPED_TRACE(testing::Message()
                              << variant.name << " " << bytes << " bytes, partner " << partner);

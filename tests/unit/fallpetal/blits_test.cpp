@@ -1,5 +1,6 @@
-// Every vector blit this processor runs against the plain ones: the same bytes on every
-// input, and nothing written outside the blitted columns and rows.
+// Every vector blit this processor runs, over the PackedPicture, against the plain ones over
+// the words: the same bytes on every input, and nothing written outside the blitted columns
+// and rows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,56 +51,16 @@ std::vector<uint32_t> RandomWords(size_t count, std::mt19937& random) {
     return words;
 }
 
-struct BlitPair {
-    std::string name;
-    BlitRoutine reference;
-    BlitRoutine fast;
-};
-
-// The key and the add blit of every vector variant, each beside its plain reference.
-std::vector<BlitPair> VectorBlits() {
-    BlitKernels variants[kMaxBlitVariants];
-    const int count = AvailableBlits(variants);
-    std::vector<BlitPair> pairs;
-    for (int v = 1; v < count; ++v) {
-        pairs.push_back({std::string("KeyBlit ") + variants[v].name, KeyBlit, variants[v].key});
-        pairs.push_back({std::string("AddBlit ") + variants[v].name, AddBlit, variants[v].add});
-    }
-    return pairs;
-}
-
 TEST(BlitVariants, ThePlainReferenceComesFirstAndSse2IsAlwaysThere) {
     BlitKernels variants[kMaxBlitVariants];
     const int count = AvailableBlits(variants);
     ASSERT_GE(count, 2);
-    EXPECT_EQ(variants[0].key, KeyBlit);
-    EXPECT_EQ(variants[0].add, AddBlit);
-    EXPECT_EQ(variants[1].key, KeyBlitSse2);
-    EXPECT_EQ(SelectBlits().key, variants[count - 1].key) << "the fastest is chosen";
-}
-
-TEST(BlitVariants, SameBytesAsThePlainBlits) {
-    std::mt19937 random(2024);
-    constexpr int32_t kSourceStride = 40;  // words per picture row
-    constexpr int32_t kDestStride = 3 * 45;
-    for (const BlitPair& pair : VectorBlits()) {
-        for (int32_t rows = 0; rows <= 3; ++rows) {
-            for (int32_t cols = 0; cols <= 37; ++cols) {
-                SCOPED_TRACE(testing::Message()
-                             << pair.name << ", " << cols << " columns, " << rows << " rows");
-                const std::vector<uint32_t> source = RandomWords(kSourceStride * 4, random);
-                std::vector<unsigned char> screen(kDestStride * 5);
-                for (unsigned char& byte : screen) byte = static_cast<unsigned char>(random());
-                std::vector<unsigned char> expected = screen;
-                // From column 2 of the second row, so that bytes lie before and after the area.
-                pair.reference(source.data() + 1, kSourceStride, expected.data() + kDestStride + 6,
-                               kDestStride, cols, rows);
-                pair.fast(source.data() + 1, kSourceStride, screen.data() + kDestStride + 6,
-                          kDestStride, cols, rows);
-                ASSERT_EQ(screen, expected);
-            }
-        }
-    }
+    EXPECT_STREQ(variants[0].name, "plain");
+    EXPECT_EQ(variants[0].packedKey, nullptr) << "the plain blits read the words";
+    EXPECT_EQ(variants[0].packedAdd, nullptr);
+    EXPECT_EQ(variants[1].packedKey, PackedKeyBlitSse2);
+    EXPECT_EQ(variants[1].packedAdd, PackedAddBlitSse2);
+    EXPECT_EQ(SelectBlits().packedKey, variants[count - 1].packedKey) << "the fastest is chosen";
 }
 
 struct PackedPair {

@@ -297,7 +297,7 @@ TEST_F(TinyScreen, KeyColourPixelsAreTransparentAndLowerPetalsCoverHigherOnes) {
     EXPECT_EQ(screen.Pixel(2, 3), 0x404040u) << "the key pixel leaves the screen";
     EXPECT_EQ(screen.Pixel(2, 2), CellColour(0, 1));
     EXPECT_EQ(screen.Pixel(3, 3), CellColour(2, 1)) << "the lower petal shows";
-    EXPECT_EQ(state.blit, state.blits.key);
+    EXPECT_EQ(state.blit, KeyBlit);
 }
 
 TEST_F(TinyScreen, NearerLayersCoverFartherOnes) {
@@ -469,7 +469,7 @@ TEST_F(PixelModel, ABlackKeyAddsLightThatSaturates) {
         LayerRing(state, k)[WrapInto(-3, state.ringLength)] = 2;
     Screen screen(8, 6, 200);
     DrawWith(screen, DrawRect{0, 0, 8, 6});
-    EXPECT_EQ(state.blit, state.blits.add);
+    EXPECT_EQ(state.blit, AddBlit);
     EXPECT_EQ(screen.Pixel(0, 3), 0xC8C8C8u) << "black adds nothing";
     EXPECT_EQ(screen.Pixel(1, 3), 0xFFFFFFu);
     EXPECT_EQ(screen.Pixel(0, 2), 0xFFFFFFu);

@@ -1,6 +1,9 @@
 #include "petal_images.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "packed_pictures.h"
@@ -119,7 +122,7 @@ TEST_F(Images, FileNamesAreEndedInPlaceAndLoadedOncePerLayer) {
     EXPECT_EQ(Calls("FreeDIB"), 3);
     EXPECT_EQ(state.drawPath, PixelPath);
     ASSERT_NE(state.imageStore, nullptr);
-    EXPECT_EQ(state.imageStoreBytes, 3u * 64 * 16 * 4);
+    EXPECT_EQ(state.imageStoreBytes, 3 * (64u * 16 * 4 + PackedBytes(64, 16, PackedKind::keyed)));
     EXPECT_EQ(state.layers[0].image, reinterpret_cast<intptr_t>(state.imageStore));
     EXPECT_EQ(Words(1), Words(0) + 64 * 16);
     EXPECT_EQ(Words(2), Words(1) + 64 * 16);
@@ -189,7 +192,8 @@ TEST_F(Images, APictureThatCannotBeLoadedGivesOnlyItsLayerNoPicture) {
     EXPECT_EQ(state.layers[0].image, 0);
     EXPECT_EQ(Words(1), state.imageStore);
     EXPECT_EQ(Words(2), state.imageStore + 8 * 4);
-    EXPECT_EQ(state.imageStoreBytes, 4u * (8 * 4 + 6 * 12));
+    EXPECT_EQ(state.imageStoreBytes, 4u * (8 * 4 + 6 * 12) + PackedBytes(8, 4, PackedKind::keyed) +
+                                         PackedBytes(6, 12, PackedKind::keyed));
     EXPECT_EQ(state.maxWidth, 4);
     EXPECT_EQ(state.maxHeight, 12);
     EXPECT_EQ(Calls("FreeDIB"), 3);
@@ -268,16 +272,27 @@ TEST_F(Images, ReleasingDropsEverythingOnceAndKeepsTheSizes) {
     EXPECT_EQ(ReleasePetals(state), 0);
 }
 
-TEST_F(Images, EveryFilePictureGetsItsPackedPictureInOneBlockThatGoesWithTheRelease) {
+// Where a PackedPicture's planes lie within the image store, in bytes from its start.
+struct StoreSpan {
+    ptrdiff_t begin;
+    ptrdiff_t end;
+};
+
+TEST_F(Images, ThePackedPicturesFollowThePetalImagesInTheImageStore) {
     Host().pictures["a.bmp"] = KeyedPicture(8, 4, kMagenta);
     Host().pictures["b.bmp"] = KeyedPicture(6, 3, 0);  // a black key: light
     Send("i,a.bmp,2,missing.bmp,1,b.bmp,3");
-    ASSERT_NE(state.packedStore, nullptr);
-    EXPECT_EQ(state.packedStoreBytes,
-              PackedBytes(8, 4, PackedKind::keyed) + PackedBytes(6, 3, PackedKind::light));
-    EXPECT_EQ(state.packed[0].colour, state.packedStore);
+    ASSERT_NE(state.imageStore, nullptr);
+    const auto* store = reinterpret_cast<const unsigned char*>(state.imageStore);
+    const ptrdiff_t wordBytes = 4 * (8 * 4 + 6 * 3);
+    const size_t keyedBytes = PackedBytes(8, 4, PackedKind::keyed);
+    EXPECT_EQ(state.imageStoreBytes, wordBytes + keyedBytes + PackedBytes(6, 3, PackedKind::light));
+    EXPECT_EQ(state.layers[0].image, reinterpret_cast<intptr_t>(state.imageStore));
+    EXPECT_EQ(Words(2), Words(0) + 8 * 4) << "the words keep their layout";
+    EXPECT_EQ(state.packed[0].colour, store + wordBytes);
+    EXPECT_EQ(state.packed[0].visible, store + wordBytes + keyedBytes / 2);
     EXPECT_EQ(state.packed[1].colour, nullptr) << "a layer without a picture has none";
-    EXPECT_EQ(state.packed[2].colour, state.packedStore + PackedBytes(8, 4, PackedKind::keyed));
+    EXPECT_EQ(state.packed[2].colour, store + wordBytes + keyedBytes);
     EXPECT_EQ(state.packed[2].visible, nullptr) << "light has no visibility plane";
     EXPECT_EQ(state.packed[2].pitch, 18);
     // Each packed pixel is its word's colour (keyed: where bit 31 is set) and bit 31.
@@ -296,21 +311,111 @@ TEST_F(Images, EveryFilePictureGetsItsPackedPictureInOneBlockThatGoesWithTheRele
         }
     }
     Send("x");
-    EXPECT_EQ(state.packedStore, nullptr);
-    EXPECT_EQ(state.packedStoreBytes, 0u);
-    EXPECT_EQ(state.packed[0].colour, nullptr);
+    EXPECT_EQ(state.imageStore, nullptr);
+    EXPECT_EQ(state.imageStoreBytes, 0u);
+    for (const PackedPicture& packed : state.packed) EXPECT_EQ(packed.colour, nullptr);
+}
+
+// The blocks a load holds are the ring storage and the image store: every byte the pixel path
+// reads, words and packed planes alike, lies in the image store, which ends with the last
+// PackedPicture; the release leaves neither held.
+TEST_F(Images, FilePicturesHoldTheRingAndOneImageStoreUntilTheRelease) {
+    Host().pictures["a.bmp"] = KeyedPicture(9, 5, kMagenta);
+    Host().pictures["b.bmp"] = KeyedPicture(7, 2, 0);
+    for (const char* release : {"x", "i", "finalize"}) {
+        SCOPED_TRACE(release);
+        Send("i,a.bmp,3,b.bmp,1,a.bmp,1");
+        ASSERT_NE(state.ring, nullptr);
+        ASSERT_NE(state.imageStore, nullptr);
+        const auto* store = reinterpret_cast<const unsigned char*>(state.imageStore);
+        ptrdiff_t end = 0;
+        for (int32_t k = 0; k < kLayerCount; ++k) {
+            const PetalLayer& layer = state.layers[k];
+            const ptrdiff_t pixels = layer.rowBytes / 4 * layer.height;
+            const PackedPicture& packed = state.packed[k];
+            const auto* words = reinterpret_cast<const unsigned char*>(layer.image);
+            const StoreSpan spans[] = {{words - store, words - store + 4 * pixels},
+                                       {packed.colour - store, packed.colour - store + 3 * pixels},
+                                       {packed.visible ? packed.visible - store : 0,
+                                        packed.visible ? packed.visible - store + 3 * pixels : 0}};
+            for (const StoreSpan& span : spans) {
+                EXPECT_GE(span.begin, 0) << "layer " << k;
+                EXPECT_LE(span.end, static_cast<ptrdiff_t>(state.imageStoreBytes)) << k;
+                end = std::max(end, span.end);
+            }
+        }
+        EXPECT_EQ(end, static_cast<ptrdiff_t>(state.imageStoreBytes)) << "nothing else in it";
+        if (std::string(release) == "finalize") {
+            EXPECT_EQ(Finalize(state), 1);
+        } else {
+            Send(release);
+        }
+        EXPECT_EQ(state.ring == nullptr, std::string(release) != "i");
+        EXPECT_EQ(state.imageStore, nullptr);
+        for (const PackedPicture& packed : state.packed) EXPECT_EQ(packed.colour, nullptr);
+    }
 }
 
 TEST_F(Images, SpritesAndPicturesWithoutPixelsGetNoPackedPictures) {
     Host().pictures["a.bmp"] = KeyedPicture(8, 4, kMagenta);
     Send("i,a.bmp,1,a.bmp,1,a.bmp,1");
-    ASSERT_NE(state.packedStore, nullptr);
+    ASSERT_NE(state.packed[0].colour, nullptr);
     Host().sprites[3] = {5, 5, 1};
     Send("i,3,1,3,1,3,1");
-    EXPECT_EQ(state.packedStore, nullptr) << "the next load gives the block back first";
+    EXPECT_EQ(state.imageStore, nullptr) << "the next load gives the store back first";
     for (const PackedPicture& packed : state.packed) EXPECT_EQ(packed.colour, nullptr);
     Send("i,missing.bmp,1,missing.bmp,1,missing.bmp,1");
-    EXPECT_EQ(state.packedStore, nullptr);
+    EXPECT_EQ(state.imageStore, nullptr);
+    for (const PackedPicture& packed : state.packed) EXPECT_EQ(packed.colour, nullptr);
+}
+
+// Pictures of the sizes their names give ("<width>x<height>x<key>"), all of whose pixels are
+// the key colour; only the first is ever there to read, so the store must be refused before
+// any conversion.
+unsigned char gFirstPixel[3];
+int32_t gHugeFrees = 0;
+
+void FX_CALL AllocHugeDib(DibInfo* info, const char* name) {
+    uint32_t key = 0;
+    std::sscanf(name, "%dx%dx%x", &info->width, &info->height, &key);
+    gFirstPixel[0] = static_cast<unsigned char>(key);
+    gFirstPixel[1] = static_cast<unsigned char>(key >> 8);
+    gFirstPixel[2] = static_cast<unsigned char>(key >> 16);
+    info->pixels = gFirstPixel;
+}
+void FX_CALL FreeHugeDib(DibInfo*) {
+    ++gHugeFrees;
+}
+
+// An image store of 2^31 bytes or more is refused, its size summed in 64 bits whatever the
+// build's size_t: no picture is converted, none is drawn, and every one is given back.
+TEST_F(Images, AnImageStoreOf2To31BytesOrMoreIsRefused) {
+    const struct {
+        const char* load;
+        int32_t pictures;
+    } loads[] = {
+        {"i,16384x16384xFF00FF,1", 1},  // words 2^30 bytes, packed half again: 10 bytes a pixel
+        {"i,20000x16000x0,1", 1},       // light: 7 bytes a pixel, 2.24e9 bytes
+        {"i,9000x9000xFF00FF,1,9000x9000xFF00FF,1,9000x9000xFF00FF,1", 3},        // 2.43e9 bytes
+        {"i,23170x23170xFF00FF,1,23170x23170xFF00FF,1,23170x23170xFF00FF,1", 3},  // 16e9 bytes
+    };
+    state.services.allocDib = AllocHugeDib;
+    state.services.freeDib = FreeHugeDib;
+    for (const auto& [load, pictures] : loads) {
+        SCOPED_TRACE(load);
+        gHugeFrees = 0;
+        Send(load);
+        EXPECT_EQ(state.imageStore, nullptr);
+        EXPECT_EQ(state.imageStoreBytes, 0u);
+        for (const PetalLayer& layer : state.layers) EXPECT_EQ(layer.image, 0);
+        for (const PackedPicture& packed : state.packed) EXPECT_EQ(packed.colour, nullptr);
+        EXPECT_EQ(gHugeFrees, pictures);
+        std::vector<unsigned char> screen(3 * 640 * 480, 0x77);
+        const DrawRect whole{0, 0, 640, 480};
+        Send("f");
+        Draw(state, screen.data(), &whole);
+        EXPECT_EQ(screen, std::vector<unsigned char>(screen.size(), 0x77)) << "nothing drawn";
+    }
 }
 
 }  // namespace

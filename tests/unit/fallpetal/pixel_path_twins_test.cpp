@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "blit_select.h"
-#include "packed_pictures.h"
 #include "petal_drawing.h"
 #include "petal_field.h"
 #include "petal_fixture.h"
@@ -121,24 +120,19 @@ TEST_F(PixelPathTwins, EveryBlitVariantAndStripHeightPaintsWhatThePlainPathPaint
         TwinScreen expected = original;
         PaintPlain(expected.Bits(), rect);
         ASSERT_TRUE(expected.GuardsIntact());
-        // With the packed pictures, then without them, as when their block cannot be had.
-        for (const bool packed : {true, false}) {
-            if (!packed) ReleasePackedPictures(state);
-            for (int v = 0; v < count; ++v) {
-                for (const int64_t strip : stripHeights) {
-                    SCOPED_TRACE(::testing::Message()
-                                 << "round " << round << ", " << width << " x " << height << ", "
-                                 << command << ", rect " << rect.left << "," << rect.top << ","
-                                 << rect.right << "," << rect.bottom << ", " << variants[v].name
-                                 << (packed ? " packed" : "") << " blits, strips of " << strip
-                                 << " rows");
-                    TwinScreen painted = original;
-                    state.blits = variants[v];
-                    state.target = painted.Bits();
-                    PaintInStrips(state, strip);
-                    ASSERT_TRUE(painted.GuardsIntact());
-                    ASSERT_EQ(painted.bytes, expected.bytes);
-                }
+        for (int v = 0; v < count; ++v) {
+            for (const int64_t strip : stripHeights) {
+                SCOPED_TRACE(::testing::Message()
+                             << "round " << round << ", " << width << " x " << height << ", "
+                             << command << ", rect " << rect.left << "," << rect.top << ","
+                             << rect.right << "," << rect.bottom << ", " << variants[v].name
+                             << " blits, strips of " << strip << " rows");
+                TwinScreen painted = original;
+                state.blits = variants[v];
+                state.target = painted.Bits();
+                PaintInStrips(state, strip);
+                ASSERT_TRUE(painted.GuardsIntact());
+                ASSERT_EQ(painted.bytes, expected.bytes);
             }
         }
         ReleasePetals(state);
@@ -149,8 +143,8 @@ TEST_F(PixelPathTwins, DrawPaintsWhatThePlainPathPaintsWithTheBlitsInitializeCho
     for (int32_t round = 0; round < 40; ++round) {
         const int32_t width = Roll(1, 90), height = Roll(1, 40);
         LoadRandomField(width, height);
-        ASSERT_EQ(state.blits.key, SelectBlits().key);
-        ASSERT_NE(state.packedStore, nullptr);
+        ASSERT_STREQ(state.blits.name, SelectBlits().name);
+        ASSERT_NE(state.packed[0].colour, nullptr);
         const DrawRect rect = RandomRect(width, height);
         const TwinScreen original(width, height, dice);
         TwinScreen drawn = original, expected = original;

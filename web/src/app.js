@@ -1,0 +1,453 @@
+// The studio's controller: the settings, the maker's pictures and the running stage. Every
+// change goes through change(): it is checked, recorded for undo, written to the address and
+// to storage, and reaches the plug-ins either as commands at the next tick (while playing)
+// or by running the stage anew up to the tick on screen (while paused, and for changes of
+// the stage itself), so that what is shown is always what a script would show.
+import { checkSettings, cloneSettings, defaultSettings, sameSettings, SettingsError } from './settings.js';
+import { encodeFragment, decodeFragment } from './fragment.js';
+import { History } from './history.js';
+import { Stage, StageError } from './stage.js';
+import { FaceError, FaceTrap } from './face.js';
+import { setupCommands } from './commands.js';
+import { decodePicture, pictureName, PictureError } from './pictures.js';
+import * as storage from './storage.js';
+import { readPastedBlock, PasteError } from './paste.js';
+
+const EXPECTED = [SettingsError, StageError, FaceError, PictureError, PasteError];
+const isExpected = (e) => EXPECTED.some((type) => e instanceof type);
+
+// Settings whose change needs a new stage; the rest are the plug-ins' commands.
+function stageKey(s) {
+  return JSON.stringify([s.screen, s.background, s.sprites, s.order, s.fallpetal.on,
+                         s.agedfilm.on, s.agedfilm.everyDraw, s.seed]);
+}
+
+export class App {
+  constructor(factories, view) {
+    this.factories = factories;
+    this.view = view;  // { message(text, kind), banner(text), refresh(), render() }
+    this.settings = defaultSettings();
+    this.pictures = new Map();      // name -> decoded picture
+    this.pictureBytes = new Map();  // name -> the file's bytes, for the exported scene
+    this.history = new History();
+    this.snapshots = storage.loadSnapshots();
+    this.stage = null;
+    this.playing = false;
+    this.lastGood = null;
+    this.busy = Promise.resolve();
+    this.answers = { n: null, g: null };
+    this.replies = [];
+  }
+
+  // Settings at start: the address first, then storage, then the defaults. A broken address
+  // is reported and the stored (or default) settings are used instead.
+  async start(hash) {
+    const kept = await storage.loadKeptPictures();
+    for (const [name, bytes] of kept) {
+      try {
+        this.addDecoded(name, bytes, await decodePicture(name, bytes));
+      } catch { /* a kept picture the browser no longer reads: left out */ }
+    }
+    let settings = null;
+    try {
+      settings = decodeFragment(hash);
+    } catch (e) {
+      this.view.message(`${e.message}; the last settings are shown instead`, 'error');
+    }
+    settings = settings || storage.loadStoredSettings() || defaultSettings();
+    const missing = this.missingPictures(settings);
+    if (missing.length) {
+      this.view.message(`not in this browser: ${missing.join(', ')}; add them with “Add pictures”`, 'error');
+      settings = defaultSettings();
+    }
+    this.settings = settings;
+    await this.rebuild(settings, 0, []);
+    this.lastGood = cloneSettings(settings);
+    this.persist();
+  }
+
+  // The address changed by hand or by a link opened in this tab: its settings, or a message
+  // and the state as it was.
+  followAddress(hash) {
+    let settings;
+    try {
+      settings = decodeFragment(hash);
+    } catch (e) {
+      this.view.message(`${e.message}; the settings on screen are kept`, 'error');
+      this.persist();
+      return Promise.resolve(false);
+    }
+    if (!settings || sameSettings(settings, this.settings)) return Promise.resolve(true);
+    return this.change((s) => Object.assign(s, settings));
+  }
+
+  missingPictures(s) {
+    const names = [];
+    if (s.background.kind === 'picture') names.push(s.background.picture);
+    for (const sp of s.sprites) if (!sp.source.startsWith('builtin:')) names.push(sp.source);
+    if (s.fallpetal.kind === 'files') {
+      for (const l of s.fallpetal.layers) if (l.on && l.picture) names.push(l.picture);
+    }
+    return [...new Set(names.filter((n) => !this.pictures.has(n) && !n.startsWith('builtin:')))];
+  }
+
+  // Runs work one at a time, so that a slider dragged fast never overlaps two rebuilds.
+  serial(work) {
+    const run = this.busy.then(work);
+    this.busy = run.catch(() => {});
+    return run;
+  }
+
+  // A new stage from settings, run from tick 0 up to toTick, keeping `actions`.
+  async rebuild(settings, toTick, actions) {
+    this.rebuilding = true;
+    // The old modules are let go before the new ones come, so that two stages never hold
+    // memory at once; where it stood is kept for a recovery.
+    if (this.stage) this.position = { tick: Math.max(0, this.stage.tick), actions: this.stage.actions() };
+    this.stage = null;
+    try {
+      const stage = new Stage(this.factories);
+      await stage.build(settings, this.pictures, actions);
+      for (let t = 0; t <= toTick; t++) this.collect(stage.step());
+      this.stage = stage;
+    } finally {
+      this.rebuilding = false;
+    }
+    this.askAnswers();
+    this.view.render();
+  }
+
+  collect(replies) {
+    for (const r of replies) {
+      if (r.text[0] === 'g' || r.text[0] === 'n') this.replies.push(r);
+    }
+    if (this.replies.length > 20) this.replies.splice(0, this.replies.length - 20);
+  }
+
+  // The live answers of "n" and "g", asked after every frame (asking changes nothing).
+  askAnswers() {
+    if (!this.stage || !this.stage.face('fallpetal')) {
+      this.answers = { n: null, g: null };
+      return;
+    }
+    const n = this.stage.ask('fallpetal', 'n');
+    const g = this.stage.ask('fallpetal', 'g');
+    this.answers = { n: n.result, g: g.text, paused: g.result };
+  }
+
+  // Changes the settings through mutate(copy); answers true when the change was taken.
+  // Changes that arrive while one is being applied (a slider dragged) are taken together in
+  // the next run, so that only the newest settings are played.
+  change(mutate, { record = true } = {}) {
+    this.pendingChanges = this.pendingChanges || [];
+    this.pendingChanges.push({ mutate, record });
+    if (!this.pendingRun) this.pendingRun = this.serial(() => this.applyPending());
+    return this.pendingRun;
+  }
+
+  async applyPending() {
+    const batch = this.pendingChanges;
+    this.pendingChanges = [];
+    this.pendingRun = null;
+    const before = this.settings;
+    const draft = cloneSettings(before);
+    const record = batch.some((c) => c.record);
+    try {
+      for (const c of batch) c.mutate(draft);
+      const next = checkSettings(draft);
+      // The host is never handed a picture name it does not hold.
+      const missing = this.missingPictures(next);
+      if (missing.length) throw new SettingsError(`not in the studio: ${missing.join(', ')}; add it with “Add pictures” first`);
+      if (sameSettings(next, before)) return true;
+      await this.apply(before, next);
+      if (record) this.history.record(before, next);
+      this.persist();
+      this.view.refresh();
+      return true;
+    } catch (e) {
+      await this.recover(e, before);
+      return false;
+    }
+  }
+
+  async apply(before, next) {
+    const tick = Math.max(0, this.stage.tick);
+    const pluginOnly = stageKey(before) === stageKey(next);
+    if (pluginOnly && this.playing && this.stage) {
+      this.settings = next;
+      this.queueDifferences(before, next);
+      this.untried = true;  // good once a tick has run with them
+      return;
+    }
+    // Paused, the same tick is run anew with the change; a new stage while playing starts
+    // again from tick 0 rather than stall the play for a long replay.
+    const toTick = this.playing ? 0 : tick;
+    const actions = this.stage && !this.playing ? this.stage.actions() : [];
+    await this.rebuild(next, toTick, actions);
+    this.settings = next;
+    this.lastGood = cloneSettings(next);
+  }
+
+  // While playing: the commands whose text the change altered, at the next tick.
+  queueDifferences(before, next) {
+    const a = setupCommands(before);
+    const b = setupCommands(next);
+    const [loadA, sA] = a.fallpetal;
+    const [loadB, sB] = b.fallpetal;
+    if (loadA !== loadB) {
+      this.stage.queue('fallpetal', loadB);
+      if (next.fallpetal.fill) this.stage.queue('fallpetal', 'f');
+    } else if (next.fallpetal.fill && !before.fallpetal.fill) this.stage.queue('fallpetal', 'f');
+    if (sA !== sB) this.stage.queue('fallpetal', sB);
+    if (a.agedfilm[0] !== b.agedfilm[0]) this.stage.queue('agedfilm', b.agedfilm[0]);
+  }
+
+  // After a failed change: an expected fault is shown and the previous state stays; a trap
+  // shows the banner and restarts the stage from the last good settings.
+  async recover(e, before) {
+    if (e instanceof FaceTrap) {
+      await this.restartAfterTrap(e);
+      return;
+    }
+    this.view.message(isExpected(e) ? e.message : `unexpected: ${e && e.message}`, 'error');
+    this.settings = before;
+    if (!isExpected(e)) console.error(e);
+    // The stage may be half built: run the previous settings anew where they were.
+    if (!(e instanceof SettingsError) && !(e instanceof PasteError)) {
+      const { tick, actions } = this.stage
+        ? { tick: Math.max(0, this.stage.tick), actions: this.stage.actions() }
+        : this.position || { tick: 0, actions: [] };
+      try {
+        await this.rebuild(before, tick, actions);
+      } catch (again) {
+        await this.restartAfterTrap(again);
+      }
+    }
+    this.view.refresh(true);
+  }
+
+  async restartAfterTrap(trap) {
+    this.view.banner(`A plug-in stopped with a fault (${trap.message}); the stage was restarted from the last good settings.`);
+    const good = this.lastGood || defaultSettings();
+    this.settings = cloneSettings(good);
+    try {
+      await this.rebuild(good, 0, []);
+    } catch (e) {
+      this.settings = defaultSettings();
+      await this.rebuild(this.settings, 0, []);
+      this.view.message(`the last good settings failed too (${e.message}); the defaults are shown`, 'error');
+    }
+    this.persist();
+    this.view.refresh();
+  }
+
+  persist() {
+    const fragment = encodeFragment(this.settings);
+    if (location.hash !== fragment) history.replaceState(null, '', fragment);
+    storage.storeSettings(this.settings);
+  }
+
+  // One tick of the transport, outside play (step) or inside it (the play loop).
+  tickOnce() {
+    if (!this.stage) return false;
+    try {
+      this.collect(this.stage.step());
+      this.askAnswers();
+      if (this.answers.g && this.pendingRead) this.takeReport();
+      if (this.untried) {
+        this.untried = false;
+        this.lastGood = cloneSettings(this.settings);
+      }
+      return true;
+    } catch (e) {
+      this.playing = false;
+      this.serial(() => this.recover(e, this.settings));
+      return false;
+    }
+  }
+
+  step() {
+    return this.serial(async () => {
+      if (this.tickOnce()) this.view.render();
+    });
+  }
+
+  restart() {
+    return this.serial(async () => {
+      try {
+        await this.rebuild(this.settings, 0, []);
+      } catch (e) {
+        await this.recover(e, this.settings);
+      }
+    });
+  }
+
+  // fallpetal's one-shot commands (f, e, h, p, r, x): sent at the next tick; while paused the
+  // page runs that tick so that the command shows.
+  action(text) {
+    return this.serial(async () => {
+      if (!this.stage.queue('fallpetal', text)) {
+        this.view.message('fallpetal is off', 'error');
+        return;
+      }
+      if (!this.playing && this.tickOnce()) this.view.render();
+    });
+  }
+
+  // "t" changes the values by its five changes: the plug-in does the sums, and the page
+  // reads the result back with "g" after the tick.
+  changeBy(deltas) {
+    return this.serial(async () => {
+      if (!this.stage.queue('fallpetal', `t,${deltas.join(',')}`)) {
+        this.view.message('fallpetal is off', 'error');
+        return;
+      }
+      this.pendingRead = true;
+      if (!this.playing) {
+        if (this.tickOnce()) this.view.render();
+      }
+    });
+  }
+
+  // Takes the plug-in's settings report as the petal values (after a "t").
+  takeReport() {
+    this.pendingRead = false;
+    const { values } = this.stage.host.readArguments(this.answers.g, 5);
+    const before = this.settings;
+    const next = cloneSettings(before);
+    next.fallpetal.s = values;
+    this.history.record(before, next);
+    this.settings = next;
+    this.persist();
+    this.view.refresh();
+  }
+
+  undo() {
+    const previous = this.history.undo(this.settings);
+    if (previous) return this.change((s) => Object.assign(s, previous), { record: false });
+    return Promise.resolve(false);
+  }
+
+  redo() {
+    const following = this.history.redo(this.settings);
+    if (following) return this.change((s) => Object.assign(s, following), { record: false });
+    return Promise.resolve(false);
+  }
+
+  // A pasted block: settings from its s, t and i lines, its actions sent at the next tick.
+  paste(block) {
+    return this.serial(async () => {
+      let read;
+      try {
+        read = readPastedBlock(block, this.settings, this.stage.host);
+      } catch (e) {
+        this.view.message(e.message, 'error');
+        return { ok: false, notes: [] };
+      }
+      const fp = read.settings.fallpetal;
+      if (fp.kind === 'files') {
+        fp.layers.forEach((layer, k) => {
+          if (layer.on && !layer.picture.startsWith('builtin:') && !this.pictures.has(layer.picture)) {
+            read.notes.push(`layer ${k}: '${layer.picture}' is not in the studio; the layer is off until you add it`);
+            layer.on = false;
+          }
+        });
+      }
+      return { ok: true, read };
+    }).then(async (outcome) => {
+      if (!outcome.ok) return outcome;
+      const { read } = outcome;
+      const ok = await this.change((s) => Object.assign(s, read.settings));
+      if (ok) {
+        await this.serial(async () => {
+          for (const a of read.actions) this.stage.queue(a.plugin, a.text);
+          for (const a of read.asks) {
+            const r = this.stage.ask(a.plugin, a.text);
+            if (r) read.notes.push(`${a.plugin} ${a.text}: result ${r.result}${r.text ? `, text “${r.text}”` : ''}`);
+          }
+          if (read.actions.length && !this.playing && this.tickOnce()) this.view.render();
+        });
+      }
+      return { ok, notes: read.notes };
+    });
+  }
+
+  // The maker's own picture files, by picker or drop. Answers the names taken.
+  async addFiles(files) {
+    const taken = [];
+    for (const file of files) {
+      const name = pictureName(file.name);
+      try {
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        const picture = await decodePicture(name, bytes);
+        this.addDecoded(name, bytes, picture);
+        const kept = await storage.keepPicture(name, bytes);
+        if (!kept) {
+          this.view.message(`${name} is used now but too big to keep in this browser (over ` +
+                            `${storage.MAX_KEPT_PICTURE_BYTES / 1024 / 1024} MB): a reload will not have it`, 'note');
+        }
+        taken.push(name);
+      } catch (e) {
+        this.view.message(e instanceof PictureError ? e.message : `${name}: ${e.message}`, 'error');
+      }
+    }
+    if (taken.length) this.view.refresh();
+    return taken;
+  }
+
+  // Takes a picture out of the studio and the browser's storage, unless the settings use it.
+  async forgetPicture(name) {
+    const settings = this.settings;
+    const uses = [];
+    if (settings.background.kind === 'picture' && settings.background.picture === name) uses.push('the background');
+    for (const sp of settings.sprites) if (sp.source === name) uses.push(`sprite ${sp.number}`);
+    settings.fallpetal.layers.forEach((l, k) => {
+      if (settings.fallpetal.kind === 'files' && l.picture === name) uses.push(`fallpetal layer ${k}`);
+    });
+    if (uses.length) {
+      this.view.message(`${name} is in use by ${uses.join(', ')}; choose another picture there first`, 'error');
+      return false;
+    }
+    this.pictures.delete(name);
+    this.pictureBytes.delete(name);
+    await storage.forgetPicture(name);
+    this.view.refresh();
+    return true;
+  }
+
+  addDecoded(name, bytes, picture) {
+    this.pictures.set(name, picture);
+    this.pictureBytes.set(name, bytes);
+  }
+
+  // Snapshots: named settings to flip between on the same tick.
+  saveSnapshot(name) {
+    const key = String(name).trim();
+    if (!key) {
+      this.view.message('a snapshot needs a name', 'error');
+      return false;
+    }
+    this.snapshots[key] = cloneSettings(this.settings);
+    if (!storage.storeSnapshots(this.snapshots)) this.view.message('the browser would not keep the snapshot', 'error');
+    this.view.refresh();
+    return true;
+  }
+
+  showSnapshot(name) {
+    const s = this.snapshots[name];
+    if (!s) return Promise.resolve(false);
+    return this.change((d) => Object.assign(d, cloneSettings(s)));
+  }
+
+  deleteSnapshot(name) {
+    delete this.snapshots[name];
+    storage.storeSnapshots(this.snapshots);
+    this.view.refresh();
+  }
+
+  // The stage is reproduced by a scene that plays the timeline up to the tick on screen.
+  timeline() {
+    return this.stage ? this.stage.timeline : [];
+  }
+}
+

@@ -1,0 +1,145 @@
+// A pasted block of script lines turned into settings and commands. The values are read by
+// the plug-ins' own reader through the face (fx_read_arguments); this file only decides which
+// plug-in a line is for and what the values mean for the controls.
+import { cloneSettings } from './settings.js';
+import { UNSEEN_SPRITE, BLANK_PICTURE } from './commands.js';
+
+const PETAL_LETTERS = new Set(['i', 's', 't', 'g', 'x', 'e', 'f', 'n', 'h', 'p', 'r']);
+const PETAL_ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
+const INT32_MAX = 2147483647;
+const INT32_MIN = -2147483648;
+
+export class PasteError extends Error {}
+
+const saturate = (v) => Math.max(INT32_MIN, Math.min(INT32_MAX, v));
+
+// The command on a line and the plug-in it names, if any: a line may carry the plug-in's
+// name before the command ("agedfilm s,-1", a scene's "at 0 fallpetal f").
+function splitLine(line) {
+  const named = /(?:^|\s)(fallpetal|agedfilm)\s+(\S.*)$/.exec(line);
+  if (named) return { plugin: named[1], command: named[2] };
+  return { plugin: null, command: line.trim() };
+}
+
+// Reads a block. Answers { settings, actions: [{plugin, text}], asks: [...], notes: [...] }
+// or throws a PasteError when no line is for either plug-in. `reader` is a Face.
+export function readPastedBlock(block, settings, reader) {
+  const next = cloneSettings(settings);
+  const notes = [];
+  const actions = [];
+  const asks = [];
+  let used = 0;
+  const lines = String(block).split(/\r?\n/);
+  lines.forEach((raw, index) => {
+    const line = raw.replace(/\s+$/, '');
+    if (!line.trim() || line.trim().startsWith('#') || line.trim().startsWith('//')) return;
+    const where = `line ${index + 1}`;
+    let { plugin, command } = splitLine(line);
+    const letter = command[0];
+    // A command is its letter alone or followed by a separator; "hello" is no "h".
+    if (/^[a-z]/i.test(command[1] || '')) {
+      notes.push(`${where}: “${command}” is no command; left out`);
+      return;
+    }
+    if (!plugin) {
+      if (letter === 's') {
+        // Both plug-ins know "s": six values are the film's, five or fewer the petals'.
+        const { count } = reader.readArguments(command, 8);
+        plugin = count >= 6 && command[1] !== '|' ? 'agedfilm' : 'fallpetal';
+        if (count <= 1) notes.push(`${where}: “${command}” taken as fallpetal's; write “agedfilm ${command}” for the film`);
+      } else if (PETAL_LETTERS.has(letter)) plugin = 'fallpetal';
+    }
+    if (!plugin || (plugin === 'agedfilm' && letter !== 's') || (plugin === 'fallpetal' && !PETAL_LETTERS.has(letter))) {
+      notes.push(`${where}: “${command}” is for neither plug-in; left out`);
+      return;
+    }
+    used++;
+    if (plugin === 'agedfilm') readFilm(command, next, reader, where, notes);
+    else if (letter === 's') readPetalSettings(command, next, reader, where, notes);
+    else if (letter === 't') readPetalChange(command, next, reader, where, notes);
+    else if (letter === 'i') readPetalLoad(command, next, reader, where, notes);
+    else if (PETAL_ACTIONS.has(letter)) actions.push({ plugin, text: command });
+    else asks.push({ plugin, text: command });
+  });
+  if (!used) throw new PasteError('no line of the pasted text is a command for fallpetal or agedfilm');
+  return { settings: next, actions, asks, notes };
+}
+
+function formatted(letter, values) {
+  return `${letter},${values.join(',')}`;
+}
+
+function noteReading(command, values, count, expected, where, notes) {
+  const canonical = formatted(command[0], values);
+  if (command.slice(2) !== canonical.slice(2)) {
+    const missing = count < expected ? `; missing values read as 0` : '';
+    notes.push(`${where}: the plug-in reads “${command}” as “${canonical}”${missing}`);
+  }
+}
+
+function readFilm(command, next, reader, where, notes) {
+  const { values, count } = reader.readArguments(command, 6);
+  noteReading(command, values, count, 6, where, notes);
+  if (values[0] < -1) notes.push(`${where}: a ghost value below −1 switches the film off, as −1 does`);
+  next.agedfilm.s = values;
+}
+
+function atLeastOne(values, where, notes) {
+  const out = values.slice();
+  for (const [k, name] of [[0, 'interval'], [1, 'speed']]) {
+    if (out[k] < 1) {
+      notes.push(`${where}: ${name} ${out[k]} counts as 1`);
+      out[k] = 1;
+    }
+  }
+  return out;
+}
+
+function readPetalSettings(command, next, reader, where, notes) {
+  const { values, count } = reader.readArguments(command, 5);
+  noteReading(command, values, count, 5, where, notes);
+  next.fallpetal.s = atLeastOne(values, where, notes);
+}
+
+function readPetalChange(command, next, reader, where, notes) {
+  const { values, count } = reader.readArguments(command, 5);
+  noteReading(command, values, count, 5, where, notes);
+  const sum = next.fallpetal.s.map((v, k) => saturate(v + values[k]));
+  notes.push(`${where}: “${command}” adds to the values before it: now s,${sum.join(',')}`);
+  next.fallpetal.s = atLeastOne(sum, where, notes);
+}
+
+// "i": sprite numbers when every entry is a plain number, else file names (as the plug-in
+// decides); each entry's value is read with the plug-ins' reader.
+function readPetalLoad(command, next, reader, where, notes) {
+  const entries = command.slice(2).split(',');
+  const fp = next.fallpetal;
+  const sprites = entries.every((e) => /^-?\d*$/.test(e));
+  if (sprites) {
+    const { values, count } = reader.readArguments(command, 6);
+    fp.kind = 'sprites';
+    fp.layers = [0, 1, 2].map((k) => {
+      const present = count > 2 * k;
+      const sprite = present ? values[2 * k] : -1;
+      const cells = Math.max(1, present ? values[2 * k + 1] : 1);
+      const on = sprite !== -1 && !(k === 0 && sprite === UNSEEN_SPRITE);
+      return { on, sprite: on ? sprite : fp.layers[k].sprite, picture: fp.layers[k].picture, cells };
+    });
+    if (!fp.layers[0].on && count > 0 && values[0] === -1) {
+      notes.push(`${where}: sprite −1 on layer 0 turns the whole effect off; shown as all layers off`);
+      fp.layers.forEach((l) => { l.on = false; });
+    }
+    return;
+  }
+  fp.kind = 'files';
+  fp.layers = [0, 1, 2].map((k) => {
+    const name = entries[2 * k];
+    const cellsText = entries[2 * k + 1];
+    if (name === undefined || name === '' || name === BLANK_PICTURE) {
+      return { on: false, sprite: fp.layers[k].sprite, picture: fp.layers[k].picture, cells: 1 };
+    }
+    const cells = cellsText === undefined ? 0 : reader.readArguments(`c,${cellsText}`, 1).values[0];
+    if (cells < 1) notes.push(`${where}: ${cells} cells for '${name}' count as 1`);
+    return { on: true, sprite: fp.layers[k].sprite, picture: name, cells: Math.max(1, cells) };
+  });
+}

@@ -1,0 +1,47 @@
+// The scene file for fxpreview that plays what the page played, and the zip that carries it
+// with the pictures it names.
+import { zipSync, strToU8 } from 'fflate';
+
+export function sceneText(settings, timeline, lastTick) {
+  const lines = ['# exported by the effect studio: fxpreview renders the same frames',
+    `screen ${settings.screen.w} ${settings.screen.h}`, `seed ${settings.seed}`];
+  const bg = settings.background;
+  lines.push(`background ${bg.kind === 'builtin' ? 'builtin:landscape' : bg.kind === 'color' ? bg.color : bg.picture}`);
+  for (const sp of settings.sprites) lines.push(`sprite ${sp.number} ${sp.cells} ${sp.source}`);
+  const active = settings.order.filter((name) => settings[name].on);
+  for (const name of active) {
+    lines.push(name === 'agedfilm' ? `plugin agedfilm ${settings.agedfilm.everyDraw}` : `plugin ${name}`);
+  }
+  if (!active.length) {
+    // A scene needs a plug-in: the film, never sent an "s", leaves every frame as it is.
+    lines.push('# no effect is on: agedfilm without a command leaves the background as it is',
+               'plugin agedfilm 0');
+  }
+  lines.push(`ticks ${lastTick + 1}`, `rate ${settings.rate}`, 'output studio.webp', `frames ${lastTick}`);
+  for (const c of timeline) {
+    if (c.tick <= lastTick && active.includes(c.plugin)) lines.push(`at ${c.tick} ${c.plugin} ${c.text}`);
+  }
+  return `${lines.join('\n')}\n`;
+}
+
+// The pictures a scene names from the maker's own: background, sprites and petal files.
+export function picturesNamed(settings, timeline) {
+  const names = new Set();
+  if (settings.background.kind === 'picture') names.add(settings.background.picture);
+  for (const sp of settings.sprites) if (!sp.source.startsWith('builtin:')) names.add(sp.source);
+  for (const c of timeline) {
+    if (c.plugin !== 'fallpetal' || c.text[0] !== 'i') continue;
+    const entries = c.text.slice(2).split(',');
+    for (let k = 0; k < entries.length; k += 2) if (entries[k]) names.add(entries[k]);
+  }
+  return names;
+}
+
+// The zip: studio.scene and the picture files, as the original bytes the maker gave.
+export function sceneZip(settings, timeline, lastTick, pictureBytes) {
+  const files = { 'studio.scene': strToU8(sceneText(settings, timeline, lastTick)) };
+  for (const name of picturesNamed(settings, timeline)) {
+    if (pictureBytes.has(name)) files[name] = pictureBytes.get(name);
+  }
+  return zipSync(files, { level: 6 });
+}

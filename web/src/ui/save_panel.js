@@ -1,0 +1,50 @@
+// Saving: a PNG of the frame, GIF and WebM recordings, the scene zip for fxpreview.
+import { numberControl, button, group } from './dom.js';
+import { sceneZip } from '../scene_export.js';
+import { recordGif, recordWebm, download } from '../recorder.js';
+
+export function savePanel(view) {
+  const seconds = numberControl({ label: 'Recording length', unit: 'seconds', min: 1, max: 30, value: 3, testId: 'record-seconds',
+    help: 'how long a GIF or WebM recording runs', onChange: () => {}, onError: (m) => view.error(m) });
+  view.recordSeconds = seconds;
+  return group('Save',
+    button('PNG of this frame', 'the frame on screen as a PNG', () => savePng(view), 'save-png'),
+    seconds.row,
+    button('GIF', 'an animated GIF of the next seconds (computed tick by tick, faster than real time)', () => saveGif(view), 'save-gif'),
+    button('WebM', 'a WebM video, recorded while the stage plays', () => saveWebm(view), 'save-webm'),
+    button('Scene zip', 'a scene for fxpreview with the pictures it names, up to this tick', () => saveScene(view), 'save-scene'));
+}
+
+function savePng(view) {
+  view.canvas.toBlob((blob) => download(blob, `studio-${view.app.stage.tick}.png`), 'image/png');
+}
+
+async function saveGif(view) {
+  const { stage } = view.app;
+  const ticks = view.recordSeconds.get() * view.s.rate;
+  view.message(`recording ${ticks} ticks as GIF…`);
+  await view.app.serial(async () => {
+    const blob = recordGif({ width: stage.width, height: stage.height, ticks, rate: view.s.rate,
+      step: () => { view.app.tickOnce(); return view.app.stage.frame(); } });
+    view.render();
+    download(blob, 'studio.gif');
+    view.message(`GIF saved: ${ticks} frames, ${(blob.size / 1024).toFixed(0)} KB`);
+  });
+}
+
+async function saveWebm(view) {
+  if (!view.app.playing) view.togglePlay();
+  try {
+    const blob = await recordWebm(view.canvas, view.recordSeconds.get(), view.s.rate);
+    download(blob, 'studio.webm');
+    view.message(`WebM saved: ${(blob.size / 1024).toFixed(0)} KB`);
+  } catch (e) {
+    view.error(e.message);
+  }
+}
+
+function saveScene(view) {
+  const { stage } = view.app;
+  const zip = sceneZip(view.s, stage.timeline, stage.tick, view.app.pictureBytes);
+  download(new Blob([zip], { type: 'application/zip' }), 'studio-scene.zip');
+}

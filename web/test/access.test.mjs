@@ -1,0 +1,30 @@
+// Every control can be reached and has a name that a screen reader says.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openStudio } from './browser.mjs';
+import { fragment } from './helpers.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+test('every control has an accessible name and none is out of the tab order', async () => {
+  const page = await openStudio(browser.context, fragment());
+  const unnamed = await page.evaluate(() => {
+    const controls = [...document.querySelectorAll('input, select, textarea, button')];
+    return controls.filter((c) => {
+      const named = c.labels?.length || c.getAttribute('aria-label') || (c.tagName === 'BUTTON' && c.textContent.trim());
+      return !named || c.tabIndex < 0;
+    }).map((c) => c.outerHTML.slice(0, 80));
+  });
+  assert.deepEqual(unnamed, []);
+  // The tab key reaches the panels' controls from the transport.
+  await page.focus('[data-test=play]');
+  const reached = new Set();
+  for (let i = 0; i < 60; i++) {
+    await page.keyboard.press('Tab');
+    reached.add(await page.evaluate(() => document.activeElement.dataset.test || ''));
+  }
+  for (const key of ['step', 'restart', 'rate-slider', 'seed', 'split', 'screen-size', 'background']) assert.ok(reached.has(key), key);
+  await page.close();
+});

@@ -1,0 +1,176 @@
+// The controls and the script text: sliders write the commands, copy puts them on the
+// clipboard, pasted commands move the controls, undo and snapshots bring settings back.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openStudio } from './browser.mjs';
+import { fragment, canvasPixels, differingPixels, settled, script, steps } from './helpers.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+});
+after(async () => { await browser.close(); });
+
+const box = (page, key) => page.inputValue(`[data-test=${key}-box]`);
+
+test('a slider changes the command text and the copy button puts it on the clipboard', async () => {
+  const page = await openStudio(browser.context, fragment());
+  assert.match(await script(page), /fallpetal: s,4,2,1,14,3/);
+  await page.focus('[data-test=petal-interval-slider]');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  await settled(page);
+  assert.equal(await box(page, 'petal-interval'), '6');
+  assert.match(await script(page), /fallpetal: s,6,2,1,14,3/);
+  const lines = await page.$$eval('[data-test=script] code', (codes) => codes.map((c) => c.textContent));
+  const index = lines.findIndex((l) => l === 'fallpetal: s,6,2,1,14,3');
+  await page.click(`[data-test=copy-${index}]`);
+  await page.waitForFunction(() => document.querySelector('.messages').textContent.includes('copied'));
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 's,6,2,1,14,3');
+  await page.click('[data-test=copy-all]');
+  await page.waitForFunction(() => document.querySelectorAll('.messages .message').length >= 2);
+  const all = await page.evaluate(() => navigator.clipboard.readText());
+  assert.deepEqual(all.split('\n'), ['load plug-in agedfilm 0', 'agedfilm s,2,8,6,150,300,10',
+    'load plug-in fallpetal', 'fallpetal i,1,12,2,12,3,12', 'fallpetal s,6,2,1,14,3', 'fallpetal f']);
+  await page.close();
+});
+
+test('pasted commands move the controls, shown as the plug-in reads them', async () => {
+  const cases = [
+    { text: 's,1, 2', boxes: { 'petal-interval': '1', 'petal-speed': '1', 'petal-wind': '2', 'petal-sway': '0' },
+      notes: [/reads “s,1, 2” as “s,1,0,2,0,0”/, /speed 0 counts as 1/] },
+    { text: 's,0,3,1,5,2', boxes: { 'petal-interval': '1', 'petal-speed': '3', 'petal-spin': '2' },
+      notes: [/interval 0 counts as 1/] },
+    { text: 's|9,4,-2,7,1', boxes: { 'petal-interval': '9', 'petal-wind': '-2' }, notes: [] },
+    { text: 's,2,8,6,150,300,10', boxes: { 'film-ghost': '2', 'film-dust': '300' }, notes: [] },
+    { text: 'agedfilm s,3,12', boxes: { 'film-ghost': '3', 'film-grain': '12', 'film-flicker': '0' },
+      notes: [/missing values read as 0/] },
+    { text: 'at 0 agedfilm s,-4,1,1,1,1,10', boxes: { 'film-ghost': '-4' }, notes: [/below −1 switches the film off/] },
+    { text: '# a comment\nfallpetal s,5,2,1,12,3\nt,1,1,0,0,-3', boxes: { 'petal-interval': '6', 'petal-speed': '3', 'petal-spin': '0' },
+      notes: [/adds to the values before it: now s,6,3,1,12,0/] },
+    { text: 'i,2,12,3,12,-1,1', layers: [['2', true], ['3', true], [null, false]], notes: [] },
+  ];
+  const page = await openStudio(browser.context, fragment());
+  for (const c of cases) {
+    await page.fill('[data-test=paste]', c.text);
+    await page.click('[data-test=paste-apply]');
+    await settled(page);
+    await page.waitForFunction(() => document.querySelector('[data-test=paste-notes]').children.length > 0);
+    for (const [key, value] of Object.entries(c.boxes || {})) {
+      assert.equal(await box(page, key), value, `${c.text}: ${key}`);
+    }
+    for (const [k, [sprite, on]] of (c.layers || []).entries()) {
+      assert.equal(await page.isChecked(`[data-test=layer-${k}-on]`), on, `${c.text}: layer ${k}`);
+      if (sprite) assert.equal(await page.inputValue(`[data-test=layer-${k}-sprite]`), sprite);
+    }
+    const notes = await page.textContent('[data-test=paste-notes]');
+    for (const n of c.notes) assert.match(notes, n, c.text);
+    if (!c.notes.length) assert.equal(notes, 'taken as it stands', c.text);
+  }
+  assert.match(await script(page), /fallpetal: i,2,12,3,12,-1,1/);
+  await page.close();
+});
+
+test('a pasted block with no line for either plug-in is refused and changes nothing', async () => {
+  const page = await openStudio(browser.context, fragment());
+  const before = await script(page);
+  const pixels = await canvasPixels(page);
+  await page.fill('[data-test=paste]', 'hello world\nwait 30\nq,1,2');
+  await page.click('[data-test=paste-apply]');
+  await settled(page);
+  assert.match(await page.textContent('.messages'), /no line of the pasted text is a command for fallpetal or agedfilm/);
+  assert.equal(await script(page), before);
+  assert.equal(differingPixels(await canvasPixels(page), pixels), 0);
+  await page.close();
+});
+
+test('undo and redo, and snapshots flipped A/B on the same tick', async () => {
+  const page = await openStudio(browser.context, fragment());
+  await steps(page, 3);
+  const setBox = async (key, value) => {
+    await page.fill(`[data-test=${key}-box]`, value);
+    await page.press(`[data-test=${key}-box]`, 'Enter');
+    await settled(page);
+  };
+  await page.fill('[data-test=snapshot-name]', 'calm');
+  await page.click('[data-test=snapshot-save]');
+  const calm = await canvasPixels(page);
+  await setBox('film-grain', '30');
+  await setBox('petal-wind', '-6');
+  await page.fill('[data-test=snapshot-name]', 'rough');
+  await page.click('[data-test=snapshot-save]');
+  const rough = await canvasPixels(page);
+  assert.ok(differingPixels(calm, rough) > 1000);
+  await page.click('[data-test=undo]');
+  await settled(page);
+  assert.equal(await box(page, 'petal-wind'), '1');
+  assert.equal(await box(page, 'film-grain'), '30');
+  await page.click('[data-test=redo]');
+  await settled(page);
+  assert.equal(await box(page, 'petal-wind'), '-6');
+  await page.click('[data-test=snapshot-show-calm]');
+  await settled(page);
+  assert.equal(await box(page, 'film-grain'), '8');
+  assert.equal(differingPixels(await canvasPixels(page), calm), 0, 'snapshot calm on the same tick');
+  await page.click('[data-test=snapshot-show-rough]');
+  await page.click('[data-test=snapshot-flip]');
+  await settled(page);
+  assert.equal(differingPixels(await canvasPixels(page), calm), 0, 'flipped back to calm');
+  await page.click('[data-test=snapshot-flip]');
+  await settled(page);
+  assert.equal(differingPixels(await canvasPixels(page), rough), 0, 'flipped to rough');
+  await page.close();
+});
+
+test('number boxes refuse text and numbers past 32 bits, keeping the value', async () => {
+  const page = await openStudio(browser.context, fragment());
+  const before = await script(page);
+  for (const [text, message] of [['abc', /“abc” is not a whole number; kept 2/], ['4294967296', /4294967296 is past the 32-bit range .*; kept 2/]]) {
+    await page.fill('[data-test=petal-speed-box]', text);
+    await page.press('[data-test=petal-speed-box]', 'Enter');
+    await settled(page);
+    assert.match(await page.textContent('.messages .message:first-child'), message);
+    assert.equal(await box(page, 'petal-speed'), '2');
+  }
+  assert.equal(await script(page), before);
+  await page.close();
+});
+
+test('space plays and pauses, the right arrow steps one tick', async () => {
+  const page = await openStudio(browser.context, fragment());
+  await page.click('h1');
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction(() => globalThis.studio.app.stage.tick === 1);
+  await page.keyboard.press(' ');
+  await page.waitForFunction(() => globalThis.studio.app.stage.tick > 5);
+  await page.keyboard.press(' ');
+  await settled(page);
+  const tick = await page.evaluate(() => globalThis.studio.app.stage.tick);
+  await page.waitForTimeout(200);
+  assert.equal(await page.evaluate(() => globalThis.studio.app.stage.tick), tick, 'paused');
+  assert.match(await page.textContent('[data-test=tick]'), new RegExp(`tick ${tick}`));
+  // On a check box, space ticks the box and leaves the transport alone.
+  await page.focus('[data-test=split]');
+  await page.keyboard.press(' ');
+  assert.equal(await page.isChecked('[data-test=split]'), true);
+  assert.equal(await page.evaluate(() => globalThis.studio.app.playing), false);
+  await page.close();
+});
+
+test('looks: petal and film presets write their commands, randomise stays in range', async () => {
+  const page = await openStudio(browser.context, fragment((s) => { s.agedfilm.s[5] = 3; }));
+  await page.click('[data-test=petal-preset-storm]');
+  await settled(page);
+  assert.match(await script(page), /fallpetal: s,1,7,-9,4,14/);
+  await page.click('[data-test=film-preset-strong]');
+  await settled(page);
+  assert.match(await script(page), /agedfilm: s,3,12,10,200,300,3/, 'the chosen dust sprite stands in for 10');
+  for (let i = 0; i < 5; i++) {
+    await page.click('[data-test=petal-random]');
+    await settled(page);
+    const [interval, speed, wind, sway, spin] = (await script(page)).match(/fallpetal: s,([-\d,]+)/)[1].split(',').map(Number);
+    assert.ok(interval >= 2 && interval <= 16 && speed >= 1 && speed <= 4 && Math.abs(wind) <= 4 && sway >= 0 && sway <= 24 && Math.abs(spin) <= 8);
+  }
+  await page.close();
+});
