@@ -72,7 +72,8 @@ void PlayInWindow(const PreviewOptions& options) {
     WindowRequest request;
     request.pluginDirectory =
         options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
-    request.scenePath = options.scenePath;
+    // Standard input cannot be read again: a scene from it is never reloaded.
+    request.scenePath = options.scenePath == "-" ? "" : options.scenePath;
     request.closeAtTick = options.closeAtTick;
     request.snapshotPath = options.snapshotPath;
     request.keys = options.keys;

@@ -131,15 +131,17 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     Warnings warnings = ShownAboveProgress(request, progress);
+    // The encoders' threads start before the plug-ins are loaded and end after they are
+    // unloaded: a Windows DLL hears of every thread that starts or ends while it is loaded,
+    // and fallpetal re-seeds its random numbers there, which mid-run would change the frames.
+    const bool withAnimation = !request.stills && WebpAnimation::Available();
+    PreviewOutputs outputs(scene.width, scene.height, scene.rate, animationPath, pngTicks,
+                           request.animation, withAnimation);
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
     CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
-
-    const bool withAnimation = !request.stills && WebpAnimation::Available();
     if (!request.stills && !withAnimation) ReportSkippedAnimation(animationPath);
-    PreviewOutputs outputs(scene.width, scene.height, scene.rate, animationPath, pngTicks,
-                           request.animation, withAnimation);
     TimelineHooks hooks;
     hooks.onAnswer = [&](const Answer& answer) {
         if (request.showProgress) progress.Clear();

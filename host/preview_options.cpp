@@ -67,11 +67,12 @@ void CheckWindowOptions(const PreviewOptions& options) {
     if (options.scenePath.empty() && options.builtin.empty()) {
         throw std::invalid_argument("--window needs a scene file or --builtin NAME");
     }
-    if (!options.output.empty() || !options.pngFrames.empty()) {
+    if (!options.output.empty() || !options.pngFrames.empty() || options.stills) {
         throw std::invalid_argument(
-            "--window writes no animation or frames: leave out --output and --frames, or "
-            "save the frame on show with S");
+            "--window writes no animation or frames: leave out --output, --frames and --stills, "
+            "or save the frame on show with S");
     }
+    if (options.printScript) throw std::invalid_argument("give either --window or --print-script");
 }
 
 int32_t ParseTickCount(const std::string& option, const std::string& text) {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <deque>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "frame_delta.h"
@@ -22,11 +21,11 @@ constexpr int kLossyMethod = 3;              // libwebp's effort 0..6: 3 balance
 constexpr int kLosslessPreset = 1;           // WebPConfigLosslessPreset 0..9: fast, still compact
 constexpr int32_t kLossyBlockSide = 8;       // lossy frames leave out unchanged 8 x 8 blocks
 constexpr int kMaxDuration = (1 << 24) - 1;  // milliseconds a WebP frame can last
-constexpr int32_t kMaxThreads = 64;
-// Memory for the frames being encoded at once, and an estimate of what one frame in flight
-// takes per pixel: its BGR copy, two RGBA conversions and the encoder's own buffers.
-constexpr int64_t kEncodingMemory = int64_t{2} << 30;
-constexpr int64_t kBytesInFlightPerPixel = 3 + 4 + 4 + 8;
+// Memory for the frames being encoded at once, and what each thread holds per pixel: the
+// frame it encodes (its BGR copy, two RGBA conversions, the changes, the encoder's buffers,
+// about 21 bytes as measured at 1920 x 1080) and the BGR copy of a frame waiting for it.
+constexpr int64_t kEncodingMemory = int64_t{1} << 30;
+constexpr int64_t kBytesPerThreadPerPixel = 24;
 
 WebPConfig MakeConfig(const AnimationSettings& settings) {
     WebPConfig config;
@@ -199,13 +198,8 @@ std::vector<uint8_t> WebpAnimation::Finish() {
 }
 
 int32_t EncodingThreads(int32_t requested, int32_t width, int32_t height) {
-    const int32_t cores = static_cast<int32_t>(std::thread::hardware_concurrency());
-    const int32_t wanted = requested > 0 ? requested : std::max(cores, 1);
-    const int64_t perFrame = int64_t{width} * height * kBytesInFlightPerPixel;
-    // Up to two frames per thread are in flight: one being encoded, one waiting.
-    const int64_t affordable = kEncodingMemory / std::max<int64_t>(2 * perFrame, 1);
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(std::min<int64_t>(wanted, affordable), 1, kMaxThreads));
+    return ThreadsWithin(requested, int64_t{width} * height * kBytesPerThreadPerPixel,
+                         kEncodingMemory);
 }
 
 }  // namespace fxhost

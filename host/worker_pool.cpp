@@ -5,6 +5,19 @@
 
 namespace fxhost {
 
+namespace {
+
+constexpr int64_t kMaxThreads = 64;
+
+}  // namespace
+
+int ThreadsWithin(int requested, int64_t bytesPerThread, int64_t memoryBudget) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int64_t wanted = requested > 0 ? requested : std::max(cores, 1);
+    const int64_t affordable = memoryBudget / std::max<int64_t>(bytesPerThread, 1);
+    return static_cast<int>(std::clamp<int64_t>(std::min(wanted, affordable), 1, kMaxThreads));
+}
+
 WorkerPool::WorkerPool(int threads, size_t queueLimit)
     : threadCount_(std::max(threads, 1)), queueLimit_(std::max<size_t>(queueLimit, 1)) {
     if (threadCount_ == 1) return;

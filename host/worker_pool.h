@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -13,6 +14,10 @@
 #include <vector>
 
 namespace fxhost {
+
+// The threads for jobs that each hold bytesPerThread: the requested number (0: one per
+// processor core), fewer where they would hold more than memoryBudget together, 1 to 64.
+int ThreadsWithin(int requested, int64_t bytesPerThread, int64_t memoryBudget);
 
 class WorkerPool {
 public:

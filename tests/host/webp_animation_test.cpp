@@ -184,7 +184,8 @@ TEST(WebpAnimation, RefusesAFrameOfAnotherSize) {
 
 TEST(EncodingThreads, AsRequestedWithinTheMemoryForFramesInFlight) {
     EXPECT_EQ(fxhost::EncodingThreads(3, 640, 480), 3);
-    EXPECT_EQ(fxhost::EncodingThreads(64, 1920, 1080), 27);
+    EXPECT_EQ(fxhost::EncodingThreads(64, 1920, 1080), 21);  // 1 GiB / (24 bytes x 2 Mpixels)
+    EXPECT_EQ(fxhost::EncodingThreads(8, 3840, 2160), 5);
     EXPECT_EQ(fxhost::EncodingThreads(8, 8192, 8192), 1);
     EXPECT_GE(fxhost::EncodingThreads(0, 64, 64), 1);
 }
