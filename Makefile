@@ -1,13 +1,16 @@
 # The project's commands: `make` builds, `make test` builds and runs every test suite,
 # `make demo` renders the effects in the previewer, `make fuzz` fuzzes each plug-in for
-# FUZZ_SECONDS seconds (60 unless given) with FUZZ_JOBS workers each (1 unless given).
+# FUZZ_SECONDS seconds (60 unless given) with FUZZ_JOBS workers each (1 unless given),
+# `make release` writes the Windows kit, dist/release/fx-kit-win32-VERSION.zip.
 PRESETS := native asan win32 fuzz wasm
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS := $(addprefix build/fuzz/bin/fuzz_,fallpetal agedfilm)
+VERSION := $(shell head -n 1 VERSION)
+RELEASE_ZIP := dist/release/fx-kit-win32-$(VERSION).zip
 
-.PHONY: all build test demo bench fuzz bootstrap clean web web-modules studio test-web bench-web $(addprefix build-,$(PRESETS))
+.PHONY: all build test demo bench fuzz release bootstrap clean web web-modules studio test-web bench-web $(addprefix build-,$(PRESETS))
 
 all: build dist
 
@@ -26,8 +29,18 @@ dist: build
 	@cp build/native/bin/libfallpetal.so build/native/bin/libagedfilm.so dist/linux-x86_64/
 	@echo "deliverables in dist/: $$(cd dist && echo win32/* linux-x86_64/*.so)"
 
-test: all build-asan build-fuzz build-wasm
+test: all build-asan build-fuzz build-wasm release
 	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done
+	@echo "== tests: release kit"
+	@tests/release/check-release-zip $(RELEASE_ZIP) build/native/bin/fxpreview
+
+# The kit takes the studio page when this Makefile has a web target that builds it; without
+# one the kit goes out without the page, which its README.txt then does not list.
+release: all
+	@studio=; if $(MAKE) -f $(firstword $(MAKEFILE_LIST)) -n web >/dev/null 2>&1; then \
+	  $(MAKE) -f $(firstword $(MAKEFILE_LIST)) web || exit 1; studio=dist/web/studio.html; \
+	else echo "release: no web target here, so no studio page in the kit"; fi; \
+	scripts/make-release $${studio:+--studio "$$studio"}
 
 fuzz: build-fuzz
 	@FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builtin_scenes.h"
+#include "fx_version.h"
 #include "message_text.h"
 #include "plugin_loader.h"
 #include "preview.h"
@@ -71,7 +72,8 @@ void PlayInWindow(const PreviewOptions& options) {
     WindowRequest request;
     request.pluginDirectory =
         options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
-    request.scenePath = options.scenePath;
+    // Standard input cannot be read again: a scene from it is never reloaded.
+    request.scenePath = options.scenePath == "-" ? "" : options.scenePath;
     request.closeAtTick = options.closeAtTick;
     request.snapshotPath = options.snapshotPath;
     request.keys = options.keys;
@@ -82,6 +84,10 @@ void PlayInWindow(const PreviewOptions& options) {
 int Run(const PreviewOptions& options) {
     if (options.help) {
         std::fputs(PreviewUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("fxpreview %s (%s)\n", FX_VERSION, FX_PRODUCT_NAME);
         return 0;
     }
     if (!options.printScene.empty()) {

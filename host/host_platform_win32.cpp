@@ -2,6 +2,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "host_platform.h"
 #include "plugin_loader.h"
 
@@ -27,12 +29,15 @@ std::string DescribeError(const std::string& path, DWORD code) {
 }  // namespace
 
 void* OpenLibrary(const std::string& path, std::string& error) {
+    // Spelled as Windows spells paths, in the loader's call and in the message.
+    std::string windowsPath = path;
+    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
     // The system's dialog box for a missing DLL would stall an unattended run.
     const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE library = LoadLibraryA(path.c_str());
+    HMODULE library = LoadLibraryA(windowsPath.c_str());
     const DWORD code = GetLastError();
     SetErrorMode(previous);
-    if (!library) error = DescribeError(path, code);
+    if (!library) error = DescribeError(windowsPath, code);
     return reinterpret_cast<void*>(library);
 }
 

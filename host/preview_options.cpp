@@ -67,11 +67,12 @@ void CheckWindowOptions(const PreviewOptions& options) {
     if (options.scenePath.empty() && options.builtin.empty()) {
         throw std::invalid_argument("--window needs a scene file or --builtin NAME");
     }
-    if (!options.output.empty() || !options.pngFrames.empty()) {
+    if (!options.output.empty() || !options.pngFrames.empty() || options.stills) {
         throw std::invalid_argument(
-            "--window writes no animation or frames: leave out --output and --frames, or "
-            "save the frame on show with S");
+            "--window writes no animation or frames: leave out --output, --frames and --stills, "
+            "or save the frame on show with S");
     }
+    if (options.printScript) throw std::invalid_argument("give either --window or --print-script");
 }
 
 int32_t ParseTickCount(const std::string& option, const std::string& text) {
@@ -106,6 +107,8 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
         if (ReadAnimationOption(argument, reader, options.animation, qualityGiven)) continue;
         if (argument == "-h" || argument == "--help") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "-o" || argument == "--output") {
             options.output = reader.ValueOf(argument);
             if (!HasWebpExtension(options.output)) {
@@ -198,6 +201,7 @@ options:
                         previous press; keys space, right, r, s, esc, and close
                         for the close box)
   -h, --help            show this text
+      --version         print the version (fxpreview and the plug-ins share one)
 
 Exit status: 0 rendered, 1 a fault in the scene or its run (nothing written), 2 a bad
 command line, 3 rendered with warnings (listed at the end). The scene format is described in

@@ -28,6 +28,7 @@ struct PreviewOptions {
     bool stills = false;          // --stills: the PNG frames only, no animation
     bool printScript = false;     // --print-script: the timeline as game script lines
     AnimationSettings animation;  // --quality, --lossless, --draft, --threads
+    bool version = false;         // --version
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "message_text.h"
 #include "output_files.h"
 #include "preview.h"
 #include "preview_window.h"
@@ -82,7 +83,7 @@ std::string SavedFramePath(const Scene& scene, int32_t tick) {
 
 void WritePng(const std::string& path, const RgbaImage& image) {
     CommitOutputFiles({OutputFile{path, EncodePng(image)}});
-    std::printf("  wrote %s\n", path.c_str());
+    std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
     std::fflush(stdout);
 }
 
@@ -139,7 +140,7 @@ private:
             reloaded_.reset();
             fault_.clear();
             FitWindow();
-            std::printf("reloaded %s\n", playing_.file.c_str());
+            std::printf("reloaded %s\n", EscapeForMessage(playing_.file).c_str());
             std::fflush(stdout);
         }
         drawSeconds_.assign(playing_.plugins.size(), 0);
@@ -280,7 +281,7 @@ private:
         try {
             WritePng(SavedFramePath(playing_, shownTick_), ToRgba(shown_));
         } catch (const std::runtime_error& e) {
-            ShowFault(e.what());
+            ShowFault(EscapeForMessage(e.what()));
         }
     }
 
@@ -400,6 +401,7 @@ private:
         return true;
     }
 
+    // The message as printed: escaped where it was made (SceneError) or by the caller.
     void ShowFault(const std::string& message) {
         fault_ = message;
         std::fprintf(stderr, "fxpreview: %s\n", message.c_str());
@@ -426,8 +428,8 @@ private:
         if (!window_) return;
         char text[128];
         const std::string name = playing_.file.substr(playing_.file.find_last_of("/\\") + 1);
-        std::snprintf(text, sizeof text, "%s - tick %d/%d - %.1f fps", name.c_str(), shownTick_,
-                      playing_.ticks, fps_);
+        std::snprintf(text, sizeof text, "%s - tick %d/%d - %.1f fps",
+                      EscapeForMessage(name).c_str(), shownTick_, playing_.ticks, fps_);
         std::string title = text;
         for (size_t i = 0; i < drawMs_.size() && i < playing_.plugins.size(); ++i) {
             std::snprintf(text, sizeof text, " - %s Draw %.2f ms", playing_.plugins[i].name.c_str(),

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "builtin_art.h"
+#include "picture_paths.h"
 
 namespace fxhost {
 
@@ -14,10 +15,9 @@ bool IsPictureFile(const std::string& name) {
     return !name.empty() && name[0] != '#' && name.compare(0, builtin.size(), builtin) != 0;
 }
 
-// Where the stage opens a picture file: beside the scene unless the name is absolute.
+// Where the stage opens a picture file.
 std::string OpenedPath(const Scene& scene, const std::string& name) {
-    if (scene.directory.empty() || name.front() == '/') return name;
-    return scene.directory + "/" + name;
+    return ResolvePicturePath(scene.directory, name).path;
 }
 
 }  // namespace

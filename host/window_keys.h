@@ -11,8 +11,9 @@ namespace fxhost {
 // kClose is not a key: it closes the window as its close box does.
 enum class WindowKey { kPause, kStep, kRestart, kSave, kQuit, kClose };
 
-// One scripted key press: sent once the window shows the frame of tick (after the previous
-// press), or delayMs milliseconds after the previous press when delayMs is not negative.
+// One scripted key press, sent after the previous one: once the window shows the frame of
+// tick, or, when delayMs is not negative, delayMs milliseconds after the previous press (the
+// first: after the window opened).
 struct KeyCue {
     int32_t tick = 0;
     int32_t delayMs = -1;

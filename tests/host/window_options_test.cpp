@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadWindowLine{{"a.scene", "--window", "--ticks", "-1"}, "--ticks takes one tick"},
         BadWindowLine{{"a.scene", "--window", "--keys", "3:jump"}, "--keys takes presses"},
         BadWindowLine{{"a.scene", "--window", "--frames", "3"}, "writes no animation or frames"},
-        BadWindowLine{{"a.scene", "--window", "-o", "a.webp"}, "writes no animation or frames"}));
+        BadWindowLine{{"a.scene", "--window", "-o", "a.webp"}, "writes no animation or frames"},
+        BadWindowLine{{"a.scene", "--window", "--stills"}, "writes no animation or frames"},
+        BadWindowLine{{"a.scene", "--window", "--print-script"}, "either --window or"}));
 
 }  // namespace
