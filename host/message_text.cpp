@@ -55,10 +55,7 @@ std::string EscapeForMessage(const std::string& text) {
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte == '\\') {
-            out += "\\\\";
-            ++at;
-        } else if (byte >= 0x20 && byte < 0x7F) {
+        if (byte >= 0x20 && byte < 0x7F) {
             out += static_cast<char>(byte);
             ++at;
         } else if (const size_t length = byte >= 0x80 ? SequenceLength(text, at) : 0) {

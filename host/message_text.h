@@ -8,8 +8,8 @@
 namespace fxhost {
 
 // The text with control characters (C0, DEL and C1), NUL and bytes that are not valid UTF-8
-// written as \xNN, and the backslash itself as \\, so that the escaped form reads back
-// unambiguously. Valid UTF-8 outside the control ranges stays as it is.
+// written as \xNN. Everything else stays as it is, the backslash too, so that a path written
+// as on Windows reads as the maker wrote it.
 std::string EscapeForMessage(const std::string& text);
 
 }  // namespace fxhost

@@ -58,8 +58,8 @@ void CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFr
     const uint64_t encoderBytes =
         withAnimation ? WebpAnimation::MemoryInFlight(scene.width, scene.height, request.animation)
                       : 0;
-    const RunSize size{scene.width, scene.height, scene.ticks,
-                       pngFrames,   pictureBytes, encoderBytes};
+    RunSize size{scene.width, scene.height, scene.ticks, pngFrames, pictureBytes, encoderBytes};
+    size.animation = withAnimation;
     CheckRunBudget(size, scene.file, scene.ticksLine);
 }
 

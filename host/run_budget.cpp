@@ -17,8 +17,9 @@ RunEstimate EstimateRun(const RunSize& size) {
     const uint64_t pixels = uint64_t(size.width) * uint64_t(size.height);
     RunEstimate estimate;
     estimate.frameBytes = kWorkingScreens * pixels * 4 + size.encoderBytes;
+    const uint64_t animatedTicks = size.animation ? uint64_t(size.ticks) : 0;
     estimate.encodedBytes =
-        uint64_t(size.ticks) * pixels * kEncodedBytesPerPixel + size.pngFrames * pixels * 4 * 2;
+        animatedTicks * pixels * kEncodedBytesPerPixel + size.pngFrames * pixels * 4 * 2;
     estimate.pictureBytes = size.pictureBytes;
     return estimate;
 }

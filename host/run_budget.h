@@ -7,8 +7,11 @@
 
 namespace fxhost {
 
-// Runs estimated to need more than this are refused unless the limit is lifted.
-inline constexpr uint64_t kRunBudgetBytes = uint64_t{4} << 30;
+// Runs estimated to need more than this are refused unless the limit is lifted. A 32-bit
+// previewer (fxpreview.exe) has 2 GiB of address space, so its budget leaves room for the
+// program, the plug-ins and the heap's spread.
+inline constexpr uint64_t kRunBudgetBytes =
+    sizeof(void*) >= 8 ? uint64_t{4} << 30 : uint64_t{3} << 29;
 
 struct RunSize {
     int32_t width = 0;
@@ -17,6 +20,7 @@ struct RunSize {
     uint64_t pngFrames = 0;
     uint64_t pictureBytes = 0;  // decoded background and sprite pictures
     uint64_t encoderBytes = 0;  // the animation encoder's frames in flight
+    bool animation = true;      // false: no animation is made (--stills, a build without WebP)
 };
 
 struct RunEstimate {

@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Escape{"NUL in the middle is shown, not cut", "a\0b.png"s, "a\\x00b.png"},
                       Escape{"terminal escape", "\x1b[2Jboom", "\\x1B[2Jboom"},
                       Escape{"tab, CR, LF and DEL", "a\tb\rc\nd\x7f", "a\\x09b\\x0Dc\\x0Ad\\x7F"},
-                      Escape{"backslash doubles", "pics\\petal.png", "pics\\\\petal.png"},
+                      Escape{"a backslash stays as written", "pics\\petal.png", "pics\\petal.png"},
                       Escape{"valid UTF-8 stays", "sakura \xE6\xA1\x9C \xF0\x9F\x8C\xB8",
                              "sakura \xE6\xA1\x9C \xF0\x9F\x8C\xB8"},
                       Escape{"a lone continuation byte", "a\x80z", "a\\x80z"},

@@ -235,7 +235,7 @@ TEST_F(PreviewRun, PetalPicturesThatCannotBeLoadedAreWarnedOf) {
     const std::string where = dir.File("petals.scene") + ":8: tick 2: AllocDIB: ";
     EXPECT_THAT(summary.warnings,
                 ::testing::ElementsAre(
-                    ::testing::StartsWith(where + "cannot load picture 'pics\\\\Gone.png' from '" +
+                    ::testing::StartsWith(where + "cannot load picture 'pics\\Gone.png' from '" +
                                           dir.File("pics/Gone.png") + "': No such file"),
                     ::testing::StartsWith(where + "cannot load picture 'pics' from '" +
                                           dir.File("pics") + "': is a directory")));
@@ -261,7 +261,7 @@ TEST_F(PreviewRun, SceneLinePicturesAreFoundAsWindowsFindsThem) {
     EXPECT_THAT(
         summary.warnings,
         ::testing::ElementsAre(dir.File("w.scene") +
-                               ":2: picture 'pics\\\\SKY.png' is not there as written; using '" +
+                               ":2: picture 'pics\\SKY.png' is not there as written; using '" +
                                dir.File("Pics/sky.png") + "', whose name differs in case"));
     int w = 0, h = 0, n = 0;
     unsigned char* png = stbi_load(dir.File("out/run-0001.png").c_str(), &w, &h, &n, 3);
@@ -342,6 +342,10 @@ TEST(RunBudget, EstimatesScreensFramesAndPictures) {
     EXPECT_LE(inFlight, uint64_t{1} << 30) << "the encoder keeps its frames within 1 GiB";
     EXPECT_EQ(fxhost::EstimateRun({1920, 1080, 300, 2, 1000, inFlight}).frameBytes,
               hd.frameBytes + inFlight);
+    fxhost::RunSize stillsOnly{1920, 1080, 300, 2, 1000};
+    stillsOnly.animation = false;
+    EXPECT_EQ(fxhost::EstimateRun(stillsOnly).encodedBytes, 2ull * 1920 * 1080 * 8)
+        << "without an animation only the PNG frames are held";
     EXPECT_EQ(fxhost::ApproximateBytes(1536), "1.5 KiB");
     EXPECT_EQ(fxhost::ApproximateBytes(999), "999 bytes");
 }
