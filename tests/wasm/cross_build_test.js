@@ -1,7 +1,8 @@
 // The same frames from the native previewer and from the page modules under Node.js: the
 // built-in scenes and two scenes that stack both plug-ins, with a fixed seed, compared byte
 // for byte at ticks 0, 30, 60 and 90; scenes with agedfilm also with its scalar ghost pass
-// (the module agedfilm-scalar) in place of the WebAssembly SIMD one. Given the Windows
+// (the module agedfilm-scalar) in place of the WebAssembly SIMD one, and scenes with
+// fallpetal with its plain blits (fallpetal-plain). Given the Windows
 // previewer, the same frames also from the DLLs under Wine (exit 77, a skipped test, where
 // Wine cannot be had, except on CI).
 // usage: cross_build_test.js WASM_BIN_DIR FXPREVIEW SCENE_DIR SCRATCH_DIR [FXPREVIEW_EXE]
@@ -77,6 +78,10 @@ async function expectSameFrames(name, sceneText, sceneArguments) {
   if (/^plugin agedfilm/m.test(sceneText)) {
     const scalar = await playScene(binDir, sceneText, seed, ticks, { agedfilm: '-scalar' });
     expectSame(`${name} (scalar)`, native, scalar);
+  }
+  if (/^plugin fallpetal/m.test(sceneText)) {
+    const plain = await playScene(binDir, sceneText, seed, ticks, { fallpetal: '-plain' });
+    expectSame(`${name} (plain blits)`, native, plain);
   }
   if (fxpreviewExe) expectSame(`${name} (DLLs under Wine)`, native, windowsFrames(name, sceneArguments));
 }
