@@ -156,9 +156,8 @@ TEST_F(AllocDibTest, FreeDibReleasesTheBlockAndEmptiesTheRecord) {
 TEST_F(AllocDibTest, APictureHeldByNameComesBeforeAFileOfThatName) {
     hosttest::WriteImage(dir.File("a.png"), hosttest::MakeImage(3, 2, Distinct));
     hosttest::WriteImage(dir.File("A.png"), hosttest::MakeImage(3, 2, Distinct));
-    host.namedPictures["a.png"] = hosttest::MakeImage(2, 1, [](int32_t x, int32_t) {
-        return x == 0 ? 0xFF123456u : 0xFFABCDEFu;
-    });
+    host.namedPictures["a.png"] = hosttest::MakeImage(
+        2, 1, [](int32_t x, int32_t) { return x == 0 ? 0xFF123456u : 0xFFABCDEFu; });
     DibInfo info = Load("a.png");
     ASSERT_EQ(info.width, 2);
     EXPECT_EQ(info.height, 1);
