@@ -23,13 +23,11 @@
 #include "petal_controller.h"
 #include "petal_drawing.h"
 #include "petal_field.h"
+#include "sample_timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 inline constexpr int kRounds = 15;
-inline constexpr double kSampleSeconds = 0.02;
 inline constexpr bench::FrameSize kSizes[] = {{1280, 720}, {1920, 1080}};
 
 struct DrawCase {
@@ -38,30 +36,6 @@ struct DrawCase {
     long iterations = 1;
     std::vector<double> samples;  // seconds per Draw
 };
-
-double SecondsFor(const std::function<void()>& run, long iterations) {
-    const Clock::time_point start = Clock::now();
-    for (long i = 0; i < iterations; ++i) run();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Enough iterations per sample that one sample lasts about kSampleSeconds.
-long Calibrate(const std::function<void()>& run) {
-    run();
-    long iterations = 1;
-    double seconds = SecondsFor(run, iterations);
-    while (seconds < kSampleSeconds / 4 && iterations < (1L << 20)) {
-        iterations *= 2;
-        seconds = SecondsFor(run, iterations);
-    }
-    return std::max(1L, static_cast<long>(iterations * kSampleSeconds / std::max(seconds, 1e-9)));
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void UseScreen(bench::FrameSize size) {
     benchhost::Host().screenWidth = size.width;
@@ -127,12 +101,13 @@ std::vector<DrawCase> Cases() {
 
 int main() {
     std::vector<DrawCase> cases = Cases();
-    for (DrawCase& c : cases) c.iterations = Calibrate(c.draw);
+    for (DrawCase& c : cases) c.iterations = bench::Calibrate(c.draw, 1L << 20);
     for (int round = 0; round < kRounds; ++round) {
         for (DrawCase& c : cases) {
-            c.samples.push_back(SecondsFor(c.draw, c.iterations) / double(c.iterations));
+            c.samples.push_back(bench::SecondsFor(c.draw, c.iterations) / double(c.iterations));
         }
     }
-    for (const DrawCase& c : cases) std::printf("%s %.9f\n", c.name.c_str(), Median(c.samples));
+    for (const DrawCase& c : cases)
+        std::printf("%s %.9f\n", c.name.c_str(), bench::Median(c.samples));
     return 0;
 }

@@ -25,13 +25,11 @@
 #include "ghost_pass.h"
 #include "ghost_pass_select.h"
 #include "grain_tables.h"
+#include "sample_timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 inline constexpr int kRounds = 15;
-inline constexpr double kSampleSeconds = 0.02;
 
 struct Timed {
     bench::FilmCase film;
@@ -39,30 +37,6 @@ struct Timed {
     long iterations = 1;
     std::vector<double> samples;  // seconds per iteration
 };
-
-double SecondsFor(const std::function<void()>& run, long iterations) {
-    const Clock::time_point start = Clock::now();
-    for (long i = 0; i < iterations; ++i) run();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Enough iterations per sample that one sample lasts about kSampleSeconds.
-long Calibrate(const std::function<void()>& run) {
-    run();  // warm the frame into the caches
-    long iterations = 1;
-    double seconds = SecondsFor(run, iterations);
-    while (seconds < kSampleSeconds / 4 && iterations < (1L << 24)) {
-        iterations *= 2;
-        seconds = SecondsFor(run, iterations);
-    }
-    return std::max(1L, static_cast<long>(iterations * kSampleSeconds / std::max(seconds, 1e-9)));
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 const Timed* Find(const std::vector<Timed>& cases, const std::string& name) {
     for (const Timed& c : cases) {
@@ -105,8 +79,8 @@ void PrintRatio(const std::vector<Timed>& cases, const Timed& c, const std::stri
                 double limit) {
     const Timed* base = Find(cases, baseline);
     if (base == nullptr) return;
-    const double value = Median(c.samples);
-    const double ratio = value / Median(base->samples);
+    const double value = bench::Median(c.samples);
+    const double ratio = value / bench::Median(base->samples);
     std::printf("%-44s %9.3f ms  %-28s %7.2fx  ", c.film.name.c_str(), value * 1e3,
                 baseline.c_str(), ratio);
     if (limit > 0) std::printf("<= %.2fx %s", limit, ratio <= limit ? "met" : "MISSED");
@@ -149,7 +123,7 @@ int main(int argc, char** argv) {
     std::vector<Timed> cases;
     for (const bench::FilmCase& film : Selected(argc > 1 ? argv[1] : nullptr)) {
         Timed timed{film, film.prepare(), 1, {}};
-        timed.iterations = Calibrate(timed.run);
+        timed.iterations = bench::Calibrate(timed.run, 1L << 24);
         cases.push_back(std::move(timed));
     }
     std::vector<Timed*> order;
@@ -158,7 +132,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
         std::shuffle(order.begin(), order.end(), shuffle);
         for (Timed* c : order)
-            c->samples.push_back(SecondsFor(c->run, c->iterations) / c->iterations);
+            c->samples.push_back(bench::SecondsFor(c->run, c->iterations) / c->iterations);
     }
     std::printf("%d rounds, medians of per-iteration time\n", kRounds);
     PrintRatios(cases);

@@ -1,6 +1,6 @@
 # The WebAssembly build's benchmark: the Draw cases of draw_timing.cpp, run under Node.js by
 # make bench beside the same program built natively (bench/wasm-ratio prints the ratios).
-add_executable(draw_timing draw_timing.cpp frame.cpp bench_host.cpp)
+add_executable(draw_timing draw_timing.cpp frame.cpp bench_host.cpp sample_timing.cpp)
 target_include_directories(draw_timing PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                                ${PROJECT_SOURCE_DIR}/common)
 target_link_libraries(draw_timing PRIVATE agedfilm_core fallpetal_core)
