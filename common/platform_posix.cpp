@@ -1,8 +1,6 @@
-// POSIX platform layer: the host's services are symbols exported by the main executable.
+// POSIX platform layer: the host's services are symbols exported by the main executable;
+// pages and the report come from platform_libc.cpp.
 #include <dlfcn.h>
-#include <sys/mman.h>
-
-#include <cstdio>
 
 #include "platform.h"
 
@@ -14,20 +12,6 @@ void* HostModule() {
 
 void* FindHostService(void* module, const char* name) {
     return module ? dlsym(module, name) : nullptr;
-}
-
-void* AllocatePages(size_t bytes) {
-    if (bytes == 0) return nullptr;
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
-}
-
-int32_t ReleasePages(void* block, size_t bytes) {
-    return block && munmap(block, bytes) == 0 ? 1 : 0;
-}
-
-void FormatSettingsReport(char* out, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-    std::snprintf(out, 62, "s|%d,%d,%d,%d,%d", a, b, c, d, e);
 }
 
 }  // namespace platform

@@ -1,10 +1,7 @@
 // WebAssembly platform layer. Each plug-in is linked into one module together with its host,
 // so the host's services are found in a table of names bound at link time: a service the
 // host does not define stays a null weak symbol, as dlsym answers null for one it does not
-// export.
-#include <sys/mman.h>
-
-#include <cstdio>
+// export. Pages and the report come from platform_libc.cpp.
 #include <cstring>
 
 #include "platform.h"
@@ -53,20 +50,6 @@ void* FindHostService(void* module, const char* name) {
         if (std::strcmp(entry.name, name) == 0) return entry.service;
     }
     return nullptr;
-}
-
-void* AllocatePages(size_t bytes) {
-    if (bytes == 0) return nullptr;
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
-}
-
-int32_t ReleasePages(void* block, size_t bytes) {
-    return block && munmap(block, bytes) == 0 ? 1 : 0;
-}
-
-void FormatSettingsReport(char* out, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-    std::snprintf(out, 62, "s|%d,%d,%d,%d,%d", a, b, c, d, e);
 }
 
 }  // namespace platform
