@@ -51,10 +51,15 @@ uint64_t PictureBytes(const Stage& stage, const HostState& host) {
     return bytes;
 }
 
+// Whether the run makes an animation: not with --stills, nor in a build without WebP.
+bool MakesAnimation(const PreviewRequest& request) {
+    return !request.stills && WebpAnimation::Available();
+}
+
 void CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
                  uint64_t pictureBytes) {
     if (request.noLimit) return;
-    const bool withAnimation = !request.stills && WebpAnimation::Available();
+    const bool withAnimation = MakesAnimation(request);
     const uint64_t encoderBytes =
         withAnimation ? WebpAnimation::MemoryInFlight(scene.width, scene.height, request.animation)
                       : 0;
@@ -139,7 +144,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     // The encoders' threads start before the plug-ins are loaded and end after they are
     // unloaded: a Windows DLL hears of every thread that starts or ends while it is loaded,
     // and fallpetal re-seeds its random numbers there, which mid-run would change the frames.
-    const bool withAnimation = !request.stills && WebpAnimation::Available();
+    const bool withAnimation = MakesAnimation(request);
     PreviewOutputs outputs(scene.width, scene.height, scene.rate, animationPath, pngTicks,
                            request.animation, withAnimation);
     HostState& host = ActiveHost();
