@@ -2,7 +2,7 @@
 # Builds the shared library a host engine loads: the plug-in's exports over its core library,
 # exporting exactly the entry points named in <name>.def (Windows) or <name>.map (POSIX).
 # In the WebAssembly build a plug-in is an object library instead: its exports and load
-# notification, linked into each module together with a host (host/page_modules.cmake).
+# notification, linked into each module together with a host (page/page_modules.cmake).
 function(fx_plugin)
   cmake_parse_arguments(ARG "" "NAME;CORE" "" ${ARGN})
   if(EMSCRIPTEN)

@@ -3,7 +3,7 @@
 # Test programs: memory grows as a test needs it; the exit code of main is the process's.
 set(FX_WASM_TEST_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 
-# The page modules' exports: the C face (host/page_face.h) and the plug-in's entry points.
+# The page modules' exports: the C face (page/page_face.h) and the plug-in's entry points.
 set(FX_PAGE_EXPORTS
   fx_alloc fx_free fx_last_error fx_plugin_name fx_create fx_set_background
   fx_set_background_color fx_set_background_builtin fx_add_sprite fx_add_sprite_builtin
@@ -17,10 +17,10 @@ set(FX_PAGE_LINK_OPTIONS
 # fx_page_module(<target> NAME <plugin name> PLUGIN <plugin target> FACTORY <factory>
 #                OUTPUT <file name> [SINGLE_FILE])
 # A page module: the plug-in linked with the reference host and the page's face
-# (host/page_modules.cmake), bin/<file name>.js defining the factory.
+# (page/page_modules.cmake), bin/<file name>.js defining the factory.
 function(fx_page_module target)
   cmake_parse_arguments(ARG "SINGLE_FILE" "NAME;PLUGIN;FACTORY;OUTPUT" "" ${ARGN})
-  add_executable(${target} ${PROJECT_SOURCE_DIR}/host/linked_plugin.cpp)
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/page/linked_plugin.cpp)
   target_compile_definitions(${target} PRIVATE FX_LINKED_PLUGIN="${ARG_NAME}")
   target_link_libraries(${target} PRIVATE ${ARG_PLUGIN} fx_page_host)
   set(exports ${FX_PAGE_EXPORTS})

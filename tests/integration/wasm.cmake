@@ -2,7 +2,7 @@
 # the fake host, each test in a process of its own and so on a fresh instance, as the native
 # scenarios load a fresh library. Each module runs the scenarios of its plug-in. The seed
 # scenarios are left out: they load a plug-in afresh several times within one test, which a
-# linked module cannot; the seeded frames are compared with the native ones in tests/wasm.
+# linked module cannot; the seeded frames are compared with the native ones in tests/page.
 set(fallpetal_scenarios "BothPlugins/Boundary.*/0:BoundaryFallpetal.*:Fallpetal*")
 set(agedfilm_scenarios "BothPlugins/Boundary.*/1:BoundaryAgedfilm.*:Film*")
 foreach(plugin fallpetal agedfilm)

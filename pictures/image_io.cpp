@@ -128,6 +128,16 @@ Frame ToFrame(const RgbaImage& image, int32_t width, int32_t height) {
     return frame;
 }
 
+Frame FlatFrame(int32_t width, int32_t height, uint32_t rgb) {
+    Frame frame{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3)};
+    for (size_t i = 0; i < frame.bgr.size(); i += 3) {
+        frame.bgr[i] = static_cast<uint8_t>(rgb);
+        frame.bgr[i + 1] = static_cast<uint8_t>(rgb >> 8);
+        frame.bgr[i + 2] = static_cast<uint8_t>(rgb >> 16);
+    }
+    return frame;
+}
+
 RgbaImage ToRgba(const Frame& frame) {
     RgbaImage image{frame.width, frame.height,
                     std::vector<uint8_t>(static_cast<size_t>(frame.width) * frame.height * 4)};

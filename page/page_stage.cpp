@@ -46,16 +46,6 @@ Outcome DrawBuiltin(const std::string& name, int32_t cells, const HostState& hos
                                         "' (known: " + BuiltinPictureNames() + ")");
 }
 
-Frame FlatFrame(int32_t width, int32_t height, uint32_t rgb) {
-    Frame frame{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3)};
-    for (size_t i = 0; i < frame.bgr.size(); i += 3) {
-        frame.bgr[i] = static_cast<uint8_t>(rgb);
-        frame.bgr[i + 1] = static_cast<uint8_t>(rgb >> 8);
-        frame.bgr[i + 2] = static_cast<uint8_t>(rgb >> 16);
-    }
-    return frame;
-}
-
 // Another frame of the screen's size: the frame, the background and the canvas copy.
 uint64_t ScreenBytes(int32_t width, int32_t height) {
     return uint64_t(width) * uint64_t(height) * (3 + 3 + 4);

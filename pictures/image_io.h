@@ -44,6 +44,9 @@ std::vector<uint8_t> ToDibPixels(const RgbaImage& image);
 // is dropped.
 Frame ToFrame(const RgbaImage& image, int32_t width, int32_t height);
 
+// A frame of the given size in one colour, given as 0xRRGGBB.
+Frame FlatFrame(int32_t width, int32_t height, uint32_t rgb);
+
 // The frame as a picture with alpha 255, top row first.
 RgbaImage ToRgba(const Frame& frame);
 

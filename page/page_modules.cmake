@@ -4,26 +4,11 @@
 #   bin/NAME-single.js            the same with the module inlined (SINGLE_FILE)
 #   bin/NAME-alone.wasm           the plug-in alone, its five entry points exported, for its size
 # The factories are createFallpetalModule and createAgedfilmModule.
-add_library(fx_host_services OBJECT services.cpp)
-target_include_directories(fx_host_services PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
-                                                   ${PROJECT_SOURCE_DIR}/common)
-target_include_directories(fx_host_services SYSTEM PUBLIC /usr/include/stb)
-
-add_library(fx_page_host STATIC
-  builtin_art.cpp
-  image_io.cpp
-  message_text.cpp
-  page_face.cpp
-  page_input.cpp
-  page_memory_wasm.cpp
-  page_stage.cpp
-  picture_paths.cpp
-  plugin_pictures.cpp
-  stb_implementation.cpp
-  warnings.cpp)
-target_link_libraries(fx_page_host PUBLIC fx_host_services fx_common)
-# stb's own code is not held to the project's warnings.
-set_source_files_properties(stb_implementation.cpp PROPERTIES COMPILE_OPTIONS "-w;-Oz")
+# The page's C face over the reference host: the stage a page sets up, the inputs it hands
+# over, the memory it allocates.
+add_library(fx_page_host STATIC page_face.cpp page_input.cpp page_memory_wasm.cpp page_stage.cpp)
+target_include_directories(fx_page_host PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(fx_page_host PUBLIC fx_host fx_common)
 
 foreach(plugin fallpetal agedfilm)
   string(SUBSTRING ${plugin} 0 1 first)

@@ -30,6 +30,9 @@ Placement PlacePicture(int32_t pictureWidth, int32_t pictureHeight, int32_t scre
 // The picture placed on a black, opaque screen of the given size (a filtered resize).
 RgbaImage FitToScreen(const RgbaImage& picture, int32_t width, int32_t height, PictureFit fit);
 
+// The area of the picture, copied.
+RgbaImage Crop(const RgbaImage& image, PixelRect area);
+
 // The picture at half its width and height, odd sides rounded up (a filtered resize).
 RgbaImage HalfSize(const RgbaImage& picture);
 

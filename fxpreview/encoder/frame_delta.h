@@ -25,7 +25,4 @@ PixelRect AlignedToEven(PixelRect area);
 RgbaImage ChangesWithin(const RgbaImage& before, const RgbaImage& after, PixelRect area,
                         int32_t blockSide);
 
-// The area of the picture, copied.
-RgbaImage Crop(const RgbaImage& image, PixelRect area);
-
 }  // namespace fxhost

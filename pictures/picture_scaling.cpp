@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "frame_delta.h"
-
 namespace fxhost {
 
 namespace {
@@ -82,6 +80,17 @@ RgbaImage FitToScreen(const RgbaImage& picture, int32_t width, int32_t height, P
 
 RgbaImage HalfSize(const RgbaImage& picture) {
     return Resized(picture, (picture.width + 1) / 2, (picture.height + 1) / 2);
+}
+
+RgbaImage Crop(const RgbaImage& image, PixelRect area) {
+    RgbaImage part{area.width, area.height,
+                   std::vector<uint8_t>(static_cast<size_t>(area.width) * area.height * 4)};
+    for (int32_t y = 0; y < area.height; ++y) {
+        std::copy_n(&image.pixels[(static_cast<size_t>(area.y + y) * image.width + area.x) * 4],
+                    static_cast<size_t>(area.width) * 4,
+                    &part.pixels[static_cast<size_t>(y) * area.width * 4]);
+    }
+    return part;
 }
 
 }  // namespace fxhost

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture_scaling.h"
+
 namespace fxhost {
 
 namespace {
@@ -80,16 +82,6 @@ RgbaImage ChangesWithin(const RgbaImage& before, const RgbaImage& after, PixelRe
         }
     }
     return changes;
-}
-
-RgbaImage Crop(const RgbaImage& image, PixelRect area) {
-    RgbaImage part{area.width, area.height,
-                   std::vector<uint8_t>(static_cast<size_t>(area.width) * area.height * 4)};
-    for (int32_t y = 0; y < area.height; ++y) {
-        std::copy_n(PixelOf(image, area.x, area.y + y), static_cast<size_t>(area.width) * 4,
-                    &part.pixels[static_cast<size_t>(y) * area.width * 4]);
-    }
-    return part;
 }
 
 }  // namespace fxhost

@@ -44,12 +44,7 @@ bool FlatBackground(const std::string& text, int32_t width, int32_t height, Fram
     char* end = nullptr;
     const unsigned long rgb = std::strtoul(text.c_str() + 1, &end, 16);
     if (*end != '\0') return false;
-    frame = Frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
-    for (size_t i = 0; i < frame.bgr.size(); i += 3) {
-        frame.bgr[i] = static_cast<uint8_t>(rgb);
-        frame.bgr[i + 1] = static_cast<uint8_t>(rgb >> 8);
-        frame.bgr[i + 2] = static_cast<uint8_t>(rgb >> 16);
-    }
+    frame = FlatFrame(width, height, static_cast<uint32_t>(rgb));
     return true;
 }
 
