@@ -14,10 +14,13 @@ export function scriptPanel(view) {
     view.pasteNotes.replaceChildren(...(notes || []).map((n) => el('li', { text: n })));
     if (ok && !notes.length) view.pasteNotes.append(el('li', { text: 'taken as it stands' }));
   }, 'paste-apply');
-  return group('Script', el('p', { class: 'help', text: 'The commands that make what you see, in the order a script sends them. The answer of g can be stored and sent back later.' }),
-    view.scriptList,
-    button('Copy all', 'the whole sequence', () => copy(view, scriptSequence(view.s).map((l) => lineText(view, l)).join('\n')), 'copy-all'),
-    el('label', { for: 'paste', text: 'Paste from a script' }), pasteBox, apply, view.pasteNotes);
+  const panel = group('Script', el('div', { class: 'script-columns' },
+    el('div', {}, el('p', { class: 'help', text: 'What you see, as the lines a script sends, in order. The answer of g can be stored and sent back later.' }),
+      view.scriptList,
+      button('Copy all', 'the whole sequence', () => copy(view, scriptSequence(view.s).map((l) => lineText(view, l)).join('\n')), 'copy-all')),
+    el('div', {}, el('label', { for: 'paste', text: 'Paste from a script' }), pasteBox, apply, view.pasteNotes)));
+  panel.classList.add('script-panel');
+  return panel;
 }
 
 function lineText(view, line) {
