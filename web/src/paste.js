@@ -46,7 +46,9 @@ export function readPastedBlock(block, settings, reader) {
         // Both plug-ins know "s": six values are the film's, five or fewer the petals'.
         const { count } = reader.readArguments(command, 8);
         plugin = count >= 6 && command[1] !== '|' ? 'agedfilm' : 'fallpetal';
-        if (count <= 1) notes.push(`${where}: “${command}” taken as fallpetal's; write “agedfilm ${command}” for the film`);
+        const other = plugin === 'agedfilm' ? 'fallpetal' : 'agedfilm';
+        notes.push(`${where}: “${command}” taken by ${plugin} (the plug-in reads ${count >= 8 ? '8 or more' : count} values); ` +
+                   `write “${other} ${command}” for ${other}`);
       } else if (PETAL_LETTERS.has(letter)) plugin = 'fallpetal';
     }
     if (!plugin || (plugin === 'agedfilm' && letter !== 's') || (plugin === 'fallpetal' && !PETAL_LETTERS.has(letter))) {

@@ -8,6 +8,7 @@ const LIFETIME_MS = { note: 10000, error: 30000 };
 
 export class Messages {
   constructor() {
+    this.lifetimes = { ...LIFETIME_MS };
     this.box = el('div', { class: 'messages', 'aria-live': 'polite', 'data-test': 'messages' });
   }
 
@@ -17,7 +18,7 @@ export class Messages {
     }
     const line = el('div', { class: `message ${kind}`, role: kind === 'error' ? 'alert' : 'status', text,
       'data-key': key || undefined });
-    line.timer = setTimeout(() => this.drop(line), LIFETIME_MS[kind] || LIFETIME_MS.note);
+    line.timer = setTimeout(() => this.drop(line), this.lifetimes[kind] || this.lifetimes.note);
     this.box.prepend(line);
     while (this.box.children.length > MAX_LINES) this.drop(this.box.lastChild);
   }
