@@ -123,3 +123,36 @@ test('messages under the stage: at most three, none twice, a recording\'s replac
   await page.waitForFunction(() => document.querySelectorAll('[data-test=messages] .message').length === 0, null, { timeout: 5000 });
   await page.close();
 });
+
+test('a background picture stretched, fitted or filled as fxpreview places it', async () => {
+  const { pngFile, renderExportedScene } = await import('./helpers.mjs');
+  const { mkdtempSync, writeFileSync } = await import('node:fs');
+  const { tmpdir } = await import('node:os');
+  const { join } = await import('node:path');
+  const dir = mkdtempSync(join(tmpdir(), 'fx-studio-fit-'));
+  const file = join(dir, 'wide.png');
+  // A wide picture with a bright border, so that where it lands shows.
+  writeFileSync(file, pngFile(96, 24, (x, y) => (x === 0 || y === 0 || x === 95 || y === 23 ? [255, 255, 0, 255] : [20 + x, 90, 200 - y, 255])));
+  const page = await openStudio(browser.context, fragment((s) => { s.seed = 3; s.fallpetal.s = [3, 2, 1, 10, 4]; }));
+  await page.setInputFiles('[data-test=background-file]', file);
+  await settled(page);
+  const shown = {};
+  for (const fit of ['stretch', 'fit', 'fill']) {
+    await page.selectOption('[data-test=background-fit]', fit);
+    await settled(page);
+    await steps(page, 2);
+    shown[fit] = await canvasPixels(page);
+    const tick = await page.evaluate(() => globalThis.studio.app.stage.tick);
+    const zip = await downloadOf(page, () => page.click('[data-test=save-scene]'));
+    const { frame, scene } = renderExportedScene(zip, tick);
+    assert.match(scene, fit === 'stretch' ? /^background wide\.png$/m : new RegExp(`^background ${fit} wide\\.png$`, 'm'));
+    assert.equal(differingPixels(frame, shown[fit]), 0, `${fit}: the frame differs from fxpreview's`);
+    // Fitted, the 4:1 picture sits between black bars: the background's top row is black.
+    const top = await page.evaluate(() => Array.from(globalThis.studio.app.stage.background.subarray(0, 192 * 4)));
+    const yellow = top.filter((_, i) => i % 4 === 0 && top[i] > 200 && top[i + 1] > 200 && top[i + 2] < 60).length;
+    if (fit === 'fit') assert.deepEqual([...new Set(top.filter((_, i) => i % 4 !== 3))], [0], 'black bars when fitted');
+    else assert.ok(yellow > 100, `${fit}: the picture's border reaches the top row (${yellow} pixels)`);
+  }
+  assert.ok(differingPixels(shown.stretch, shown.fit) > 1000 && differingPixels(shown.fit, shown.fill) > 1000);
+  await page.close();
+});
