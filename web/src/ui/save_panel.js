@@ -49,6 +49,10 @@ async function saveWebm(view) {
 
 function saveScene(view) {
   const { stage } = view.app;
+  if (!stage) {
+    view.error('the stage is being set up; save the scene once it shows');
+    return;
+  }
   const zip = sceneZip(view.s, stage.timeline, stage.tick, view.app.pictureBytes);
   download(new Blob([zip], { type: 'application/zip' }), 'studio-scene.zip');
 }
