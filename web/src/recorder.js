@@ -1,18 +1,25 @@
-// Recordings of the stage: an animated GIF through gifenc (frames taken tick by tick, one
-// palette from the first frame so that colours do not shimmer between frames) and WebM
-// through the browser's own MediaRecorder on the canvas.
+// Recordings of the stage: an animated GIF through gifenc, frames taken tick by tick, and
+// WebM through the browser's own MediaRecorder on the canvas.
 import { GIFEncoder, quantize, applyPalette } from 'gifenc';
+import { gifDelay } from './gif_delays.js';
 
-// Steps `ticks` ticks through step() (which answers the RGBA frame of each) into a GIF.
+// One frame's palette and indices. gifenc reads the whole ArrayBuffer behind a typed array,
+// whatever its offset, so the frame (a view into a module's memory) is copied first. Each
+// frame gets a palette of its own (from the 256 colours it uses most): grain and flicker make
+// every frame's colours differ, and one palette for all would drift from later frames.
+export function paletteFrame(rgba) {
+  const own = new Uint8Array(rgba);
+  const palette = quantize(own, 256, { format: 'rgb565' });
+  return { palette, index: applyPalette(own, palette, 'rgb565') };
+}
+
+// Steps `ticks` ticks through step() (which answers the RGBA frame of each) into a GIF; each
+// frame is dropped as soon as it is encoded, so a long recording holds one frame at a time.
 export function recordGif({ width, height, ticks, rate, step }) {
   const gif = GIFEncoder();
-  const delay = Math.max(10, Math.round(1000 / rate));
-  let palette = null;
   for (let t = 0; t < ticks; t++) {
-    const rgba = step();
-    if (!palette) palette = quantize(rgba, 256);
-    const index = applyPalette(rgba, palette);
-    gif.writeFrame(index, width, height, { palette: t === 0 ? palette : undefined, delay });
+    const { palette, index } = paletteFrame(step());
+    gif.writeFrame(index, width, height, { palette, delay: gifDelay(t, rate) * 10 });
   }
   gif.finish();
   return new Blob([gif.bytes()], { type: 'image/gif' });
