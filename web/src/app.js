@@ -152,6 +152,7 @@ export class App {
     const before = this.settings;
     const draft = cloneSettings(before);
     const record = batch.some((c) => c.record);
+    const beforeState = this.state();
     try {
       for (const c of batch) c.mutate(draft);
       const next = checkSettings(draft);
@@ -160,7 +161,7 @@ export class App {
       if (missing.length) throw new SettingsError(`not in the studio: ${missing.join(', ')}; add it with “Add pictures” first`);
       if (sameSettings(next, before)) return true;
       await this.apply(before, next);
-      if (record) this.history.record(before, next);
+      if (record) this.history.record(beforeState, this.state());
       this.persist();
       this.view.refresh();
       return true;
@@ -247,6 +248,34 @@ export class App {
     storage.storeSettings(this.settings);
   }
 
+  // What undo and redo step between: the settings and the one-shot commands sent so far.
+  state() {
+    return { settings: this.settings, actions: this.stage ? this.stage.actions() : [] };
+  }
+
+  // Back to a state of the history: the same commands at the same ticks are replayed up to
+  // the tick on screen; when only settings differ they change as any change does.
+  restore(state) {
+    if (!state) return Promise.resolve(false);
+    if (JSON.stringify(state.actions) === JSON.stringify(this.state().actions)) {
+      return this.change((s) => Object.assign(s, state.settings), { record: false });
+    }
+    return this.serial(async () => {
+      const before = this.settings;
+      try {
+        await this.rebuild(state.settings, Math.max(0, this.stage.tick), state.actions);
+        this.settings = cloneSettings(state.settings);
+        this.lastGood = cloneSettings(state.settings);
+        this.persist();
+        this.view.refresh();
+        return true;
+      } catch (e) {
+        await this.recover(e, before);
+        return false;
+      }
+    });
+  }
+
   // One tick of the transport, outside play (step) or inside it (the play loop).
   tickOnce() {
     if (!this.stage) return false;
@@ -286,10 +315,12 @@ export class App {
   // page runs that tick so that the command shows.
   action(text) {
     return this.serial(async () => {
+      const before = this.state();
       if (!this.stage.queue('fallpetal', text)) {
         this.view.message('fallpetal is off', 'error');
         return;
       }
+      this.history.record(before, this.state());
       if (!this.playing && this.tickOnce()) this.view.render();
     });
   }
@@ -313,25 +344,21 @@ export class App {
   takeReport() {
     this.pendingRead = false;
     const { values } = this.stage.host.readArguments(this.answers.g, 5);
-    const before = this.settings;
-    const next = cloneSettings(before);
+    const before = this.state();
+    const next = cloneSettings(before.settings);
     next.fallpetal.s = values;
-    this.history.record(before, next);
     this.settings = next;
+    this.history.record(before, this.state());
     this.persist();
     this.view.refresh();
   }
 
   undo() {
-    const previous = this.history.undo(this.settings);
-    if (previous) return this.change((s) => Object.assign(s, previous), { record: false });
-    return Promise.resolve(false);
+    return this.restore(this.history.undo(this.state()));
   }
 
   redo() {
-    const following = this.history.redo(this.settings);
-    if (following) return this.change((s) => Object.assign(s, following), { record: false });
-    return Promise.resolve(false);
+    return this.restore(this.history.redo(this.state()));
   }
 
   // A pasted block: settings from its s, t and i lines, its actions sent at the next tick.
@@ -342,7 +369,7 @@ export class App {
         read = readPastedBlock(block, this.settings, this.stage.host);
       } catch (e) {
         this.view.message(e.message, 'error');
-        return { ok: false, notes: [] };
+        return { ok: false, notes: [], ignored: [] };
       }
       const fp = read.settings.fallpetal;
       if (fp.kind === 'files') {
@@ -353,11 +380,12 @@ export class App {
           }
         });
       }
-      return { ok: true, read };
+      return { ok: true, read, before: this.state() };
     }).then(async (outcome) => {
       if (!outcome.ok) return outcome;
       const { read } = outcome;
-      const ok = await this.change((s) => Object.assign(s, read.settings));
+      // One step of undo for the whole block, its one-shot commands included.
+      const ok = await this.change((s) => Object.assign(s, read.settings), { record: false });
       if (ok) {
         await this.serial(async () => {
           for (const a of read.actions) this.stage.queue(a.plugin, a.text);
@@ -365,10 +393,11 @@ export class App {
             const r = this.stage.ask(a.plugin, a.text);
             if (r) read.notes.push(`${a.plugin} ${a.text}: result ${r.result}${r.text ? `, text “${r.text}”` : ''}`);
           }
+          this.history.record(outcome.before, this.state());
           if (read.actions.length && !this.playing && this.tickOnce()) this.view.render();
         });
       }
-      return { ok, notes: read.notes };
+      return { ok, notes: read.notes, ignored: read.ignored };
     });
   }
 

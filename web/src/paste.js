@@ -1,10 +1,10 @@
 // A pasted block of script lines turned into settings and commands. The values are read by
-// the plug-ins' own reader through the face (fx_read_arguments); this file only decides which
-// plug-in a line is for and what the values mean for the controls.
+// the plug-ins' own reader through the face (fx_read_arguments); paste_lines.js decides which
+// lines are commands, this file what their values mean for the controls.
 import { cloneSettings } from './settings.js';
 import { UNSEEN_SPRITE, BLANK_PICTURE } from './commands.js';
+import { commandLines } from './paste_lines.js';
 
-const PETAL_LETTERS = new Set(['i', 's', 't', 'g', 'x', 'e', 'f', 'n', 'h', 'p', 'r']);
 const PETAL_ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
 const INT32_MAX = 2147483647;
 const INT32_MIN = -2147483648;
@@ -13,56 +13,36 @@ export class PasteError extends Error {}
 
 const saturate = (v) => Math.max(INT32_MIN, Math.min(INT32_MAX, v));
 
-// The command on a line and the plug-in it names, if any: a line may carry the plug-in's
-// name before the command ("agedfilm s,-1", a scene's "at 0 fallpetal f").
-function splitLine(line) {
-  const named = /(?:^|\s)(fallpetal|agedfilm)\s+(\S.*)$/.exec(line);
-  if (named) return { plugin: named[1], command: named[2] };
-  return { plugin: null, command: line.trim() };
-}
-
-// Reads a block. Answers { settings, actions: [{plugin, text}], asks: [...], notes: [...] }
-// or throws a PasteError when no line is for either plug-in. `reader` is a Face.
+// Reads a block. Answers { settings, actions: [{plugin, text}], asks: [...], notes: [...],
+// ignored: [{line, text, why}] }, or throws a PasteError (nothing changes) when the block is
+// too big to be a script or no line of it is a command. `reader` is a Face.
 export function readPastedBlock(block, settings, reader) {
+  let lines;
+  try {
+    lines = commandLines(block);
+  } catch (e) {
+    throw new PasteError(e.message);
+  }
+  const { taken, ignored } = lines;
+  if (!taken.length) {
+    throw new PasteError(`no line of the pasted text is a command for fallpetal or agedfilm (${ignored.length} ` +
+                         'lines left out); write the plug-in\'s name before each command, e.g. “fallpetal s,4,2,1,14,3”');
+  }
   const next = cloneSettings(settings);
   const notes = [];
   const actions = [];
   const asks = [];
-  let used = 0;
-  const lines = String(block).split(/\r?\n/);
-  lines.forEach((raw, index) => {
-    const line = raw.replace(/\s+$/, '');
-    if (!line.trim() || line.trim().startsWith('#') || line.trim().startsWith('//')) return;
-    const where = `line ${index + 1}`;
-    let { plugin, command } = splitLine(line);
+  for (const { line, plugin, command } of taken) {
+    const where = `line ${line}`;
     const letter = command[0];
-    // A command is its letter alone or followed by a separator; "hello" is no "h".
-    if (/^[a-z]/i.test(command[1] || '')) {
-      notes.push(`${where}: “${command}” is no command; left out`);
-      return;
-    }
-    if (!plugin) {
-      if (letter === 's') {
-        // Both plug-ins know "s": six values are the film's, five or fewer the petals'.
-        const { count } = reader.readArguments(command, 8);
-        plugin = count >= 6 && command[1] !== '|' ? 'agedfilm' : 'fallpetal';
-        if (count <= 1) notes.push(`${where}: “${command}” taken as fallpetal's; write “agedfilm ${command}” for the film`);
-      } else if (PETAL_LETTERS.has(letter)) plugin = 'fallpetal';
-    }
-    if (!plugin || (plugin === 'agedfilm' && letter !== 's') || (plugin === 'fallpetal' && !PETAL_LETTERS.has(letter))) {
-      notes.push(`${where}: “${command}” is for neither plug-in; left out`);
-      return;
-    }
-    used++;
     if (plugin === 'agedfilm') readFilm(command, next, reader, where, notes);
     else if (letter === 's') readPetalSettings(command, next, reader, where, notes);
     else if (letter === 't') readPetalChange(command, next, reader, where, notes);
     else if (letter === 'i') readPetalLoad(command, next, reader, where, notes);
     else if (PETAL_ACTIONS.has(letter)) actions.push({ plugin, text: command });
     else asks.push({ plugin, text: command });
-  });
-  if (!used) throw new PasteError('no line of the pasted text is a command for fallpetal or agedfilm');
-  return { settings: next, actions, asks, notes };
+  }
+  return { settings: next, actions, asks, notes, ignored, taken: taken.length };
 }
 
 function formatted(letter, values) {

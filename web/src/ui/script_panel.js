@@ -10,14 +10,23 @@ export function scriptPanel(view) {
   pasteBox.addEventListener('keydown', (e) => e.stopPropagation());
   view.pasteNotes = el('ul', { class: 'notes', 'aria-live': 'polite', 'data-test': 'paste-notes' });
   const apply = button('Apply pasted', 'the controls follow the pasted commands', async () => {
-    const { ok, notes } = await view.app.paste(pasteBox.value);
-    view.pasteNotes.replaceChildren(...(notes || []).map((n) => el('li', { text: n })));
-    if (ok && !notes.length) view.pasteNotes.append(el('li', { text: 'taken as it stands' }));
+    const { ok, notes, ignored } = await view.app.paste(pasteBox.value);
+    view.pasteNotes.replaceChildren(...pasteNoteLines(ok, notes, ignored).map((n) => el('li', { text: n })));
   }, 'paste-apply');
   return group('Script', el('p', { class: 'help', text: 'The commands that make what you see, in the order a script sends them. The answer of g can be stored and sent back later.' }),
     view.scriptList,
     button('Copy all', 'the whole sequence', () => copy(view, scriptSequence(view.s).map((l) => lineText(view, l)).join('\n')), 'copy-all'),
     el('label', { for: 'paste', text: 'Paste from a script' }), pasteBox, apply, view.pasteNotes);
+}
+
+// What a paste did: its notes, then every line it left out (the first 100 of them).
+const SHOWN_IGNORED = 100;
+function pasteNoteLines(ok, notes = [], ignored = []) {
+  const lines = notes.slice();
+  if (ok && !notes.length) lines.push('taken as it stands');
+  for (const i of ignored.slice(0, SHOWN_IGNORED)) lines.push(`line ${i.line}: “${i.text.slice(0, 80)}” ${i.why}; left out`);
+  if (ignored.length > SHOWN_IGNORED) lines.push(`… and ${ignored.length - SHOWN_IGNORED} more lines left out`);
+  return lines;
 }
 
 function lineText(view, line) {
