@@ -2,7 +2,7 @@
 // the plug-ins' own reader through the face (fx_read_arguments); paste_lines.js decides which
 // lines are commands, this file what their values mean for the controls.
 import { cloneSettings } from './settings.js';
-import { UNSEEN_SPRITE, BLANK_PICTURE } from './commands.js';
+import { CLEAR_FILE, clearSpriteNumber } from './clear_pictures.js';
 import { commandLines } from './paste_lines.js';
 
 const PETAL_ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
@@ -95,6 +95,9 @@ function readPetalLoad(command, next, reader, where, notes) {
   const entries = command.slice(2).split(',');
   const fp = next.fallpetal;
   const sprites = entries.every((e) => /^-?\d*$/.test(e));
+  // Layer 0 given a picture that shows nothing is a layer 0 that is off (2147483647 and
+  // builtin:blank are what earlier pages wrote for it).
+  const clearSprites = [clearSpriteNumber(next), 2147483647];
   if (sprites) {
     const { values, count } = reader.readArguments(command, 6);
     fp.kind = 'sprites';
@@ -102,7 +105,7 @@ function readPetalLoad(command, next, reader, where, notes) {
       const present = count > 2 * k;
       const sprite = present ? values[2 * k] : -1;
       const cells = Math.max(1, present ? values[2 * k + 1] : 1);
-      const on = sprite !== -1 && !(k === 0 && sprite === UNSEEN_SPRITE);
+      const on = sprite !== -1 && !(k === 0 && clearSprites.includes(sprite));
       return { on, sprite: on ? sprite : fp.layers[k].sprite, picture: fp.layers[k].picture, cells };
     });
     if (!fp.layers[0].on && count > 0 && values[0] === -1) {
@@ -115,7 +118,7 @@ function readPetalLoad(command, next, reader, where, notes) {
   fp.layers = [0, 1, 2].map((k) => {
     const name = entries[2 * k];
     const cellsText = entries[2 * k + 1];
-    if (name === undefined || name === '' || name === BLANK_PICTURE) {
+    if (name === undefined || name === '' || name === CLEAR_FILE || name === 'builtin:blank') {
       return { on: false, sprite: fp.layers[k].sprite, picture: fp.layers[k].picture, cells: 1 };
     }
     const cells = cellsText === undefined ? 0 : reader.readArguments(`c,${cellsText}`, 1).values[0];

@@ -23,16 +23,20 @@ test('a slider changes the command text and the copy button puts it on the clipb
   await settled(page);
   assert.equal(await box(page, 'petal-interval'), '6');
   assert.match(await script(page), /fallpetal: s,6,2,1,14,3/);
-  const lines = await page.$$eval('[data-test=script] code', (codes) => codes.map((c) => c.textContent));
-  const index = lines.findIndex((l) => l === 'fallpetal: s,6,2,1,14,3');
-  await page.click(`[data-test=copy-${index}]`);
+  const line = await page.$$eval('[data-test=script] code', (codes) =>
+    codes.find((c) => c.textContent === 'fallpetal: s,6,2,1,14,3').dataset.test);
+  await page.click(`[data-test=${line.replace('script-line', 'copy')}]`);
   await page.waitForFunction(() => document.querySelector('.messages').textContent.includes('copied'));
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 's,6,2,1,14,3');
   await page.click('[data-test=copy-all]');
   await page.waitForFunction(() => document.querySelectorAll('.messages .message').length >= 2);
   const all = await page.evaluate(() => navigator.clipboard.readText());
-  assert.deepEqual(all.split('\n'), ['load plug-in agedfilm 0', 'agedfilm s,2,8,6,150,300,10',
-    'load plug-in fallpetal', 'fallpetal i,1,12,2,12,3,12', 'fallpetal s,6,2,1,14,3', 'fallpetal f']);
+  assert.deepEqual(all.split('\n').filter((l) => !l.startsWith('#')), ['sprite 1 12 builtin:petal-large',
+    'sprite 2 12 builtin:petal-medium', 'sprite 3 12 builtin:petal-small', 'sprite 10 4 builtin:dust',
+    'plugin agedfilm.dll 0', 'plugin fallpetal.dll', 'send agedfilm s,2,8,6,150,300,10',
+    'send fallpetal i,1,12,2,12,3,12', 'send fallpetal s,6,2,1,14,3', 'send fallpetal f']);
+  assert.match(all, /^# the seed is the page's/);
+  assert.match(all, /# builtin:dust is the studio's own picture: load a picture file of your game into sprite 10\nsprite 10 4 builtin:dust/);
   await page.close();
 });
 

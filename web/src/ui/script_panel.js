@@ -1,10 +1,10 @@
 // The script panel: the command strings with copy buttons, and pasting from a script.
 import { el, button, group } from './dom.js';
-import { scriptSequence } from '../commands.js';
+import { gameScript, gameScriptText } from '../commands.js';
 
 export function scriptPanel(view) {
   view.scriptList = el('ol', { class: 'script', 'aria-label': 'the script commands', 'data-test': 'script' });
-  view.structures.push([() => JSON.stringify(scriptSequence(view.s)), () => buildScript(view)]);
+  view.structures.push([() => JSON.stringify(gameScript(view.s)), () => buildScript(view)]);
   const pasteBox = el('textarea', { rows: 4, cols: 40, id: 'paste', 'data-test': 'paste',
     placeholder: 'paste command strings from your script, one a line' });
   pasteBox.addEventListener('keydown', (e) => e.stopPropagation());
@@ -15,7 +15,7 @@ export function scriptPanel(view) {
   }, 'paste-apply');
   return group('Script', el('p', { class: 'help', text: 'The commands that make what you see, in the order a script sends them. The answer of g can be stored and sent back later.' }),
     view.scriptList,
-    button('Copy all', 'the whole sequence', () => copy(view, scriptSequence(view.s).map((l) => lineText(view, l)).join('\n')), 'copy-all'),
+    button('Copy all', 'the whole set-up: sprites, plug-in loads, commands, with notes as # lines', () => copy(view, gameScriptText(gameScript(view.s))), 'copy-all'),
     el('label', { for: 'paste', text: 'Paste from a script' }), pasteBox, apply, view.pasteNotes);
 }
 
@@ -29,14 +29,18 @@ function pasteNoteLines(ok, notes = [], ignored = []) {
   return lines;
 }
 
-function lineText(view, line) {
-  return line.load ? `load plug-in ${line.text}` : `${line.plugin} ${line.text}`;
-}
-
+// The set-up in order: notes, sprite loads, plug-in loads, commands with a Copy each. A
+// statement the game cannot take as it stands is marked with what to put in its place.
 function buildScript(view) {
-  const items = scriptSequence(view.s).map((line, i) => el('li', {},
-    el('code', { 'data-test': `script-line-${i}`, text: line.load ? `load ${line.text}` : `${line.plugin}: ${line.text}` }),
-    line.load ? null : button('Copy', `copy “${line.text}”`, () => copy(view, line.text), `copy-${i}`)));
+  const items = gameScript(view.s).map((entry, i) => {
+    if (entry.kind === 'note') return el('li', { class: 'script-note', 'data-test': `script-line-${i}`, text: entry.text });
+    const shown = entry.kind === 'send' ? `${entry.plugin}: ${entry.command}` : entry.text;
+    return el('li', { class: entry.mark ? 'script-marked' : null },
+      el('code', { 'data-test': `script-line-${i}`, text: shown }),
+      entry.kind === 'send' ? button('Copy', `copy “${entry.command}”`, () => copy(view, entry.command), `copy-${i}`) : null,
+      entry.mark ? el('div', { class: 'script-mark', role: 'note', 'data-test': `script-mark-${i}`, text: `⚠ ${entry.mark}` }) : null,
+      entry.file ? el('div', { class: 'script-file', 'data-test': `script-file-${i}`, text: entry.file }) : null);
+  });
   view.scriptList.replaceChildren(...items);
 }
 
