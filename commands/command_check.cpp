@@ -148,6 +148,15 @@ void CheckCutAtNul(std::string_view command, std::vector<Finding>& findings) {
 
 }  // namespace
 
+std::vector<std::string> PictureFiles(std::string_view plugin, std::string_view command) {
+    const std::string text(command.substr(0, command.find('\0')));
+    const PluginRules* rules = RulesFor(plugin);
+    if (rules == nullptr || text.empty()) return {};
+    const LetterRule* rule = RuleFor(*rules, text[0]);
+    if (rule == nullptr || rule->shape != LetterShape::pictures) return {};
+    return PictureFilesOf(text);
+}
+
 bool IsCheckedPlugin(std::string_view plugin) {
     return RulesFor(plugin) != nullptr;
 }

@@ -45,4 +45,8 @@ bool IsCheckedPlugin(std::string_view plugin);
 // takes as meant and for a plug-in the checker does not know.
 std::vector<Finding> CheckCommand(std::string_view plugin, std::string_view command);
 
+// The picture files the command has the plug-in load through AllocDIB, as it names them
+// (fallpetal's "i" with file names); none for any other command.
+std::vector<std::string> PictureFiles(std::string_view plugin, std::string_view command);
+
 }  // namespace fxcommands

@@ -94,32 +94,69 @@ void CheckCells(const ValueRead& cells, int32_t layer, std::vector<Finding>& fin
         ValueLabel(number, name.c_str()) + " " + std::to_string(cells.value) + " acts as 1"});
 }
 
-void CheckFilePairs(const std::string& text, std::vector<Finding>& findings) {
+// One layer's pair as the plug-in splits it: the name up to the next comma, the count after.
+struct FilePair {
+    std::string name;
+    int32_t position = 0;
+    bool hasCount = false;
+    ValueRead cells;
+};
+
+struct FilePairs {
+    std::vector<FilePair> pairs;  // at most three, nearest layer first
+    ReadCursor rest;              // after the last count read; exhausted when the text ended
+};
+
+FilePairs SplitFilePairs(const std::string& text) {
+    FilePairs split{{}, CursorAt(nullptr)};
     size_t at = 2;
-    int32_t layer = 0;
-    ReadCursor cursor = CursorAt(nullptr);
-    for (; layer < kLayers && at <= text.size(); ++layer) {
+    while (split.pairs.size() < kLayers && at <= text.size()) {
         const size_t comma = text.find(',', at);
-        const std::string name = text.substr(at, comma == std::string::npos ? comma : comma - at);
-        CheckFileName(name, static_cast<int32_t>(at), layer, findings);
+        FilePair pair;
+        pair.name = text.substr(at, comma == std::string::npos ? comma : comma - at);
+        pair.position = static_cast<int32_t>(at);
         if (comma == std::string::npos) {
-            findings.push_back(Finding{FindingKind::missingValues,
-                                       static_cast<int32_t>(text.size()), 2 * layer + 2, "", 0,
-                                       LayerName(layer, "picture") + " " + Quoted(name) +
-                                           " has no cell count: it counts as 1 cell"});
-            ++layer;
-            at = text.size() + 1;
+            split.pairs.push_back(pair);
+            split.rest = CursorAt(nullptr);
             break;
         }
-        cursor = CursorAt(text.c_str() + comma + 1);
-        CheckCells(ReadValue(cursor, text), layer, findings);
-        at = cursor.exhausted ? text.size() + 1 : static_cast<size_t>(cursor.next - text.c_str());
+        pair.hasCount = true;
+        split.rest = CursorAt(text.c_str() + comma + 1);
+        pair.cells = ReadValue(split.rest, text);
+        split.pairs.push_back(pair);
+        at = split.rest.exhausted ? text.size() + 1
+                                  : static_cast<size_t>(split.rest.next - text.c_str());
+    }
+    return split;
+}
+
+void CheckFilePairs(const std::string& text, std::vector<Finding>& findings) {
+    const FilePairs split = SplitFilePairs(text);
+    int32_t layer = 0;
+    for (const FilePair& pair : split.pairs) {
+        CheckFileName(pair.name, pair.position, layer, findings);
+        if (pair.hasCount) {
+            CheckCells(pair.cells, layer, findings);
+        } else {
+            findings.push_back(Finding{FindingKind::missingValues,
+                                       static_cast<int32_t>(text.size()), 2 * layer + 2, "", 0,
+                                       LayerName(layer, "picture") + " " + Quoted(pair.name) +
+                                           " has no cell count: it counts as 1 cell"});
+        }
+        ++layer;
     }
     ReportMissingLayers(layer, static_cast<int32_t>(text.size()), findings);
-    if (layer == kLayers && at <= text.size()) ReportRest(cursor, text, findings);
+    if (layer == kLayers) ReportRest(split.rest, text, findings);
 }
 
 }  // namespace
+
+std::vector<std::string> PictureFilesOf(const std::string& text) {
+    std::vector<std::string> names;
+    if (NamesSprites(text)) return names;
+    for (const FilePair& pair : SplitFilePairs(text).pairs) names.push_back(pair.name);
+    return names;
+}
 
 void CheckPicturePairs(const std::string& text, std::vector<Finding>& findings) {
     if (NamesSprites(text)) {

@@ -186,5 +186,20 @@ TEST(CommandCheck, TextsArePrintableAndShort) {
     }
 }
 
+// The files "i" has AllocDIB load, as the plug-in splits its text; none for sprite numbers.
+TEST(PictureFiles, AreTheNamesThePluginLoads) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(PictureFiles("fallpetal", "i,a.png,4,pics\\b c.png,4,12,4"),
+              (Names{"a.png", "pics\\b c.png", "12"}));
+    EXPECT_EQ(PictureFiles("fallpetal", "i,a.png,4"), (Names{"a.png"}));
+    EXPECT_EQ(PictureFiles("fallpetal", "i,a.png,4,"), (Names{"a.png", ""}));
+    EXPECT_EQ(PictureFiles("fallpetal", "i,a.png"), (Names{"a.png"}));
+    EXPECT_EQ(PictureFiles("fallpetal", "i,a.png,4,b.png,4,c.png,4,d.png,4"),
+              (Names{"a.png", "b.png", "c.png"}));
+    EXPECT_EQ(PictureFiles("fallpetal", "i,10,4,11,4,12,4"), Names{});
+    EXPECT_EQ(PictureFiles("fallpetal", "s,5,2,1,12,3"), Names{});
+    EXPECT_EQ(PictureFiles("agedfilm", "i,a.png,4"), Names{});
+}
+
 }  // namespace
 }  // namespace fxcommands
