@@ -12,6 +12,7 @@ import { setupCommands } from './commands.js';
 import { decodePicture, pictureName, PictureError } from './pictures.js';
 import * as storage from './storage.js';
 import { readPastedBlock, PasteError } from './paste.js';
+import { commandReader } from './command_reader.js';
 
 const EXPECTED = [SettingsError, StageError, FaceError, PictureError, PasteError];
 const isExpected = (e) => EXPECTED.some((type) => e instanceof type);
@@ -42,6 +43,7 @@ export class App {
   // Settings at start: the address first, then storage, then the defaults. A broken address
   // is reported and the stored (or default) settings are used instead.
   async start(hash) {
+    this.reader = await commandReader(this.factories);
     const kept = await storage.loadKeptPictures();
     for (const [name, bytes] of kept) {
       try {
@@ -366,7 +368,7 @@ export class App {
     return this.serial(async () => {
       let read;
       try {
-        read = readPastedBlock(block, this.settings, this.stage.host);
+        read = readPastedBlock(block, this.settings, this.reader);
       } catch (e) {
         this.view.message(e.message, 'error');
         return { ok: false, notes: [], ignored: [] };

@@ -35,8 +35,11 @@ export function readPastedBlock(block, settings, reader) {
   for (const { line, plugin, command } of taken) {
     const where = `line ${line}`;
     const letter = command[0];
-    if (plugin === 'agedfilm') readFilm(command, next, reader, where, notes);
-    else if (letter === 's') readPetalSettings(command, next, reader, where, notes);
+    // How the plug-in reads the line where that differs from how it looks: the command
+    // checker's findings, one note each.
+    for (const finding of reader.checkCommand(plugin, command)) notes.push(`${where}: ${plugin} ${command}: ${finding}`);
+    if (plugin === 'agedfilm') readFilm(command, next, reader);
+    else if (letter === 's') readPetalSettings(command, next, reader);
     else if (letter === 't') readPetalChange(command, next, reader, where, notes);
     else if (letter === 'i') readPetalLoad(command, next, reader, where, notes);
     else if (PETAL_ACTIONS.has(letter)) actions.push({ plugin, text: command });
@@ -45,48 +48,24 @@ export function readPastedBlock(block, settings, reader) {
   return { settings: next, actions, asks, notes, ignored, taken: taken.length };
 }
 
-function formatted(letter, values) {
-  return `${letter},${values.join(',')}`;
+function readFilm(command, next, reader) {
+  next.agedfilm.s = reader.readArguments(command, 6).values;
 }
 
-function noteReading(command, values, count, expected, where, notes) {
-  const canonical = formatted(command[0], values);
-  if (command.slice(2) !== canonical.slice(2)) {
-    const missing = count < expected ? `; missing values read as 0` : '';
-    notes.push(`${where}: the plug-in reads “${command}” as “${canonical}”${missing}`);
-  }
+// The controls show what the values act as: an interval or speed below 1 acts as 1.
+function atLeastOne(values) {
+  return values.map((v, k) => (k < 2 ? Math.max(1, v) : v));
 }
 
-function readFilm(command, next, reader, where, notes) {
-  const { values, count } = reader.readArguments(command, 6);
-  noteReading(command, values, count, 6, where, notes);
-  if (values[0] < -1) notes.push(`${where}: a ghost value below −1 switches the film off, as −1 does`);
-  next.agedfilm.s = values;
-}
-
-function atLeastOne(values, where, notes) {
-  const out = values.slice();
-  for (const [k, name] of [[0, 'interval'], [1, 'speed']]) {
-    if (out[k] < 1) {
-      notes.push(`${where}: ${name} ${out[k]} counts as 1`);
-      out[k] = 1;
-    }
-  }
-  return out;
-}
-
-function readPetalSettings(command, next, reader, where, notes) {
-  const { values, count } = reader.readArguments(command, 5);
-  noteReading(command, values, count, 5, where, notes);
-  next.fallpetal.s = atLeastOne(values, where, notes);
+function readPetalSettings(command, next, reader) {
+  next.fallpetal.s = atLeastOne(reader.readArguments(command, 5).values);
 }
 
 function readPetalChange(command, next, reader, where, notes) {
-  const { values, count } = reader.readArguments(command, 5);
-  noteReading(command, values, count, 5, where, notes);
+  const { values } = reader.readArguments(command, 5);
   const sum = next.fallpetal.s.map((v, k) => saturate(v + values[k]));
   notes.push(`${where}: “${command}” adds to the values before it: now s,${sum.join(',')}`);
-  next.fallpetal.s = atLeastOne(sum, where, notes);
+  next.fallpetal.s = atLeastOne(sum);
 }
 
 // "i": sprite numbers when every entry is a plain number, else file names (as the plug-in
@@ -122,7 +101,6 @@ function readPetalLoad(command, next, reader, where, notes) {
       return { on: false, sprite: fp.layers[k].sprite, picture: fp.layers[k].picture, cells: 1 };
     }
     const cells = cellsText === undefined ? 0 : reader.readArguments(`c,${cellsText}`, 1).values[0];
-    if (cells < 1) notes.push(`${where}: ${cells} cells for '${name}' count as 1`);
     return { on: true, sprite: fp.layers[k].sprite, picture: name, cells: Math.max(1, cells) };
   });
 }

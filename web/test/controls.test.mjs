@@ -40,17 +40,36 @@ test('a slider changes the command text and the copy button puts it on the clipb
   await page.close();
 });
 
+test('the checker\'s notes stand beside the commands the plug-in reads otherwise, as the controls change', async () => {
+  const page = await openStudio(browser.context, fragment());
+  const notes = () => page.$$eval('[data-test^=script-check-]', (n) => n.map((e) => e.textContent));
+  assert.deepEqual(await notes(), []);
+  for (const [key, value, expected] of [
+    ['petal-interval', '0', ['value 1 (interval) 0 acts as 1']],
+    // The film's commands come first in the default drawing order.
+    ['film-ghost', '-7', ['value 1 (ghost) -7 switches the effect off, as -1 does', 'value 1 (interval) 0 acts as 1']],
+    ['petal-interval', '5', ['value 1 (ghost) -7 switches the effect off, as -1 does']],
+    ['film-ghost', '2', []],
+  ]) {
+    await page.fill(`[data-test=${key}-box]`, value);
+    await page.press(`[data-test=${key}-box]`, 'Enter');
+    await settled(page);
+    assert.deepEqual(await notes(), expected, `${key} ${value}`);
+  }
+  await page.close();
+});
+
 test('pasted commands move the controls, shown as the plug-in reads them', async () => {
   const cases = [
     { text: 'fallpetal s,1, 2', boxes: { 'petal-interval': '1', 'petal-speed': '1', 'petal-wind': '2', 'petal-sway': '0' },
-      notes: [/reads “s,1, 2” as “s,1,0,2,0,0”/, /speed 0 counts as 1/] },
+      notes: [/line 1: fallpetal s,1, 2: value 2 \(speed\) has no digits before ' ': read as 0/, /value 2 \(speed\) 0 acts as 1/] },
     { text: 'fallpetal: s,0,3,1,5,2', boxes: { 'petal-interval': '1', 'petal-speed': '3', 'petal-spin': '2' },
-      notes: [/interval 0 counts as 1/] },
+      notes: [/value 1 \(interval\) 0 acts as 1/] },
     { text: 'send fallpetal.dll s|9,4,-2,7,1', boxes: { 'petal-interval': '9', 'petal-wind': '-2' }, notes: [] },
     { text: 'agedfilm s,2,8,6,150,300,10', boxes: { 'film-ghost': '2', 'film-dust': '300' }, notes: [] },
     { text: 'agedfilm s,3,12', boxes: { 'film-ghost': '3', 'film-grain': '12', 'film-flicker': '0' },
-      notes: [/missing values read as 0/] },
-    { text: 'at 0 agedfilm s,-4,1,1,1,1,10', boxes: { 'film-ghost': '-4' }, notes: [/below −1 switches the film off/] },
+      notes: [/values 3 to 6 \(flicker, .*\) are missing: read as 0/] },
+    { text: 'at 0 agedfilm s,-4,1,1,1,1,10', boxes: { 'film-ghost': '-4' }, notes: [/value 1 \(ghost\) -4 switches the effect off, as -1 does/] },
     { text: 'fallpetal s,5,2,1,12,3\nfallpetal t,1,1,0,0,-3', boxes: { 'petal-interval': '6', 'petal-speed': '3', 'petal-spin': '0' },
       notes: [/adds to the values before it: now s,6,3,1,12,0/] },
     { text: '[plugin name="fallpetal" cmd="i,2,12,3,12,-1,1"]', layers: [['2', true], ['3', true], [null, false]], notes: [] },

@@ -1,10 +1,11 @@
 // The script panel: the command strings with copy buttons, and pasting from a script.
 import { el, button, group } from './dom.js';
 import { gameScript, gameScriptText } from '../commands.js';
+import { commandNotes } from '../command_reader.js';
 
 export function scriptPanel(view) {
   view.scriptList = el('ol', { class: 'script', 'aria-label': 'the script commands', 'data-test': 'script' });
-  view.structures.push([() => JSON.stringify(gameScript(view.s)), () => buildScript(view)]);
+  view.structures.push([() => JSON.stringify([gameScript(view.s), !!view.app.reader]), () => buildScript(view)]);
   const pasteBox = el('textarea', { rows: 4, cols: 40, id: 'paste', 'data-test': 'paste',
     placeholder: 'paste command strings from your script, one a line' });
   pasteBox.addEventListener('keydown', (e) => e.stopPropagation());
@@ -30,7 +31,8 @@ function pasteNoteLines(ok, notes = [], ignored = []) {
 }
 
 // The set-up in order: notes, sprite loads, plug-in loads, commands with a Copy each. A
-// statement the game cannot take as it stands is marked with what to put in its place.
+// statement the game cannot take as it stands is marked with what to put in its place, and a
+// command the plug-in will read otherwise than it looks carries the checker's notes.
 function buildScript(view) {
   const items = gameScript(view.s).map((entry, i) => {
     if (entry.kind === 'note') return el('li', { class: 'script-note', 'data-test': `script-line-${i}`, text: entry.text });
@@ -39,7 +41,9 @@ function buildScript(view) {
       el('code', { 'data-test': `script-line-${i}`, text: shown }),
       entry.kind === 'send' ? button('Copy', `copy “${entry.command}”`, () => copy(view, entry.command), `copy-${i}`) : null,
       entry.mark ? el('div', { class: 'script-mark', role: 'note', 'data-test': `script-mark-${i}`, text: `⚠ ${entry.mark}` }) : null,
-      entry.file ? el('div', { class: 'script-file', 'data-test': `script-file-${i}`, text: entry.file }) : null);
+      entry.file ? el('div', { class: 'script-file', 'data-test': `script-file-${i}`, text: entry.file }) : null,
+      ...(entry.kind === 'send' ? commandNotes(view.app.reader, entry.plugin, entry.command) : [])
+        .map((note) => el('div', { class: 'script-check', role: 'note', 'data-test': `script-check-${i}`, text: note })));
   });
   view.scriptList.replaceChildren(...items);
 }
