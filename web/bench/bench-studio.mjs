@@ -7,9 +7,12 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { launchOptions, pageUrl } from '../test/browser.mjs';
 import { defaultSettings } from '../src/settings.js';
 import { encodeFragment } from '../src/fragment.js';
+import { measureEdits } from './edit_latency.mjs';
 
 const SIZES = [[1280, 720, 60], [1920, 1080, 30]];
 const SECONDS = Number(process.env.BENCH_SECONDS || 5);
+// The ticks at which changes made while paused are timed (1280 x 720).
+const EDIT_TICKS = (process.env.BENCH_EDIT_TICKS || '0,1800,18000').split(',').map(Number);
 
 function fragmentFor(w, h) {
   const s = defaultSettings();
@@ -52,7 +55,8 @@ try {
   const baseline = rendererMegabytes(server.process().pid);
   await blank.close();
   console.log(`renderer memory with an empty page: ${baseline.toFixed(0)} MB`);
-  for (const [w, h, target] of SIZES) {
+  // BENCH_PART=edits times only the changes made while paused.
+  for (const [w, h, target] of process.env.BENCH_PART === 'edits' ? [] : SIZES) {
     const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
     await page.goto(pageUrl + fragmentFor(w, h));
     await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
@@ -109,7 +113,24 @@ try {
       `${(afterChanges - baseline).toFixed(0)} MB over an empty page (old modules not yet collected)`);
     await page.close();
   }
+  await editLatency(browser);
 } finally {
   await browser.close();
   await server.close();
+}
+
+async function editLatency(browser) {
+  const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
+  await page.goto(pageUrl + fragmentFor(1280, 720));
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+  const f = (x) => `${x.ms.toFixed(0)} ms (input waited at most ${x.wait.toFixed(0)} ms)`;
+  for (const tick of EDIT_TICKS) {
+    const r = await page.evaluate(measureEdits, { tick, baseline: tick <= 1800 });
+    console.log(`paused at tick ${r.tick}, 1280 x 720: petal change ${f(r.petal)}; film change ${f(r.film)}; ` +
+      `both ${f(r.both)}` + (r.straight !== undefined ? `; every tick run and drawn from 0 in one go ${r.straight.toFixed(0)} ms ` +
+      `(${(r.straight / r.petal.ms).toFixed(1)} x the petal change, ${(r.straight / r.film.ms).toFixed(1)} x the film change)` : '') +
+      `; goal 300 ms at tick 1800 ${tick !== 1800 ? '' : (Math.max(r.petal.ms, r.film.ms, r.both.ms) <= 300 ? 'met' : 'MISSED')}` +
+      `, input waits under 100 ms ${Math.max(r.petal.wait, r.film.wait, r.both.wait) < 100 ? 'met' : 'MISSED'}`);
+  }
+  await page.close();
 }

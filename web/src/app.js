@@ -18,6 +18,28 @@ const EXPECTED = [SettingsError, StageError, FaceError, PictureError, PasteError
 const isExpected = (e) => EXPECTED.some((type) => e instanceof type);
 
 // Settings whose change needs a new stage; the rest are the plug-ins' commands.
+// A replay gives way to a newer change; the settings stay as they were.
+class ReplayCancelled extends Error {}
+
+// A stage up to this many pixels stays on screen while its successor is run up; a larger one
+// is let go first, so that two never hold memory at once.
+const KEEP_SHOWN_PIXELS = 4 * 1024 * 1024;
+// A replay that runs longer than this shows its progress.
+const PROGRESS_AFTER_MS = 100;
+
+// Lets the page handle input, timers and painting between slices of a replay: a message to
+// itself is an ordinary task, queued behind whatever waits.
+function yieldToPage() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(0);
+  });
+}
+
 function stageKey(s) {
   return JSON.stringify([s.screen, s.background, s.sprites, s.order, s.fallpetal.on,
                          s.agedfilm.on, s.agedfilm.everyDraw, s.seed]);
@@ -38,6 +60,8 @@ export class App {
     this.busy = Promise.resolve();
     this.answers = { n: null, g: null };
     this.replies = [];
+    this.pendingChanges = [];
+    this.pictureGeneration = 0;  // counts changes of the pictures held, for lending a plug-in
   }
 
   // Settings at start: the address first, then storage, then the defaults. A broken address
@@ -100,20 +124,33 @@ export class App {
     return run;
   }
 
-  // A new stage from settings, run from tick 0 up to toTick, keeping `actions`.
-  async rebuild(settings, toTick, actions) {
+  // A new stage from settings, run from tick 0 up to toTick, keeping `actions`. With `lend`,
+  // a plug-in of the stage on screen that stands where the new one would is taken over
+  // instead of being run again; `cancellable` gives the replay up (ReplayCancelled) when a
+  // newer change waits. The page answers input between slices of the replay, and one that
+  // runs long shows its progress.
+  async rebuild(settings, toTick, actions, { lend = false, cancellable = false } = {}) {
     this.rebuilding = true;
-    // The old modules are let go before the new ones come, so that two stages never hold
-    // memory at once; where it stood is kept for a recovery.
-    if (this.stage) this.position = { tick: Math.max(0, this.stage.tick), actions: this.stage.actions() };
-    this.stage = null;
+    const old = this.stage;
+    const started = performance.now();
+    // Where the stage stood is kept for a recovery.
+    if (old) this.position = { tick: Math.max(0, old.tick), actions: old.actions() };
+    const lender = lend && old && old.pictureGeneration === this.pictureGeneration ? old : null;
+    if (old && !lender && old.width * old.height > KEEP_SHOWN_PIXELS) this.stage = null;
     try {
       const stage = new Stage(this.factories);
-      await stage.build(settings, this.pictures, actions);
-      for (let t = 0; t <= toTick; t++) this.collect(stage.step());
+      await stage.build(settings, this.pictures, actions, lender);
+      stage.pictureGeneration = this.pictureGeneration;
+      const pause = async (done, total) => {
+        if (performance.now() - started > PROGRESS_AFTER_MS) this.view.progress(done, total);
+        await yieldToPage();
+        if (cancellable && this.pendingChanges.length) throw new ReplayCancelled('a newer change came');
+      };
+      this.collect(await stage.runTo(toTick, { pause }));
       this.stage = stage;
     } finally {
       this.rebuilding = false;
+      this.view.progress(null);
     }
     this.askAnswers();
     this.view.render();
@@ -139,18 +176,28 @@ export class App {
 
   // Changes the settings through mutate(copy); answers true when the change was taken.
   // Changes that arrive while one is being applied (a slider dragged) are taken together in
-  // the next run, so that only the newest settings are played.
+  // the next run, so that only the newest settings are played; a replay still running when
+  // one arrives gives way, and its changes are taken with the newer ones.
   change(mutate, { record = true } = {}) {
-    this.pendingChanges = this.pendingChanges || [];
-    this.pendingChanges.push({ mutate, record });
-    if (!this.pendingRun) this.pendingRun = this.serial(() => this.applyPending());
-    return this.pendingRun;
+    return new Promise((resolve) => {
+      this.pendingChanges.push({ mutate, record, resolve });
+      if (!this.pendingRun) this.pendingRun = this.serial(() => this.applyPending());
+    });
   }
 
   async applyPending() {
     const batch = this.pendingChanges;
     this.pendingChanges = [];
     this.pendingRun = null;
+    const outcome = await this.applyBatch(batch);
+    if (outcome === 'cancelled') {
+      this.pendingChanges.unshift(...batch);
+      return;
+    }
+    for (const c of batch) c.resolve(outcome);
+  }
+
+  async applyBatch(batch) {
     const before = this.settings;
     const draft = cloneSettings(before);
     const record = batch.some((c) => c.record);
@@ -168,13 +215,16 @@ export class App {
       this.view.refresh();
       return true;
     } catch (e) {
+      if (e instanceof ReplayCancelled) return 'cancelled';
       await this.recover(e, before);
       return false;
     }
   }
 
   async apply(before, next) {
-    const tick = Math.max(0, this.stage.tick);
+    const at = this.stage
+      ? { tick: Math.max(0, this.stage.tick), actions: this.stage.actions() }
+      : this.position || { tick: 0, actions: [] };
     const pluginOnly = stageKey(before) === stageKey(next);
     if (pluginOnly && this.playing && this.stage) {
       this.settings = next;
@@ -184,9 +234,9 @@ export class App {
     }
     // Paused, the same tick is run anew with the change; a new stage while playing starts
     // again from tick 0 rather than stall the play for a long replay.
-    const toTick = this.playing ? 0 : tick;
-    const actions = this.stage && !this.playing ? this.stage.actions() : [];
-    await this.rebuild(next, toTick, actions);
+    const toTick = this.playing ? 0 : at.tick;
+    const actions = this.playing ? [] : at.actions;
+    await this.rebuild(next, toTick, actions, { lend: pluginOnly && !this.playing, cancellable: true });
     this.settings = next;
     this.lastGood = cloneSettings(next);
   }
@@ -280,7 +330,7 @@ export class App {
 
   // One tick of the transport, outside play (step) or inside it (the play loop).
   tickOnce() {
-    if (!this.stage) return false;
+    if (!this.stage || this.rebuilding) return false;
     try {
       this.collect(this.stage.step());
       this.askAnswers();
@@ -440,6 +490,7 @@ export class App {
       return false;
     }
     this.pictures.delete(name);
+    this.pictureGeneration++;
     this.pictureBytes.delete(name);
     await storage.forgetPicture(name);
     this.view.refresh();
@@ -447,6 +498,7 @@ export class App {
   }
 
   addDecoded(name, bytes, picture) {
+    this.pictureGeneration++;
     this.pictures.set(name, picture);
     this.pictureBytes.set(name, bytes);
   }

@@ -2,12 +2,13 @@
 import { App } from './app.js';
 import { View } from './ui/view.js';
 import { moduleFactories } from './modules.js';
+import { Stage } from './stage.js';
 
 async function main() {
   const view = new View(document.getElementById('studio'));
   const app = new App(moduleFactories(), view);
   view.attach(app);
-  globalThis.studio = { app, view };  // for the browser tests and the benchmark
+  globalThis.studio = { app, view, classes: { Stage } };  // for the browser tests and the benchmark
   try {
     await app.start(location.hash);
   } catch (e) {

@@ -30,41 +30,83 @@ export class Stage {
 
   // Sets everything up from settings and pictures (a Map of name to decoded picture), with
   // the set-up commands due at tick 0 and `actions` ({tick, plugin, text}) at their ticks.
-  async build(settings, pictures, actions = []) {
+  // `lend` may be a stage standing at the tick this one will be run to, on the same screen,
+  // background, sprites, order and seed: a plug-in of it whose history is exactly what this
+  // stage would send it is taken over as it stands instead of being run again (see runTo).
+  async build(settings, pictures, actions = [], lend = null) {
     const active = settings.order.filter((name) => settings[name].on);
+    const setup = setupCommands(settings);
     const faces = [];
-    for (const name of active) faces.push(new Face(await this.factories[name]()));
+    this.kept = new Set();
+    for (const name of active) {
+      const history = this.historyFor(name, setup[name], actions);
+      const lent = lend && lend.lendable(name, history, settings);
+      if (lent) this.kept.add(lent);
+      faces.push(lent || new Face(await this.factories[name]()));
+    }
     // With both plug-ins off, a module still holds the host that scales the background.
     const host = faces.length ? faces[0] : new Face(await this.factories.fallpetal());
-    for (const face of faces.length ? faces : [host]) this.setUpHost(face, settings, pictures);
+    // The lent stage's background is this one's, already at the screen's size: handed over as
+    // pixels, which the host takes as they are, it costs a copy instead of a new scaling.
+    const background = lend ? { width: lend.width, height: lend.height, rgba: lend.background } : null;
+    for (const face of faces.length ? faces : [host]) {
+      if (!this.kept.has(face)) this.setUpHost(face, settings, pictures, background);
+    }
     for (const face of faces) {
+      if (this.kept.has(face)) continue;
       face.setSeed(settings.seed);
       face.initialize(face.name === 'agedfilm' ? settings.agedfilm.everyDraw : 0);
     }
-    host.frameFromBackground();
-    this.background = host.frameRgba(settings.screen.w, settings.screen.h).slice();
+    if (lend) this.background = lend.background;
+    else {
+      host.frameFromBackground();
+      this.background = host.frameRgba(settings.screen.w, settings.screen.h).slice();
+    }
     this.width = settings.screen.w;
     this.height = settings.screen.h;
     this.faces = faces;
     this.host = host;
     this.tick = -1;
     this.timeline = [];
-    const setup = setupCommands(settings);
     this.schedule = [];
     for (const face of faces) {
-      for (const text of setup[face.name]) this.schedule.push({ tick: 0, plugin: face.name, text, setup: true });
-    }
-    for (const a of actions) {
-      if (faces.some((f) => f.name === a.plugin)) this.schedule.push({ ...a });
+      if (this.kept.has(face)) {
+        this.timeline.push(...lend.timeline.filter((c) => c.plugin === face.name));
+        this.schedule.push(...lend.schedule.filter((c) => c.plugin === face.name));
+      } else {
+        this.schedule.push(...this.historyFor(face.name, setup[face.name], actions));
+      }
     }
     this.schedule.sort((a, b) => a.tick - b.tick);
+    this.lentTick = this.kept.size ? lend.tick : -1;
   }
 
-  setUpHost(face, settings, pictures) {
+  // What a fresh plug-in of this stage is sent: its set-up at tick 0, then its actions.
+  historyFor(plugin, setup, actions) {
+    return setup.map((text) => ({ tick: 0, plugin, text, setup: true }))
+      .concat(actions.filter((a) => a.plugin === plugin).map((a) => ({ ...a })));
+  }
+
+  // This stage's plug-in, when it has been sent exactly `history` and nothing else, so that
+  // it stands where a fresh one run to this tick would. fallpetal's paint changes nothing
+  // but pixels, so it may paint the tick again; agedfilm's paint ages its scratches, so it is
+  // only lent when it draws first: its frame of this tick is then kept as it stands.
+  lendable(plugin, history, settings) {
+    const face = this.face(plugin);
+    if (!face || this.tick < 0) return null;
+    if (plugin === 'agedfilm' && (settings.order[0] !== 'agedfilm' || this.faces[0] !== face)) return null;
+    const key = (c) => `${c.tick}\n${c.text}\n${!!c.setup}`;
+    const had = this.timeline.concat(this.schedule).filter((c) => c.plugin === plugin).map(key);
+    const wants = history.map(key);
+    return had.length === wants.length && had.every((k, i) => k === wants[i]) ? face : null;
+  }
+
+  setUpHost(face, settings, pictures, scaledBackground = null) {
     const { w, h } = settings.screen;
     face.create(w, h);
     const bg = settings.background;
-    if (bg.kind === 'builtin') face.setBackgroundBuiltin('landscape');
+    if (scaledBackground) face.setBackground(scaledBackground);
+    else if (bg.kind === 'builtin') face.setBackgroundBuiltin('landscape');
     else if (bg.kind === 'color') face.setBackgroundColor(hexColour(bg.color));
     else {
       const picture = pictures.get(bg.picture);
@@ -110,22 +152,65 @@ export class Stage {
   // One tick. Answers the replies of the commands sent in it.
   step() {
     this.tick++;
-    const due = this.schedule.filter((c) => c.tick <= this.tick);
-    this.schedule = this.schedule.filter((c) => c.tick > this.tick);
+    const replies = this.sendDue(this.faces);
+    for (const face of this.faces) face.timer();
+    this.drawChain();
+    return replies;
+  }
+
+  // Sends the commands due by this tick to `faces`; answers their replies.
+  sendDue(faces) {
+    const names = new Set(faces.map((f) => f.name));
+    const due = this.schedule.filter((c) => c.tick <= this.tick && names.has(c.plugin));
+    this.schedule = this.schedule.filter((c) => !(c.tick <= this.tick && names.has(c.plugin)));
     const replies = [];
     for (const command of due) {
       const reply = this.face(command.plugin).message(command.text);
       this.timeline.push({ tick: this.tick, plugin: command.plugin, text: command.text, setup: !!command.setup });
       replies.push({ ...command, tick: this.tick, ...reply });
     }
-    for (const face of this.faces) face.timer();
-    this.drawChain();
     return replies;
   }
 
-  drawChain() {
+  // Runs a freshly built stage up to tick `to`, in slices: after each slice of about
+  // `sliceMs` it awaits `pause(done, total)`, which may throw to give up. Ticks before the
+  // last are run as the plug-ins need them, not as the screen shows them: neither plug-in's
+  // state depends on the pixels it is handed, fallpetal's Draw changes nothing but pixels, and
+  // agedfilm's paints draw their random numbers per row, so before the last tick fallpetal
+  // is not drawn and agedfilm paints its own previous frame. Plug-ins taken over from a lent
+  // stage stand at `to` already and are only painted again there. Answers the replies.
+  async runTo(to, { sliceMs = 12, pause = async () => {} } = {}) {
+    const fresh = this.faces.filter((f) => !this.kept.has(f));
+    const replies = [];
+    if (this.kept.size && to !== this.lentTick) throw new Error('a lent plug-in stands at another tick');
+    let sliceStart = performance.now();
+    while (this.tick < to) {
+      this.tick++;
+      replies.push(...this.sendDue(fresh));
+      for (const face of fresh) face.timer();
+      if (this.tick === to) break;
+      for (const face of fresh) if (face.name === 'agedfilm') face.draw();
+      if (performance.now() - sliceStart > sliceMs) {
+        await pause(this.tick, to);
+        sliceStart = performance.now();
+      }
+    }
+    this.drawChain(this.faces.filter((f) => this.kept.has(f) && f.name === 'agedfilm'));
+    // The lent plug-ins' commands and the new ones' in the order of their ticks.
+    this.timeline.sort((a, b) => a.tick - b.tick);
+    this.kept.clear();
+    return replies;
+  }
+
+  // Every Draw in order, each over the frame of the one before; a face in `asItStands` (first
+  // in the order) has painted this tick already and keeps its frame.
+  drawChain(asItStands = []) {
     let previous = null;
     for (const face of this.faces) {
+      if (asItStands.includes(face)) {
+        previous = face;
+        continue;
+      }
       const start = performance.now();
       if (previous) face.frameWrite(previous.frameBgr());
       else face.frameFromBackground();

@@ -73,7 +73,7 @@ export function renderExportedScene(zipPath, tick) {
     }
     const out = join(dir, 'out.webp');
     // Exit status 3: rendered, with warnings (e.g. a sheet with transparent pixels as a file).
-    const run = spawnSync(fxpreview, [join(dir, 'studio.scene'), '-o', out, '--frames', String(tick)],
+    const run = spawnSync(fxpreview, [join(dir, 'studio.scene'), '-o', out, '--stills', '--frames', String(tick)],
                           { encoding: 'utf8' });
     if (run.status !== 0 && run.status !== 3) throw new Error(`fxpreview failed (${run.status}): ${run.stderr}`);
     const frame = rgbaOf(readFileSync(join(dir, `out-${String(tick).padStart(4, '0')}.png`)));

@@ -44,9 +44,12 @@ export function numberControl({ label, unit, help, min, max, value, onChange, on
     'aria-describedby': `${id}-help`, 'data-test': testId && `${testId}-box`,
   });
   let current = value;
+  // Text typed but not yet taken is left alone when the settings are shown again.
+  let typing = false;
+  box.addEventListener('input', () => { typing = true; });
   const set = (v) => {
     current = v;
-    box.value = String(v);
+    if (!typing) box.value = String(v);
     slider.value = String(Math.min(max, Math.max(min, v)));
   };
   slider.addEventListener('input', () => {
@@ -55,6 +58,7 @@ export function numberControl({ label, unit, help, min, max, value, onChange, on
     onChange(v);
   });
   const commit = () => {
+    typing = false;
     const { value: v, message } = readWholeNumber(box.value);
     if (v === null) {
       onError(`${label}: ${message}; kept ${current}`);

@@ -30,6 +30,18 @@ export class View {
     while (this.messages.children.length > 5) this.messages.lastChild.remove();
   }
 
+  // The progress of a long replay over the stage; null hides it.
+  progress(done, total) {
+    if (done === null || done === undefined) {
+      this.progressBox.hidden = true;
+      return;
+    }
+    this.progressBox.hidden = false;
+    this.progressBar.max = total;
+    this.progressBar.value = done;
+    this.progressText.textContent = `running the new settings from tick 0: tick ${done} of ${total}`;
+  }
+
   banner(text) {
     this.trapBanner.textContent = text;
     this.trapBanner.hidden = false;
@@ -55,7 +67,11 @@ export class View {
     this.trapBanner = el('div', { class: 'banner', role: 'alert', hidden: true });
     this.trapBanner.addEventListener('click', () => { this.trapBanner.hidden = true; });
     this.splitLine = el('div', { class: 'split-line', hidden: true });
-    const stageBox = el('div', { class: 'stage-box' }, canvas, this.splitLine);
+    this.progressBar = el('progress', { max: 1, value: 0, 'aria-label': 'replay progress' });
+    this.progressText = el('span', { 'data-test': 'progress-text' });
+    this.progressBox = el('div', { class: 'progress', role: 'status', hidden: true, 'data-test': 'progress' },
+      this.progressBar, this.progressText);
+    const stageBox = el('div', { class: 'stage-box' }, canvas, this.splitLine, this.progressBox);
     stageBox.addEventListener('pointerdown', (e) => this.moveSplit(e, stageBox));
     stageBox.addEventListener('pointermove', (e) => e.buttons && this.moveSplit(e, stageBox));
     this.meter = el('div', { class: 'meter', 'aria-live': 'off', 'data-test': 'meter' });
