@@ -13,6 +13,7 @@ import { decodePicture, pictureName, PictureError } from './pictures.js';
 import * as storage from './storage.js';
 import { readPastedBlock, PasteError } from './paste.js';
 import { commandReader } from './command_reader.js';
+import { standIn, waitingMessage } from './waiting_link.js';
 
 const EXPECTED = [SettingsError, StageError, FaceError, PictureError, PasteError];
 const isExpected = (e) => EXPECTED.some((type) => e instanceof type);
@@ -81,11 +82,7 @@ export class App {
       this.view.message(`${e.message}; the last settings are shown instead`, 'error');
     }
     settings = settings || storage.loadStoredSettings() || defaultSettings();
-    const missing = this.missingPictures(settings);
-    if (missing.length) {
-      this.view.message(`not in this browser: ${missing.join(', ')}; add them with “Add pictures”`, 'error');
-      settings = defaultSettings();
-    }
+    settings = this.waitForPictures(settings);
     this.settings = settings;
     await this.rebuild(settings, 0, []);
     this.lastGood = cloneSettings(settings);
@@ -104,7 +101,9 @@ export class App {
       return Promise.resolve(false);
     }
     if (!settings || sameSettings(settings, this.settings)) return Promise.resolve(true);
-    return this.change((s) => Object.assign(s, settings));
+    this.waiting = null;
+    const shown = this.waitForPictures(settings);
+    return this.change((s) => Object.assign(s, shown));
   }
 
   missingPictures(s) {
@@ -294,7 +293,33 @@ export class App {
     this.view.refresh();
   }
 
+  // Settings naming pictures the studio lacks wait for them (kept in this.waiting); answers
+  // what the stage can show meanwhile.
+  waitForPictures(settings) {
+    const missing = this.missingPictures(settings);
+    if (!missing.length) return settings;
+    this.waiting = settings;
+    this.view.message(waitingMessage(missing), 'error');
+    return standIn(settings, missing);
+  }
+
+  // After pictures were added: the waiting settings once none is missing any more.
+  takeWaiting() {
+    if (!this.waiting) return Promise.resolve(false);
+    const missing = this.missingPictures(this.waiting);
+    if (missing.length) {
+      this.view.message(waitingMessage(missing), 'note');
+      return Promise.resolve(false);
+    }
+    const settings = this.waiting;
+    this.waiting = null;
+    this.view.message('all its pictures are here: the link\'s settings are applied');
+    return this.change((s) => Object.assign(s, settings));
+  }
+
   persist() {
+    // A link that waits for its pictures stays in the address, and in storage what was there.
+    if (this.waiting) return;
     const fragment = encodeFragment(this.settings);
     if (location.hash !== fragment) history.replaceState(null, '', fragment);
     storage.storeSettings(this.settings);
@@ -472,7 +497,10 @@ export class App {
         this.view.message(e instanceof PictureError ? e.message : `${name}: ${e.message}`, 'error');
       }
     }
-    if (taken.length) this.view.refresh();
+    if (taken.length) {
+      this.view.refresh();
+      await this.takeWaiting();
+    }
     return taken;
   }
 
