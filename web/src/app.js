@@ -332,15 +332,17 @@ export class App {
 
   // Back to a state of the history: the same commands at the same ticks are replayed up to
   // the tick on screen; when only settings differ they change as any change does.
-  restore(state) {
+  // With `tick`, the stage is run anew up to that tick instead (an imported scene).
+  restore(state, tick = null) {
     if (!state) return Promise.resolve(false);
-    if (JSON.stringify(state.actions) === JSON.stringify(this.state().actions)) {
+    if (tick === null && JSON.stringify(state.actions) === JSON.stringify(this.state().actions)) {
       return this.change((s) => Object.assign(s, state.settings), { record: false });
     }
     return this.serial(async () => {
       const before = this.settings;
       try {
-        await this.rebuild(state.settings, Math.max(0, this.stage.tick), state.actions);
+        const toTick = tick === null ? Math.max(0, this.stage ? this.stage.tick : 0) : tick;
+        await this.rebuild(state.settings, toTick, state.actions);
         this.settings = cloneSettings(state.settings);
         this.lastGood = cloneSettings(state.settings);
         this.persist();

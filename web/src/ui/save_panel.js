@@ -1,5 +1,6 @@
 // Saving: a PNG of the frame, GIF and WebM recordings, the scene zip for fxpreview.
-import { numberControl, button, group } from './dom.js';
+import { el, numberControl, button, group } from './dom.js';
+import { openScene } from '../scene_open.js';
 import { sceneZip } from '../scene_export.js';
 import { recordGif, recordWebm, download } from '../recorder.js';
 
@@ -12,7 +13,24 @@ export function savePanel(view) {
     seconds.row,
     button('GIF', 'an animated GIF of the next seconds (computed tick by tick, faster than real time)', () => saveGif(view), 'save-gif'),
     button('WebM', 'a WebM video, recorded while the stage plays', () => saveWebm(view), 'save-webm'),
-    button('Scene zip', 'a scene for fxpreview with the pictures it names, up to this tick', () => saveScene(view), 'save-scene'));
+    button('Scene zip', 'a scene for fxpreview with the pictures it names, up to this tick', () => saveScene(view), 'save-scene'),
+    ...openControls(view));
+}
+
+// Opening a scene or a scene zip: the controls follow it, and what the page cannot show of
+// it is listed under the picker.
+function openControls(view) {
+  const picker = el('input', { type: 'file', accept: '.scene,.zip,.txt', id: 'open-scene', 'data-test': 'open-scene',
+    'aria-label': 'open a scene file or a scene zip' });
+  const notes = el('ul', { class: 'notes', 'aria-live': 'polite', 'data-test': 'open-notes' });
+  picker.addEventListener('change', async () => {
+    const file = picker.files[0];
+    picker.value = '';
+    if (!file) return;
+    const { unshown, notes: found } = await openScene(view.app, file);
+    notes.replaceChildren(...[...unshown, ...found].map((text) => el('li', { text })));
+  });
+  return [el('div', { class: 'control' }, el('label', { for: 'open-scene', text: 'Open a scene or scene zip' }), picker), notes];
 }
 
 function savePng(view) {
