@@ -27,14 +27,16 @@ test('the PNG holds the frame on screen', async () => {
   await page.close();
 });
 
-// The GIF's frames, decoded as a viewer shows them: RGBA, one full frame each.
+// The GIF's frames as a viewer shows them: each frame drawn over what the one before left
+// (the only disposal the page writes), RGBA.
 function gifFrames(bytes) {
   const reader = new GifReader(bytes);
   const frames = [];
+  const screen = new Uint8Array(reader.width * reader.height * 4);
   for (let k = 0; k < reader.numFrames(); k++) {
-    const data = new Uint8Array(reader.width * reader.height * 4);
-    reader.decodeAndBlitFrameRGBA(k, data);
-    frames.push({ data, delay: reader.frameInfo(k).delay });
+    assert.ok([0, 1].includes(reader.frameInfo(k).disposal), `frame ${k}: disposal ${reader.frameInfo(k).disposal}`);
+    reader.decodeAndBlitFrameRGBA(k, screen);
+    frames.push({ data: screen.slice(), delay: reader.frameInfo(k).delay });
   }
   return { width: reader.width, height: reader.height, frames };
 }
@@ -87,6 +89,8 @@ test('the GIF decodes, frame by frame, to the frames the canvas shows', async ()
     } },
     // The landscape under both effects: within the palette's error.
     { name: 'both effects over the landscape', exact: false, change: (s) => { s.seed = 777; } },
+    // Petals alone: most pixels stay from frame to frame and are left transparent.
+    { name: 'petals alone over the landscape', exact: false, change: (s) => { s.seed = 777; s.agedfilm.on = false; } },
   ];
   for (const c of cases) {
     const hash = fragment((s) => { s.rate = 10; c.change(s); });
