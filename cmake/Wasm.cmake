@@ -6,6 +6,7 @@ set(FX_WASM_TEST_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 # The page modules' exports: the C face (page/page_face.h) and the plug-in's entry points.
 set(FX_PAGE_EXPORTS
   fx_alloc fx_free fx_last_error fx_plugin_name fx_create fx_set_background
+  fx_set_background_fit
   fx_set_background_color fx_set_background_builtin fx_add_sprite fx_add_sprite_builtin
   fx_add_picture fx_set_seed fx_initialize fx_message fx_result fx_result_text fx_timer
   fx_frame_from_background fx_frame_write fx_draw fx_frame_bgr fx_frame_bytes fx_frame_rgba

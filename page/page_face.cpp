@@ -139,6 +139,10 @@ int32_t fx_set_background_color(uint32_t rgb) {
     return Guarded([&](PageStage& stage, HostState&) { return SetBackgroundColour(stage, rgb); });
 }
 
+int32_t fx_set_background_fit(int32_t fit) {
+    return Guarded([&](PageStage& stage, HostState&) { return SetBackgroundFit(stage, fit); });
+}
+
 int32_t fx_set_background_builtin(const char* name, int32_t nameBytes) {
     return Guarded([&](PageStage& stage, HostState&) {
         std::string text;

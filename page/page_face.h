@@ -70,6 +70,11 @@ int32_t fx_set_background(const uint8_t* pixels, int32_t byteCount, int32_t widt
                           int32_t format);
 // A flat background of 0xRRGGBB.
 int32_t fx_set_background_color(uint32_t rgb);
+// How the next background picture (fx_set_background, fx_set_background_builtin) is placed on
+// the screen, as the previewer's scene line "background stretch|fit|fill NAME" places it:
+// 0 stretched over the whole screen, 1 whole with its proportions between black bars, 2
+// covering the screen with its proportions, the overhang cut off. fx_create sets 0 again.
+int32_t fx_set_background_fit(int32_t fit);
 // A built-in picture as the background, by the previewer's name without "builtin:"
 // ("landscape").
 int32_t fx_set_background_builtin(const char* name, int32_t nameBytes);

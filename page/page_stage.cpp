@@ -51,6 +51,14 @@ uint64_t ScreenBytes(int32_t width, int32_t height) {
     return uint64_t(width) * uint64_t(height) * (3 + 3 + 4);
 }
 
+// The picture placed on the screen as the stage's fit asks, as the previewer places it.
+Frame BackgroundFrame(const PageStage& stage, const RgbaImage& picture) {
+    const int32_t width = stage.frame.width;
+    const int32_t height = stage.frame.height;
+    if (stage.backgroundFit == PictureFit::stretch) return ToFrame(picture, width, height);
+    return ToFrame(FitToScreen(picture, width, height, stage.backgroundFit), width, height);
+}
+
 }  // namespace
 
 Outcome CreateStage(PageStage& stage, HostState& host, int32_t width, int32_t height) {
@@ -84,7 +92,7 @@ Outcome SetBackground(PageStage& stage, const PixelInput& input) {
     if (!Affordable(uint64_t(stage.frame.width) * uint64_t(stage.frame.height) * 4)) {
         return Failure(FX_NO_MEMORY, "no memory to scale the background");
     }
-    stage.background = ToFrame(picture, stage.frame.width, stage.frame.height);
+    stage.background = BackgroundFrame(stage, picture);
     return Ok();
 }
 
@@ -102,7 +110,15 @@ Outcome SetBackgroundBuiltin(PageStage& stage, const std::string& name) {
     size.screenWidth = stage.frame.width;
     size.screenHeight = stage.frame.height;
     if (Outcome drawn = DrawBuiltin(name, 1, size, picture); drawn.status != FX_OK) return drawn;
-    stage.background = ToFrame(picture, stage.frame.width, stage.frame.height);
+    stage.background = BackgroundFrame(stage, picture);
+    return Ok();
+}
+
+Outcome SetBackgroundFit(PageStage& stage, int32_t fit) {
+    if (Outcome check = NeedStage(stage); check.status != FX_OK) return check;
+    static constexpr PictureFit kFits[] = {PictureFit::stretch, PictureFit::fit, PictureFit::fill};
+    if (fit < 0 || fit > 2) return Failure(FX_BAD_ARGUMENT, "a background fit is 0, 1 or 2");
+    stage.backgroundFit = kFits[fit];
     return Ok();
 }
 

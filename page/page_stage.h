@@ -9,6 +9,7 @@
 
 #include "image_io.h"
 #include "page_input.h"
+#include "picture_scaling.h"
 #include "plugin_abi.h"
 #include "services.h"
 
@@ -18,6 +19,7 @@ struct PageStage {
     bool created = false;
     bool started = false;  // Initialize has been called on this stage
     Frame background;      // the screen's layout: BGR, bottom row first
+    fxhost::PictureFit backgroundFit = fxhost::PictureFit::stretch;
     Frame frame;
     std::vector<uint8_t> rgba;  // the frame for a canvas, made on request
     int32_t result = 0;
@@ -29,6 +31,7 @@ Outcome CreateStage(PageStage& stage, HostState& host, int32_t width, int32_t he
 Outcome SetBackground(PageStage& stage, const PixelInput& input);
 Outcome SetBackgroundColour(PageStage& stage, uint32_t rgb);
 Outcome SetBackgroundBuiltin(PageStage& stage, const std::string& name);
+Outcome SetBackgroundFit(PageStage& stage, int32_t fit);
 
 Outcome AddPageSprite(PageStage& stage, HostState& host, int32_t number, const PixelInput& input,
                       int32_t cells);

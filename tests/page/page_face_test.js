@@ -235,6 +235,29 @@ test('frames: written, read back and converted for a canvas', async () => {
   assert.deepStrictEqual(Array.from(fx.heap.subarray(rgba, rgba + 4)), [10, 11, 12, 255]);
 });
 
+test('the background fit places a picture as the previewer does, and fx_create stretches again', async () => {
+  const fx = await stage('agedfilm', 4, 2);
+  // A 1 x 2 picture, red over blue: stretched it covers the screen, fitted it stands in the
+  // middle between black bars, filled it is cut to its middle.
+  const picture = Buffer.from([255, 0, 0, 255, 0, 0, 255, 255]);
+  const columns = () => {
+    fx.withBytes(picture, (p, n) => fx.m._fx_set_background(p, n, 1, 2, RGBA));
+    fx.m._fx_frame_from_background();
+    const rgba = fx.m._fx_frame_rgba();
+    return Array.from({ length: 4 }, (_, x) => fx.heap[rgba + 4 * x + 2] > 0 || fx.heap[rgba + 4 * x] > 0);
+  };
+  assert.deepStrictEqual(columns(), [true, true, true, true], 'stretch');
+  expectStatus(fx, fx.m._fx_set_background_fit(1), FX.OK);
+  assert.deepStrictEqual(columns(), [false, true, false, false], 'fit: one column, bars either side');
+  expectStatus(fx, fx.m._fx_set_background_fit(2), FX.OK);
+  assert.deepStrictEqual(columns(), [true, true, true, true], 'fill');
+  for (const bad of [-1, 3, 2147483647]) expectStatus(fx, fx.m._fx_set_background_fit(bad), FX.BAD_ARGUMENT, /0, 1 or 2/);
+  expectStatus(fx, fx.create(4, 2), FX.OK);
+  assert.deepStrictEqual(columns(), [true, true, true, true], 'stretched after fx_create');
+  const none = await loadFxModule(binDir, 'fallpetal');
+  expectStatus(none, none.m._fx_set_background_fit(1), FX.NO_STAGE, /fx_create/);
+});
+
 test('fx_create finalises fallpetal and forgets sprites and pictures', async () => {
   const fx = await stage('fallpetal');
   const drawField = () => {

@@ -57,7 +57,7 @@ try {
   console.log(`renderer memory with an empty page: ${baseline.toFixed(0)} MB`);
   // BENCH_PART=edits times only the changes made while paused.
   for (const [w, h, target] of process.env.BENCH_PART === 'edits' ? [] : SIZES) {
-    const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
+    const page = await browser.newPage({ viewport: { width: 1600, height: 1000 }, reducedMotion: 'reduce' });
     await page.goto(pageUrl + fragmentFor(w, h));
     await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
     // Back to back: what one frame costs when nothing waits for the display.
@@ -120,7 +120,7 @@ try {
 }
 
 async function editLatency(browser) {
-  const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
+  const page = await browser.newPage({ viewport: { width: 1600, height: 1000 }, reducedMotion: 'reduce' });
   await page.goto(pageUrl + fragmentFor(1280, 720));
   await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
   const f = (x) => `${x.ms.toFixed(0)} ms (input waited at most ${x.wait.toFixed(0)} ms)`;

@@ -55,13 +55,16 @@ const builtinNames = (text) => [...new Set(text.match(/builtin:[a-z-]+/g) || [])
 // The set-up a game needs, in order, as the statements of `fxpreview --print-script`: notes
 // (kind 'note', a line for the maker), sprite loads, plug-in loads, then each plug-in's
 // commands in drawing order. A statement the game cannot take as it stands carries `mark`,
-// the sentence that says what to put in its place.
+// the sentence that says what to put in its place (and `short`, the same in a few words).
 export function gameScript(settings) {
   const active = settings.order.filter((name) => settings[name].on);
-  const entries = [{ kind: 'note', text: 'the seed is the page\'s: the game has none, so there the petals fall and the film flickers differently' }];
+  const entries = [{ kind: 'note', text: 'the seed is the page\'s: in the game the petals fall and the film flickers differently' }];
   for (const sp of spritesUsed(settings)) {
     const entry = { kind: 'sprite', text: `sprite ${sp.number} ${sp.cells} ${sp.source}` };
-    if (sp.source.startsWith('builtin:')) entry.mark = `${sp.source} is the studio's own picture: load a picture file of your game into sprite ${sp.number}`;
+    if (sp.source.startsWith('builtin:')) {
+      entry.mark = `${sp.source} is the studio's own picture: load a picture file of your game into sprite ${sp.number}`;
+      entry.short = 'built in: use a file of your game';
+    }
     entries.push(entry);
   }
   const clear = clearNeeds(settings);
@@ -78,7 +81,10 @@ export function gameScript(settings) {
     for (const command of perPlugin[name]) {
       const entry = { kind: 'send', plugin: name, command, text: `send ${name} ${command}` };
       const builtins = builtinNames(command);
-      if (builtins.length) entry.mark = `${builtins.join(', ')}: the studio's own pictures; give picture files of your game`;
+      if (builtins.length) {
+        entry.mark = `${builtins.join(', ')}: the studio's own pictures; give picture files of your game`;
+        entry.short = 'built-in pictures: use files of your game';
+      }
       if (command.includes(CLEAR_FILE)) entry.file = `${CLEAR_FILE} (in the scene zip: put it in the game folder) is a clear picture: that layer shows nothing`;
       entries.push(entry);
     }

@@ -99,6 +99,11 @@ export class Face {
     this.call('_fx_set_background_color', rgb >>> 0);
   }
 
+  // 'stretch', 'fit' or 'fill', for the background pictures set after it.
+  setBackgroundFit(fit) {
+    this.call('_fx_set_background_fit', ['stretch', 'fit', 'fill'].indexOf(fit));
+  }
+
   setBackground(picture) {
     this.withBytes(picture.rgba, (p, n) =>
       this.call('_fx_set_background', p, n, picture.width, picture.height, FX_RGBA));

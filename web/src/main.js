@@ -16,6 +16,8 @@ async function main() {
     throw e;
   }
   view.refresh();
+  // The page opens playing, unless the browser asks for reduced motion.
+  if (!matchMedia('(prefers-reduced-motion: reduce)').matches) view.togglePlay();
   document.body.dataset.ready = 'true';
   window.addEventListener('hashchange', () => app.followAddress(location.hash));
 }

@@ -7,7 +7,8 @@ export function sceneText(settings, timeline, lastTick) {
   const lines = ['# exported by the effect studio: fxpreview renders the same frames',
     `screen ${settings.screen.w} ${settings.screen.h}`, `seed ${settings.seed}`];
   const bg = settings.background;
-  lines.push(`background ${bg.kind === 'builtin' ? 'builtin:landscape' : bg.kind === 'color' ? bg.color : bg.picture}`);
+  const fit = bg.kind !== 'color' && bg.fit && bg.fit !== 'stretch' ? `${bg.fit} ` : '';
+  lines.push(`background ${fit}${bg.kind === 'builtin' ? 'builtin:landscape' : bg.kind === 'color' ? bg.color : bg.picture}`);
   for (const sp of settings.sprites) lines.push(`sprite ${sp.number} ${sp.cells} ${sp.source}`);
   // The studio's stage always holds the clear sprite, for a petal layer 0 that is off.
   lines.push(`sprite ${clearSpriteNumber(settings)} 1 ${CLEAR_SPRITE_FILE}`);

@@ -14,11 +14,14 @@ export const BUILTIN_SHEETS = ['petal-large', 'petal-medium', 'petal-small', 'du
 
 export const PLUGINS = ['fallpetal', 'agedfilm'];
 
+// How a background picture is placed on the screen, as a scene's background line says.
+export const BACKGROUND_FITS = ['stretch', 'fit', 'fill'];
+
 export function defaultSettings() {
   return {
     v: SETTINGS_VERSION,
     screen: { w: 1280, h: 720 },
-    background: { kind: 'builtin', color: '#305070', picture: '' },
+    background: { kind: 'builtin', color: '#305070', picture: '', fit: 'stretch' },
     sprites: [
       { number: 1, cells: 12, source: 'builtin:petal-large' },
       { number: 2, cells: 12, source: 'builtin:petal-medium' },
@@ -78,7 +81,10 @@ export function checkSettings(raw) {
   need(typeof bg.color === 'string' && /^#[0-9a-f]{6}$/i.test(bg.color), 'the background colour must be #rrggbb');
   need(typeof bg.picture === 'string' && (bg.picture === '' || pictureNameOk(bg.picture, [])),
        'the background picture must be a name');
-  s.background = { kind: bg.kind, color: bg.color.toLowerCase(), picture: bg.picture };
+  // Settings from before the fit was a choice stretch the picture, as fxpreview does by default.
+  const fit = bg.fit === undefined ? 'stretch' : bg.fit;
+  need(BACKGROUND_FITS.includes(fit), 'the background fit must be stretch, fit or fill');
+  s.background = { kind: bg.kind, color: bg.color.toLowerCase(), picture: bg.picture, fit };
   need(Array.isArray(raw.sprites) && raw.sprites.length <= 64, 'the sprites must be a list of at most 64');
   const numbers = new Set();
   s.sprites = raw.sprites.map((sp) => {

@@ -105,6 +105,7 @@ export class Stage {
     const { w, h } = settings.screen;
     face.create(w, h);
     const bg = settings.background;
+    if (!scaledBackground && bg.kind !== 'color') face.setBackgroundFit(bg.fit);
     if (scaledBackground) face.setBackground(scaledBackground);
     else if (bg.kind === 'builtin') face.setBackgroundBuiltin('landscape');
     else if (bg.kind === 'color') face.setBackgroundColor(hexColour(bg.color));

@@ -18,13 +18,16 @@ test('every control has an accessible name and none is out of the tab order', as
     }).map((c) => c.outerHTML.slice(0, 80));
   });
   assert.deepEqual(unnamed, []);
-  // The tab key reaches the panels' controls from the transport.
-  await page.focus('[data-test=play]');
-  const reached = new Set();
-  for (let i = 0; i < 60; i++) {
+  // The tab key reaches the transport, then the Script panel's first Copy within a few
+  // presses from the top of the page, then the panels' controls.
+  const order = [];
+  for (let i = 0; i < 150; i++) {
     await page.keyboard.press('Tab');
-    reached.add(await page.evaluate(() => document.activeElement.dataset.test || ''));
+    order.push(await page.evaluate(() => document.activeElement.dataset.test || ''));
   }
-  for (const key of ['step', 'restart', 'rate-slider', 'seed', 'split', 'screen-size', 'background']) assert.ok(reached.has(key), key);
+  const firstCopy = await page.getAttribute('[data-test=script] button >> nth=0', 'data-test');
+  for (const key of ['play', 'step', 'restart', 'rate-slider', 'seed', 'split', 'zoom', 'full-screen', firstCopy,
+    'petal-interval-slider', 'film-grain-slider', 'screen-size', 'background']) assert.ok(order.includes(key), key);
+  assert.ok(order.indexOf(firstCopy) < 16, `the first Copy after ${order.indexOf(firstCopy) + 1} presses of Tab`);
   await page.close();
 });

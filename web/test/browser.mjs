@@ -37,6 +37,8 @@ export async function launch() {
     ...launchOptions(),
     viewport: { width: 1400, height: 900 },
     acceptDownloads: true,
+    // The page opens playing unless asked for reduced motion: the tests start it paused.
+    reducedMotion: 'reduce',
   });
   const close = async () => {
     await context.close();

@@ -67,6 +67,9 @@ test('pasted commands move the controls, shown as the plug-in reads them', async
       notes: [/value 1 \(interval\) 0 acts as 1/] },
     { text: 'send fallpetal.dll s|9,4,-2,7,1', boxes: { 'petal-interval': '9', 'petal-wind': '-2' }, notes: [] },
     { text: 'agedfilm s,2,8,6,150,300,10', boxes: { 'film-ghost': '2', 'film-dust': '300' }, notes: [] },
+    // Blanks after the commas make more values than they seem.
+    { text: 'agedfilm s,1, 2, 3, 4, 5', boxes: { 'film-ghost': '1', 'film-grain': '0', 'film-flicker': '2' },
+      notes: [/line 1: agedfilm s,1, 2, 3, 4, 5: value 2 \(grain\) has no digits before ' '/] },
     { text: 'agedfilm s,3,12', boxes: { 'film-ghost': '3', 'film-grain': '12', 'film-flicker': '0' },
       notes: [/values 3 to 6 \(flicker, .*\) are missing: read as 0/] },
     { text: 'at 0 agedfilm s,-4,1,1,1,1,10', boxes: { 'film-ghost': '-4' }, notes: [/value 1 \(ghost\) -4 switches the effect off, as -1 does/] },

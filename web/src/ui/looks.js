@@ -54,3 +54,11 @@ export function randomPetalValues() {
   const interval = pick(2, 16);
   return [interval, pick(1, 4), pick(-4, 4), pick(0, 24), pick(-8, 8)];
 }
+
+// Film values drawn from ranges that look good, the dust sprite kept, and grain and flicker
+// kept within 2 x grain + 2 x flicker <= 127, beyond which bright grain turns dark.
+export function randomFilmValues(dustSprite) {
+  const grain = pick(2, 20);
+  const flicker = pick(0, Math.min(12, 63 - grain));
+  return [pick(0, 4), grain, flicker, pick(0, 300), pick(0, 400), dustSprite];
+}

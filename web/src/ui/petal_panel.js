@@ -14,7 +14,8 @@ export function petalPanel(view) {
     onChange: (v) => view.change((s) => { s.fallpetal.kind = v; }) });
   view.bindings.push(() => { kind.select.value = view.s.fallpetal.kind; });
   view.layerBox = el('div', { class: 'layers' });
-  view.structures.push([() => JSON.stringify([view.s.fallpetal.kind, view.s.sprites.map((sp) => sp.number), view.pictureKey()]),
+  // The layer lists name each sprite's picture: they follow the sprites' numbers and pictures.
+  view.structures.push([() => JSON.stringify([view.s.fallpetal.kind, view.s.sprites.map((sp) => [sp.number, sp.source]), view.pictureKey()]),
     () => buildLayers(view)]);
   const values = PETAL_VALUES.map((v, k) => {
     const c = numberControl({ ...v, value: view.s.fallpetal.s[k], testId: `petal-${v.key}`,

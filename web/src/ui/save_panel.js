@@ -33,29 +33,33 @@ function openControls(view) {
   return [el('div', { class: 'control' }, el('label', { for: 'open-scene', text: 'Open a scene or scene zip' }), picker), notes];
 }
 
-function savePng(view) {
-  view.canvas.toBlob((blob) => download(blob, `studio-${view.app.stage.tick}.png`), 'image/png');
+// The frame itself, never the before/after line drawn over it.
+async function savePng(view) {
+  const { stage } = view.app;
+  if (!stage) return;
+  download(await view.stageView.framePng(stage), `studio-${stage.tick}.png`);
 }
 
 async function saveGif(view) {
   const { stage } = view.app;
   const ticks = view.recordSeconds.get() * view.s.rate;
-  view.message(`recording ${ticks} ticks as GIF…`);
+  view.message(`recording ${ticks} ticks as GIF…`, 'note', 'gif');
   await view.app.serial(async () => {
     const blob = recordGif({ width: stage.width, height: stage.height, ticks, rate: view.s.rate,
       step: () => { view.app.tickOnce(); return view.app.stage.frame(); } });
     view.render();
     download(blob, 'studio.gif');
-    view.message(`GIF saved: ${ticks} frames, ${(blob.size / 1024).toFixed(0)} KB`);
+    view.message(`GIF saved: ${ticks} frames, ${(blob.size / 1024).toFixed(0)} KB`, 'note', 'gif');
   });
 }
 
 async function saveWebm(view) {
   if (!view.app.playing) view.togglePlay();
+  view.message(`recording ${view.recordSeconds.get()} s as WebM while the stage plays…`, 'note', 'webm');
   try {
     const blob = await recordWebm(view.canvas, view.recordSeconds.get(), view.s.rate);
     download(blob, 'studio.webm');
-    view.message(`WebM saved: ${(blob.size / 1024).toFixed(0)} KB`);
+    view.message(`WebM saved: ${(blob.size / 1024).toFixed(0)} KB`, 'note', 'webm');
   } catch (e) {
     view.error(e.message);
   }

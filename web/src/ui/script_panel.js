@@ -14,10 +14,13 @@ export function scriptPanel(view) {
     const { ok, notes, ignored } = await view.app.paste(pasteBox.value);
     view.pasteNotes.replaceChildren(...pasteNoteLines(ok, notes, ignored).map((n) => el('li', { text: n })));
   }, 'paste-apply');
-  return group('Script', el('p', { class: 'help', text: 'The commands that make what you see, in the order a script sends them. The answer of g can be stored and sent back later.' }),
-    view.scriptList,
-    button('Copy all', 'the whole set-up: sprites, plug-in loads, commands, with notes as # lines', () => copy(view, gameScriptText(gameScript(view.s))), 'copy-all'),
-    el('label', { for: 'paste', text: 'Paste from a script' }), pasteBox, apply, view.pasteNotes);
+  const panel = group('Script', el('div', { class: 'script-columns' },
+    el('div', {}, el('p', { class: 'help', text: 'What you see, as the set-up a script makes, in order. The answer of g can be stored and sent back later.' }),
+      view.scriptList,
+      button('Copy all', 'the whole set-up: sprites, plug-in loads, commands, with notes as # lines', () => copy(view, gameScriptText(gameScript(view.s))), 'copy-all')),
+    el('div', {}, el('label', { for: 'paste', text: 'Paste from a script' }), pasteBox, apply, view.pasteNotes)));
+  panel.classList.add('script-panel');
+  return panel;
 }
 
 // What a paste did: its notes, then every line it left out (the first 100 of them).
@@ -37,10 +40,12 @@ function buildScript(view) {
   const items = gameScript(view.s).map((entry, i) => {
     if (entry.kind === 'note') return el('li', { class: 'script-note', 'data-test': `script-line-${i}`, text: entry.text });
     const shown = entry.kind === 'send' ? `${entry.plugin}: ${entry.command}` : entry.text;
+    const copied = entry.kind === 'send' ? entry.command : entry.text;
     return el('li', { class: entry.mark ? 'script-marked' : null },
       el('code', { 'data-test': `script-line-${i}`, text: shown }),
-      entry.kind === 'send' ? button('Copy', `copy “${entry.command}”`, () => copy(view, entry.command), `copy-${i}`) : null,
-      entry.mark ? el('div', { class: 'script-mark', role: 'note', 'data-test': `script-mark-${i}`, text: `⚠ ${entry.mark}` }) : null,
+      button('Copy', `copy “${copied}”`, () => copy(view, copied), `copy-${i}`),
+      entry.mark ? el('span', { class: 'script-mark', role: 'note', title: entry.mark, 'aria-label': entry.mark,
+        'data-test': `script-mark-${i}`, text: ` ⚠ ${entry.short}` }) : null,
       entry.file ? el('div', { class: 'script-file', 'data-test': `script-file-${i}`, text: entry.file }) : null,
       ...(entry.kind === 'send' ? commandNotes(view.app.reader, entry.plugin, entry.command) : [])
         .map((note) => el('div', { class: 'script-check', role: 'note', 'data-test': `script-check-${i}`, text: note })));

@@ -3,18 +3,22 @@ import { el, button, group } from './dom.js';
 
 export function snapshotPanel(view) {
   const name = el('input', { type: 'text', id: 'snapshot-name', size: 14, 'data-test': 'snapshot-name', placeholder: 'name' });
-  name.addEventListener('keydown', (e) => e.stopPropagation());
+  const keep = () => { if (view.app.saveSnapshot(name.value)) name.value = ''; };
+  name.addEventListener('keydown', (e) => {
+    e.stopPropagation();
+    if (e.key === 'Enter') keep();
+  });
   view.snapshotList = el('ul', { class: 'snapshots', 'data-test': 'snapshots' });
   view.structures.push([() => Object.keys(view.app.snapshots).join('\n'), () => buildSnapshots(view)]);
   view.abPair = [];
   return group('Snapshots (A/B)',
     el('div', { class: 'control' }, el('label', { for: 'snapshot-name', text: 'Keep these settings as' }), name,
-      button('Keep', 'a named snapshot', () => { if (view.app.saveSnapshot(name.value)) name.value = ''; }, 'snapshot-save')),
+      button('Keep', 'a named snapshot (Enter in the name)', keep, 'snapshot-save')),
     view.snapshotList,
     button('Flip A/B', 'between the last two snapshots shown, on the same tick', () => flip(view), 'snapshot-flip'),
     el('div', { class: 'row' },
       button('Undo', 'the last change (Ctrl+Z)', () => view.app.undo(), 'undo'),
-      button('Redo', 'the change undone (Ctrl+Shift+Z)', () => view.app.redo(), 'redo')));
+      button('Redo', 'the change undone (Ctrl+Shift+Z or Ctrl+Y)', () => view.app.redo(), 'redo')));
 }
 
 function buildSnapshots(view) {

@@ -34,6 +34,14 @@ export function stagePanel(view) {
       else if (v === 'color') s.background.kind = 'color';
       else { s.background.kind = 'picture'; s.background.picture = v.slice(8); }
     }) });
+  const fit = selectControl({ label: 'Picture placed', testId: 'background-fit', value: 'stretch',
+    options: [['stretch', 'stretched to the screen'], ['fit', 'fit, with black bars'], ['fill', 'fill, cut to the screen']],
+    help: 'as fxpreview places it (a scene\'s “background fit NAME”); a flat colour needs none',
+    onChange: (v) => view.change((s) => { s.background.fit = v; }) });
+  view.bindings.push(() => {
+    fit.select.value = view.s.background.fit;
+    fit.select.disabled = view.s.background.kind === 'color';
+  });
   const colour = el('input', { type: 'color', 'aria-label': 'background colour', 'data-test': 'background-color',
     title: 'the flat colour of the background' });
   colour.addEventListener('change', () => view.change((s) => { s.background.kind = 'color'; s.background.color = colour.value; }));
@@ -75,7 +83,7 @@ export function stagePanel(view) {
     value: view.s.order.join(','), help: 'the plug-in drawn second draws over what the first drew',
     onChange: (v) => view.change((s) => { s.order = v.split(','); }) });
   view.bindings.push(() => { order.select.value = view.s.order.join(','); });
-  return group('Stage', size.row, width.row, height.row, bgSelect.row,
+  return group('Stage', size.row, width.row, height.row, bgSelect.row, fit.row,
     el('div', { class: 'control' }, el('label', { text: 'Colour' }), colour),
     el('div', { class: 'control' }, el('label', { for: 'background-file', text: 'Background from a file' }), bgPicker),
     el('div', { class: 'control' }, el('label', { for: 'add-pictures', text: 'Add pictures' }), picker,

@@ -1,21 +1,29 @@
-// The page: the stage canvas with its transport and meter, and the panels of controls. The
-// controls show the app's settings and hand every change to the app.
-import { el, numberControl, checkControl, button, readWholeNumber } from './dom.js';
+// The page: the stage canvas with its transport and meter, the Script panel under it, and
+// the panels of controls beside it. The controls show the app's settings and hand every
+// change to the app.
+import { el, numberControl, checkControl, selectControl, button, readWholeNumber } from './dom.js';
 import { stagePanel } from './stage_panel.js';
 import { petalPanel } from './petal_panel.js';
 import { filmPanel } from './film_panel.js';
 import { scriptPanel } from './script_panel.js';
 import { snapshotPanel } from './snapshot_panel.js';
 import { savePanel } from './save_panel.js';
+import { StageView, ZOOMS } from './stage_view.js';
+import { Messages } from './messages.js';
+
+export const START_HERE = 'Start here: move a slider or pick a look on the right and watch the stage; ' +
+  'the Script panel under it has the lines to copy into your game script.';
 
 export class View {
   constructor(root) {
     this.root = root;
     this.bindings = [];   // functions that show the settings in a control
     this.structures = []; // [key(), rebuild()] for parts whose shape follows the settings
-    this.split = { on: false, at: 0.5 };
     this.frames = [];
     this.lastTickTime = 0;
+    this.stageView = new StageView();
+    this.canvas = this.stageView.canvas;
+    this.split = this.stageView.split;
   }
 
   attach(app) {
@@ -24,22 +32,13 @@ export class View {
     this.refresh();
   }
 
-  message(text, kind = 'note') {
-    const line = el('div', { class: `message ${kind}`, role: kind === 'error' ? 'alert' : 'status', text });
-    this.messages.prepend(line);
-    while (this.messages.children.length > 5) this.messages.lastChild.remove();
+  // A line under the stage; see Messages for how lines come and go.
+  message(text, kind = 'note', key = null) {
+    this.messageLines.show(text, kind, key);
   }
 
-  // The progress of a long replay over the stage; null hides it.
   progress(done, total) {
-    if (done === null || done === undefined) {
-      this.progressBox.hidden = true;
-      return;
-    }
-    this.progressBox.hidden = false;
-    this.progressBar.max = total;
-    this.progressBar.value = done;
-    this.progressText.textContent = `running the new settings from tick 0: tick ${done} of ${total}`;
+    this.stageView.progress(done, total);
   }
 
   banner(text) {
@@ -60,30 +59,28 @@ export class View {
   }
 
   build() {
-    const canvas = el('canvas', { id: 'stage', 'aria-label': 'the stage: the effects over the background', role: 'img' });
-    this.canvas = canvas;
-    this.context = canvas.getContext('2d', { willReadFrequently: false });
-    this.messages = el('div', { class: 'messages', 'aria-live': 'polite' });
+    this.messageLines = new Messages();
+    this.messages = this.messageLines.box;
     this.trapBanner = el('div', { class: 'banner', role: 'alert', hidden: true });
     this.trapBanner.addEventListener('click', () => { this.trapBanner.hidden = true; });
-    this.splitLine = el('div', { class: 'split-line', hidden: true });
-    this.progressBar = el('progress', { max: 1, value: 0, 'aria-label': 'replay progress' });
-    this.progressText = el('span', { 'data-test': 'progress-text' });
-    this.progressBox = el('div', { class: 'progress', role: 'status', hidden: true, 'data-test': 'progress' },
-      this.progressBar, this.progressText);
-    const stageBox = el('div', { class: 'stage-box' }, canvas, this.splitLine, this.progressBox);
-    stageBox.addEventListener('pointerdown', (e) => this.moveSplit(e, stageBox));
-    stageBox.addEventListener('pointermove', (e) => e.buttons && this.moveSplit(e, stageBox));
-    this.meter = el('div', { class: 'meter', 'aria-live': 'off', 'data-test': 'meter' });
-    this.answersLine = el('div', { class: 'answers', 'aria-live': 'polite', 'data-test': 'answers' });
+    this.meter = el('span', { class: 'meter', 'aria-live': 'off', 'data-test': 'meter' });
+    this.answersLine = el('span', { class: 'answers', 'aria-live': 'polite', 'data-test': 'answers' });
     this.tickLine = el('span', { class: 'tick', 'data-test': 'tick' });
     const left = el('section', { class: 'left', 'aria-label': 'stage' },
-      this.trapBanner, stageBox, this.transport(), this.answersLine, this.meter, this.messages);
-    const right = el('section', { class: 'right', 'aria-label': 'controls' },
-      stagePanel(this), petalPanel(this), filmPanel(this), scriptPanel(this),
-      snapshotPanel(this), savePanel(this));
+      this.trapBanner, this.stageView.frame, this.transport(),
+      el('div', { class: 'status' }, this.meter, this.answersLine), this.messages, scriptPanel(this));
+    const panels = [petalPanel(this), filmPanel(this), stagePanel(this), snapshotPanel(this), savePanel(this)];
+    const jump = el('nav', { class: 'jump', 'aria-label': 'panels' }, ...panels.map((panel, k) => {
+      panel.id = panel.id || `panel-${k}`;
+      const title = panel.querySelector('legend').textContent.split(':')[0];
+      return el('a', { href: `#${panel.id}`, text: title, onclick: (e) => {
+        e.preventDefault();
+        panel.scrollIntoView({ block: 'start' });
+      } });
+    }));
+    const right = el('section', { class: 'right', 'aria-label': 'controls' }, jump, ...panels);
     this.root.replaceChildren(el('header', {}, el('h1', { text: 'Effect studio' }),
-      el('p', { text: 'Tune fallpetal and agedfilm over your own pictures, then copy the commands into your script.' })),
+      el('p', { class: 'start-here', 'data-test': 'start-here', text: START_HERE })),
       el('main', {}, left, right));
     this.keys();
     this.dropZone();
@@ -111,10 +108,22 @@ export class View {
     });
     seedBox.addEventListener('keydown', (e) => e.stopPropagation());
     this.bindings.push(() => { seedBox.value = String(this.s.seed); });
+    const splitAt = el('input', { type: 'range', min: 0, max: 100, step: 1, value: 50, hidden: true,
+      'aria-label': 'before / after line, per cent from the left', 'data-test': 'split-at',
+      title: 'where the line stands: arrow keys move it' });
+    splitAt.addEventListener('input', () => this.stageView.moveSplit(Number(splitAt.value) / 100));
+    this.stageView.onSplit = (at) => { splitAt.value = String(Math.round(at * 100)); };
     const splitCheck = checkControl({
-      label: 'Before / after', help: 'the background alone left of the line; drag on the stage to move it',
-      checked: false, testId: 'split', onChange: (on) => { this.split.on = on; this.render(); },
+      label: 'Before / after', help: 'the background alone left of the line; drag on the stage or use the slider to move it',
+      checked: false, testId: 'split', onChange: (on) => {
+        this.split.on = on;
+        splitAt.hidden = !on;
+        this.render();
+      },
     });
+    const zoom = selectControl({ label: 'View', options: ZOOMS, value: 'fit', testId: 'zoom',
+      help: 'Fit scales the stage smoothly to its place; 1:1 shows the screen\'s own pixels, 2× and 3× each as a square block',
+      onChange: (v) => this.stageView.setZoom(v) });
     return el('div', { class: 'transport', role: 'toolbar', 'aria-label': 'transport' },
       this.playButton,
       button('Step', 'one tick (right arrow)', () => this.app.step(), 'step'),
@@ -123,18 +132,21 @@ export class View {
       rate.row,
       el('div', { class: 'control' }, el('label', { for: 'seed', text: 'Seed' }), seedBox,
         button('New seed', 'draw a new seed', () => this.change((s) => { s.seed = (Math.random() * 2 ** 32) >>> 0; }), 'new-seed')),
-      splitCheck.row);
+      splitCheck.row, splitAt, zoom.row,
+      button('Full screen', 'the stage alone on the whole screen (F; Esc leaves)', () => this.stageView.fullScreen(), 'full-screen'));
   }
 
   togglePlay() {
     this.app.playing = !this.app.playing;
     this.playButton.textContent = this.app.playing ? 'Pause' : 'Play';
     this.playButton.setAttribute('aria-pressed', String(this.app.playing));
+    this.frames = [];
     if (this.app.playing) {
       this.lastTickTime = performance.now();
+      this.lastPlayStart = this.lastTickTime;
       this.carry = 0;
       requestAnimationFrame((t) => this.loop(t));
-    }
+    } else if (this.app.stage) this.showMeter(this.app.stage);
   }
 
   // The play loop: as many ticks as the rate asks for since the last frame (at most 4 per
@@ -160,15 +172,23 @@ export class View {
       const tag = (e.target && e.target.tagName) || '';
       // Keys keep their own meaning in text boxes, lists and check boxes (space ticks one).
       if (['INPUT', 'TEXTAREA', 'SELECT'].includes(tag) && e.target.type !== 'range') return;
-      if (e.key === ' ' && tag !== 'BUTTON') {
+      const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+      const command = e.ctrlKey || e.metaKey;
+      if (key === ' ' && tag !== 'BUTTON') {
         e.preventDefault();
         this.togglePlay();
-      } else if (e.key === 'ArrowRight' && e.target.type !== 'range') {
+      } else if (key === 'ArrowRight' && e.target.type !== 'range') {
         e.preventDefault();
         this.app.step();
-      } else if ((e.ctrlKey || e.metaKey) && e.key === 'z') {
+      } else if (command && !e.altKey && (key === 'y' || (key === 'z' && e.shiftKey))) {
         e.preventDefault();
-        if (e.shiftKey) this.app.redo(); else this.app.undo();
+        this.app.redo();
+      } else if (command && !e.altKey && key === 'z') {
+        e.preventDefault();
+        this.app.undo();
+      } else if (key === 'f' && !command && !e.altKey) {
+        e.preventDefault();
+        this.stageView.fullScreen();
       }
     });
   }
@@ -185,13 +205,6 @@ export class View {
         this.change((s) => { s.background = { ...s.background, kind: 'picture', picture: names[0] }; });
       }
     });
-  }
-
-  moveSplit(e, box) {
-    if (!this.split.on) return;
-    const r = box.getBoundingClientRect();
-    this.split.at = Math.min(1, Math.max(0, (e.clientX - r.left) / r.width));
-    this.render();
   }
 
   pictureNames() {
@@ -221,33 +234,24 @@ export class View {
   render() {
     const { stage } = this.app;
     if (!stage) return;
-    const { width, height } = stage;
-    if (this.canvas.width !== width || this.canvas.height !== height) {
-      this.canvas.width = width;
-      this.canvas.height = height;
-      this.backgroundImage = null;
-    }
-    if (!this.backgroundImage || this.backgroundImage.stage !== stage) {
-      this.backgroundImage = new ImageData(new Uint8ClampedArray(stage.background), width, height);
-      this.backgroundImage.stage = stage;
-    }
-    this.context.putImageData(new ImageData(stage.frame(), width, height), 0, 0);
-    if (this.split.on) {
-      const x = Math.round(this.split.at * width);
-      this.context.putImageData(this.backgroundImage, 0, 0, 0, 0, x, height);
-      this.splitLine.hidden = false;
-      this.splitLine.style.left = `${this.split.at * 100}%`;
-    } else this.splitLine.hidden = true;
+    this.stageView.paint(stage);
     this.renderCount = (this.renderCount || 0) + 1;
     this.showMeter(stage);
   }
 
+  // The rate while playing (over the last second, or since play began); "paused" otherwise,
+  // so that no old rate stays on screen.
   showMeter(stage) {
     const now = performance.now();
-    this.frames.push(now);
-    while (this.frames.length && this.frames[0] < now - 1000) this.frames.shift();
     const times = stage.faces.map((f) => `${f.name} Draw ${stage.drawTimes[f.name].toFixed(2)} ms`).join(' · ');
-    this.meter.textContent = `${this.app.playing ? this.frames.length : 0} frames/s · ${times || 'no plug-in on'}`;
+    let rate = 'paused';
+    if (this.app.playing) {
+      this.frames.push(now);
+      while (this.frames.length && this.frames[0] < now - 1000) this.frames.shift();
+      const span = Math.min(1000, now - this.lastPlayStart) / 1000;
+      rate = span >= 0.25 ? `${Math.round(this.frames.length / span)} frames/s` : 'starting';
+    }
+    this.meter.textContent = `${rate} · ${times || 'no plug-in on'}`;
     this.tickLine.textContent = `tick ${stage.tick}`;
     const a = this.app.answers;
     this.answersLine.textContent = a.g === null
