@@ -1,6 +1,6 @@
 // A scene file (fxpreview's format, as the page exports it) read into the page's settings,
 // the one-shot commands at their ticks and the tick to show. What the page cannot show, such
-// as a setting changed at a later tick or a fit/fill background, is listed line by line,
+// as a setting changed at a later tick or a plug-in it has not got, is listed line by line,
 // never dropped silently. The plug-ins' commands are read as a paste is (paste.js), with the
 // plug-ins' own reader and the command checker through the face.
 import { defaultSettings, checkSettings, SettingsError, MIN_SIDE, MAX_SIDE, PLUGINS } from './settings.js';
@@ -63,7 +63,7 @@ export function readScene(text, sceneName, reader) {
       const mode = /^(stretch|fit|fill)\s+(.+)$/.exec(rest);
       if (mode) {
         picture = mode[2];
-        if (mode[1] !== 'stretch') unshown.push(`line ${index + 1}: “${line}”: the page stretches the background to the screen`);
+        s.background.fit = mode[1];
       }
       if (picture === 'builtin:landscape') s.background.kind = 'builtin';
       else if (/^#[0-9a-f]{6}$/i.test(picture)) s.background = { ...s.background, kind: 'color', color: picture.toLowerCase() };

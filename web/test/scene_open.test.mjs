@@ -52,7 +52,7 @@ test('a scene zip opened in a fresh browser shows the same frame, controls and s
 });
 
 test('a hand-written scene: what the page cannot show is listed, the rest plays as fxpreview plays it', async () => {
-  const scene = ['# by hand', 'screen 192 108', 'background fit builtin:landscape', 'sprite 10 4 builtin:dust',
+  const scene = ['# by hand', 'screen 192 108', 'background fill builtin:landscape', 'sprite 10 4 builtin:dust',
     'plugin agedfilm 0', 'plugin fallpetal', 'plugin glitter', 'ticks 60', 'seed 9', 'frames 20',
     'at 0 agedfilm s,1,6,4,100,200,10',
     'at 0 fallpetal i,builtin:petal-large,12,builtin:petal-medium,12,builtin:petal-small,12',
@@ -60,12 +60,13 @@ test('a hand-written scene: what the page cannot show is listed, the rest plays 
   const page = await openStudio(browser.context, fragment());
   await open(page, 'by-hand.scene', Buffer.from(scene));
   const listed = await page.textContent('[data-test=open-notes]');
-  for (const line of [/line 3: “background fit builtin:landscape”: the page stretches/, /line 7: “plugin glitter”: the page has only fallpetal and agedfilm/,
+  for (const line of [/line 7: “plugin glitter”: the page has only fallpetal and agedfilm/,
     /at 0 fallpetal g”: asked in the scene/, /line 16: “at 30 agedfilm s,-1,0,0,0,0,10”: the controls show the settings of tick 0/,
     /line 13: fallpetal s,5,2,1, 12,3: value 4 \(sway\) has no digits before ' '/]) {
     assert.match(listed, line);
   }
   assert.equal(await tickOf(page), 20);
+  assert.equal(await page.evaluate(() => globalThis.studio.app.settings.background.fit), 'fill');
   assert.equal(await page.inputValue('[data-test=film-grain-box]'), '6');
   assert.equal(await page.inputValue('[data-test=petal-kind]'), 'files');
   assert.equal(await page.isChecked('[data-test=petal-fill]'), false);
