@@ -24,6 +24,10 @@ export function readPastedBlock(block, settings, reader) {
     throw new PasteError(e.message);
   }
   const { taken, ignored } = lines;
+  // A plug-in named with a letter it does not know: the checker says why it is ignored.
+  for (const i of ignored) {
+    if (i.plugin) i.why = reader.checkCommand(i.plugin, i.command)[0] || i.why;
+  }
   if (!taken.length) {
     throw new PasteError(`no line of the pasted text is a command for fallpetal or agedfilm (${ignored.length} ` +
                          'lines left out); write the plug-in\'s name before each command, e.g. “fallpetal s,4,2,1,14,3”');

@@ -64,11 +64,8 @@ export function commandOfLine(line) {
   if (!/^[A-Za-z]$/.test(letter)) return { why: `no command for ${plugin} (a command starts with its letter)` };
   // A command is its letter alone or followed by a separator: "effect" is no "e".
   if (/^[A-Za-z]/.test(command[1] || '')) return { why: `“${command.split(/\s/)[0]}” is no command of ${plugin}` };
-  if (!PLUGIN_LETTERS[plugin].has(letter)) {
-    const lower = PLUGIN_LETTERS[plugin].has(letter.toLowerCase());
-    return { why: lower ? `${plugin} knows “${letter.toLowerCase()}”, not “${letter}” (letters are compared exactly)`
-      : `${plugin} has no command “${letter}”` };
-  }
+  // The reason is the command checker's where a reader is at hand (paste.js).
+  if (!PLUGIN_LETTERS[plugin].has(letter)) return { why: `${plugin} has no command “${letter}”`, plugin, command };
   return found;
 }
 
@@ -91,7 +88,7 @@ export function commandLines(block) {
   lines.forEach((raw, index) => {
     if (!raw.trim()) return;
     const found = commandOfLine(raw);
-    if (found.why) ignored.push({ line: index + 1, text: raw.trim(), why: found.why });
+    if (found.why) ignored.push({ line: index + 1, text: raw.trim(), why: found.why, plugin: found.plugin, command: found.command });
     else taken.push({ line: index + 1, ...found });
   });
   return { taken, ignored };

@@ -11,9 +11,12 @@ export class SceneError extends Error {}
 
 const ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
 
+// A piece of the file in a message, cut short: a line may be a megabyte long.
+const cut = (text) => (text.length > 40 ? `${text.slice(0, 40)}…` : text);
+
 function whole(text, lo, hi, what, where) {
   if (!/^-?\d+$/.test(text || '') || Number(text) < lo || Number(text) > hi) {
-    throw new SceneError(`${where}: ${what} '${text || ''}' is not a whole number in ${lo}..${hi}`);
+    throw new SceneError(`${where}: ${what} '${cut(text || '')}' is not a whole number in ${lo}..${hi}`);
   }
   return Number(text);
 }
@@ -95,7 +98,7 @@ export function readScene(text, sceneName, reader) {
       const f = fields(rest, 2);
       const tick = whole(f.words[0], 0, 100000, 'tick', where);
       at.push({ line: index + 1, tick, plugin: f.words[1], command: f.rest, text: line });
-    } else throw new SceneError(`${where}: '${word}' is not a scene line`);
+    } else throw new SceneError(`${where}: '${cut(word)}' is not a scene line`);
   });
   if (!sawScreen) throw new SceneError(`${sceneName}: no 'screen' line: this is not a scene`);
   if (!order.length) throw new SceneError(`${sceneName}: no 'plugin' line: this is not a scene`);

@@ -113,6 +113,7 @@ test('pasted lines that are not commands change nothing and are listed by number
     { text: 'e = mc2', listed: /line 1: “e = mc2” names neither plug-in/ },
     { text: 'p = 0 ; pause flag', listed: /names neither plug-in/ },
     { text: 'i wonder where the petals go', listed: /names neither plug-in/ },
+    { text: 'fallpetal S,4,2,1,14,3', listed: /line 1: “fallpetal S,4,2,1,14,3” 'S' is no fallpetal command: letters compare exactly/ },
     { text: 'hello world\nwait 30\nq,1,2', refused: /no line of the pasted text is a command for fallpetal or agedfilm/ },
     { text: random, refused: /1024 KB, more than a script section.*nothing was changed/ },
   ];
