@@ -51,6 +51,7 @@ export function readScene(text, sceneName, reader) {
   let frames = [];
   let sawScreen = false;
   let sawSeed = false;
+  let sawBackground = false;
   const lines = String(text).replace(/^\uFEFF/, '').split(/\r?\n/);
   lines.forEach((raw, index) => {
     const where = `${sceneName}:${index + 1}`;
@@ -62,6 +63,8 @@ export function readScene(text, sceneName, reader) {
       s.screen = { w: whole(w, MIN_SIDE, MAX_SIDE, 'screen width', where), h: whole(h, MIN_SIDE, MAX_SIDE, 'screen height', where) };
       sawScreen = true;
     } else if (word === 'background') {
+      if (sawBackground) throw new SceneError(`${where}: a second 'background' line`);
+      sawBackground = true;
       let picture = rest;
       const mode = /^(stretch|fit|fill)\s+(.+)$/.exec(rest);
       if (mode) {
@@ -94,7 +97,9 @@ export function readScene(text, sceneName, reader) {
       s.seed = whole(rest, 0, 4294967295, 'seed', where);
       sawSeed = true;
     } else if (word === 'frames') frames = frames.concat(rest.split(/[\s,]+/).filter(Boolean).map((t) => whole(t, 0, 100000, 'frame tick', where)));
-    else if (word === 'output') { /* the page saves with its own buttons */ } else if (word === 'at') {
+    else if (word === 'output') { /* the page saves with its own buttons */ } else if (word === 'paints') {
+      if (rest.trim() !== '1') unshown.push(`line ${index + 1}: “${line}”: the page paints once a tick (the tick's last paint is its frame)`);
+    } else if (word === 'at') {
       const f = fields(rest, 2);
       const tick = whole(f.words[0], 0, 100000, 'tick', where);
       at.push({ line: index + 1, tick, plugin: f.words[1], command: f.rest, text: line });

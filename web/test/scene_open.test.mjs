@@ -53,16 +53,16 @@ test('a scene zip opened in a fresh browser shows the same frame, controls and s
 
 test('a hand-written scene: what the page cannot show is listed, the rest plays as fxpreview plays it', async () => {
   const scene = ['# by hand', 'screen 192 108', 'background fill builtin:landscape', 'sprite 10 4 builtin:dust',
-    'plugin agedfilm 0', 'plugin fallpetal', 'plugin glitter', 'ticks 60', 'seed 9', 'frames 20',
+    'plugin agedfilm 0', 'plugin fallpetal', 'plugin glitter', 'ticks 60', 'paints 2', 'seed 9', 'frames 20',
     'at 0 agedfilm s,1,6,4,100,200,10',
     'at 0 fallpetal i,builtin:petal-large,12,builtin:petal-medium,12,builtin:petal-small,12',
     'at 0 fallpetal s,5,2,1, 12,3', 'at 0 fallpetal g', 'at 10 fallpetal e', 'at 30 agedfilm s,-1,0,0,0,0,10', ''].join('\n');
   const page = await openStudio(browser.context, fragment());
   await open(page, 'by-hand.scene', Buffer.from(scene));
   const listed = await page.textContent('[data-test=open-notes]');
-  for (const line of [/line 7: “plugin glitter”: the page has only fallpetal and agedfilm/,
-    /at 0 fallpetal g”: asked in the scene/, /line 16: “at 30 agedfilm s,-1,0,0,0,0,10”: the controls show the settings of tick 0/,
-    /line 13: fallpetal s,5,2,1, 12,3: value 4 \(sway\) has no digits before ' '/]) {
+  for (const line of [/line 7: “plugin glitter”: the page has only fallpetal and agedfilm/, /line 9: “paints 2”: the page paints once a tick/,
+    /at 0 fallpetal g”: asked in the scene/, /line 17: “at 30 agedfilm s,-1,0,0,0,0,10”: the controls show the settings of tick 0/,
+    /line 14: fallpetal s,5,2,1, 12,3: value 4 \(sway\) has no digits before ' '/]) {
     assert.match(listed, line);
   }
   assert.equal(await tickOf(page), 20);
@@ -73,7 +73,8 @@ test('a hand-written scene: what the page cannot show is listed, the rest plays 
   // fxpreview plays the same scene without the plug-in it has not got.
   const dir = mkdtempSync(join(tmpdir(), 'fx-studio-open-'));
   try {
-    writeFileSync(join(dir, 'by-hand.scene'), scene.replace('plugin glitter\n', ''));
+    // With agedfilm 0 a repaint repeats the tick's frame: one paint shows the same.
+    writeFileSync(join(dir, 'by-hand.scene'), scene.replace('plugin glitter\n', '').replace('paints 2\n', ''));
     const run = spawnSync(fxpreview, [join(dir, 'by-hand.scene'), '-o', join(dir, 'out.webp')], { encoding: 'utf8' });
     assert.ok(run.status === 0 || run.status === 3, run.stderr);
     const frame = rgbaOf(readFileSync(join(dir, 'out-0020.png')));
