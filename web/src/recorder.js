@@ -41,10 +41,12 @@ export function gifFrame(rgba, shown) {
 // Steps `ticks` ticks through step() (which answers the RGBA frame of each) into a GIF; each
 // frame is dropped as soon as it is encoded, so a long recording holds one frame at a time.
 // Every frame stays under the next (disposal 1), which the transparent pixels rely on.
-export function recordGif({ width, height, ticks, rate, step }) {
+// Between frames `pause(done, total)` is awaited: the page answers input there.
+export async function recordGif({ width, height, ticks, rate, step, pause = async () => {} }) {
   const gif = GIFEncoder();
   let shown = null;
   for (let t = 0; t < ticks; t++) {
+    if (t) await pause(t, ticks);
     const frame = gifFrame(step(), shown);
     shown = frame.shown;
     gif.writeFrame(frame.index, width, height, { palette: frame.palette, delay: gifDelay(t, rate) * 10, dispose: 1,

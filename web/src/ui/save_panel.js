@@ -40,13 +40,36 @@ async function savePng(view) {
   download(await view.stageView.framePng(stage), `studio-${stage.tick}.png`);
 }
 
+// A message to itself: an ordinary task, so input and painting waiting before it go first
+// (a timer would be slowed down in a tab in the background).
+function nextTask() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => { channel.port1.close(); resolve(); };
+    channel.port2.postMessage(0);
+  });
+}
+
 async function saveGif(view) {
   const { stage } = view.app;
   const ticks = view.recordSeconds.get() * view.s.rate;
   view.message(`recording ${ticks} ticks as GIF…`, 'note', 'gif');
   await view.app.serial(async () => {
-    const blob = recordGif({ width: stage.width, height: stage.height, ticks, rate: view.s.rate,
-      step: () => { view.app.tickOnce(); return view.app.stage.frame(); } });
+    // A frame of a large screen takes tens of milliseconds: the page answers between frames
+    // and says how far the recording is. Play stops meanwhile, so that every tick is a frame.
+    const playing = view.app.playing;
+    if (playing) view.togglePlay();
+    const pause = (done, total) => {
+      if (done % 10 === 0) view.message(`recording ${total} ticks as GIF: ${done} done…`, 'note', 'gif');
+      return nextTask();
+    };
+    let blob;
+    try {
+      blob = await recordGif({ width: stage.width, height: stage.height, ticks, rate: view.s.rate, pause,
+        step: () => { view.app.tickOnce(); return view.app.stage.frame(); } });
+    } finally {
+      if (playing) view.togglePlay();
+    }
     view.render();
     download(blob, 'studio.gif');
     view.message(`GIF saved: ${ticks} frames, ${(blob.size / 1024).toFixed(0)} KB`, 'note', 'gif');
