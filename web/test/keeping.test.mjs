@@ -162,7 +162,8 @@ test('a shared link whose picture is missing keeps its settings and applies them
     await setBox(shared, 'petal-wind', '3');
     assert.equal(shared.url(), link);
     await shared.setInputFiles('[data-test=add-pictures]', { name: 'sky.png', mimeType: 'image/png', buffer: sky });
-    await shared.waitForFunction(() => globalThis.studio.app.settings.background.picture === 'sky.png');
+    // The stand-in keeps the picture's name with the built-in landscape in its place.
+    await shared.waitForFunction(() => globalThis.studio.app.settings.background.kind === 'picture');
     await settled(shared);
     assert.equal(await script(shared), text);
     assert.equal(await shared.inputValue('[data-test=petal-wind-box]'), '1', 'the link, whole');

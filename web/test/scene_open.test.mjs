@@ -14,11 +14,12 @@ let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser.close(); });
 
+// Opens a file with the picker and waits until the page has handled it.
 const open = async (page, name, buffer) => {
+  const handled = Number(await page.getAttribute('[data-test=open-scene]', 'data-opened') || 0);
   await page.setInputFiles('[data-test=open-scene]', { name, mimeType: 'application/octet-stream', buffer });
-  await page.waitForFunction(() => !globalThis.studio.app.rebuilding);
+  await page.waitForFunction((n) => Number(document.querySelector('[data-test=open-scene]').dataset.opened || 0) > n, handled);
   await settled(page);
-  await page.waitForFunction(() => document.querySelector('.messages .message'));
 };
 
 const sky = pngFile(192, 108, (x, y) => [x, 200 - y, 120, 255]);

@@ -29,6 +29,7 @@ function openControls(view) {
     if (!file) return;
     const { unshown, notes: found } = await openScene(view.app, file);
     notes.replaceChildren(...[...unshown, ...found].map((text) => el('li', { text })));
+    picker.dataset.opened = String(Number(picker.dataset.opened || 0) + 1);  // how many were handled
   });
   return [el('div', { class: 'control' }, el('label', { for: 'open-scene', text: 'Open a scene or scene zip' }), picker), notes];
 }
