@@ -81,9 +81,14 @@ try {
       const t0 = app.stage.tick;
       const f0 = view.renderCount || 0;
       const start = performance.now();
+      // Input waits while playing: the lateness of a task queued every 5 ms.
+      let wait = 0;
+      let due = performance.now() + 5;
+      const probe = setInterval(() => { wait = Math.max(wait, performance.now() - due); due = performance.now() + 5; }, 5);
       await new Promise((r) => setTimeout(r, seconds * 1000));
+      clearInterval(probe);
       const elapsed = (performance.now() - start) / 1000;
-      return { ticks: (app.stage.tick - t0) / elapsed, frames: ((view.renderCount || 0) - f0) / elapsed };
+      return { ticks: (app.stage.tick - t0) / elapsed, frames: ((view.renderCount || 0) - f0) / elapsed, wait };
     }, SECONDS);
     const memory = rendererMegabytes(server.process().pid);
     // The page's own: both modules' memories and the script heap.
@@ -102,7 +107,8 @@ try {
     const afterChanges = rendererMegabytes(server.process().pid);
     const fpsBack = 1000 / cost.perFrame;
     console.log(`${w} x ${h}, both effects (${cost.petals} petals): ` +
-      `playing ${played.frames.toFixed(1)} frames/s (${played.ticks.toFixed(1)} ticks/s asked 60); ` +
+      `playing ${played.frames.toFixed(1)} frames/s (${played.ticks.toFixed(1)} ticks/s asked 60, ` +
+      `input waited at most ${played.wait.toFixed(0)} ms); ` +
       `back to back ${cost.perFrame.toFixed(2)} ms a frame = ${fpsBack.toFixed(0)} frames/s ` +
       `(agedfilm Draw ${cost.draws.agedfilm.toFixed(2)} ms, fallpetal Draw ${cost.draws.fallpetal.toFixed(2)} ms, ` +
       `canvas ${cost.canvas.toFixed(2)} ms); page memory ${own.toFixed(0)} MB (modules and script heap), ` +

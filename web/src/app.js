@@ -25,6 +25,9 @@ class ReplayCancelled extends Error {}
 // A stage up to this many pixels stays on screen while its successor is run up; a larger one
 // is let go first, so that two never hold memory at once.
 const KEEP_SHOWN_PIXELS = 4 * 1024 * 1024;
+// A replay gives the page a turn after running this long (input then waits at most about this
+// plus one tick).
+const REPLAY_SLICE_MS = 12;
 // A replay that runs longer than this shows its progress.
 const PROGRESS_AFTER_MS = 100;
 
@@ -145,7 +148,7 @@ export class App {
         await yieldToPage();
         if (cancellable && this.pendingChanges.length) throw new ReplayCancelled('a newer change came');
       };
-      this.collect(await stage.runTo(toTick, { pause }));
+      this.collect(await stage.runTo(toTick, { pause, sliceMs: REPLAY_SLICE_MS }));
       this.stage = stage;
     } finally {
       this.rebuilding = false;

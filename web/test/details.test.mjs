@@ -156,3 +156,25 @@ test('a background picture stretched, fitted or filled as fxpreview places it', 
   assert.ok(differingPixels(shown.stretch, shown.fit) > 1000 && differingPixels(shown.fit, shown.fill) > 1000);
   await page.close();
 });
+
+test('text typed in a number box stays while other changes come in, and goes back if left untaken', async () => {
+  const page = await openStudio(browser.context, fragment());
+  await page.fill('[data-test=petal-wind-box]', '-9');
+  // Another change shows the settings again meanwhile, as a finished replay does.
+  await page.evaluate(() => globalThis.studio.app.change((s) => { s.agedfilm.s[1] = 20; }));
+  assert.equal(await box(page, 'film-grain'), '20');
+  assert.equal(await box(page, 'petal-wind'), '-9', 'the typed text is kept');
+  await page.press('[data-test=petal-wind-box]', 'Enter');
+  await settled(page);
+  assert.match(await script(page), /fallpetal: s,4,2,-9,14,3/);
+  await page.fill('[data-test=petal-wind-box]', '5');
+  await page.focus('[data-test=play]');
+  assert.equal(await box(page, 'petal-wind'), '5', 'left with new text: taken');
+  await settled(page);
+  await page.fill('[data-test=petal-wind-box]', '7');
+  await page.fill('[data-test=petal-wind-box]', '5');
+  await page.evaluate(() => globalThis.studio.app.change((s) => { s.fallpetal.s[2] = 2; }));
+  await page.focus('[data-test=play]');
+  assert.equal(await box(page, 'petal-wind'), '2', 'typed and put back: the setting shows again');
+  await page.close();
+});

@@ -70,6 +70,12 @@ export function numberControl({ label, unit, help, min, max, value, onChange, on
     onChange(v);
   };
   box.addEventListener('change', commit);
+  // Left without a change (typed and put back), the box shows the setting again.
+  box.addEventListener('blur', () => {
+    if (!typing) return;
+    typing = false;
+    box.value = String(current);
+  });
   box.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') commit();
     e.stopPropagation();  // typing in a box is no shortcut
