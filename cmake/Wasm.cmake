@@ -10,7 +10,7 @@ set(FX_PAGE_EXPORTS
   fx_set_background_color fx_set_background_builtin fx_add_sprite fx_add_sprite_builtin
   fx_add_picture fx_set_seed fx_initialize fx_message fx_result fx_result_text fx_timer
   fx_frame_from_background fx_frame_write fx_draw fx_frame_bgr fx_frame_bytes fx_frame_rgba
-  fx_read_arguments Initialize Timer Draw Message)
+  fx_read_arguments fx_check_command fx_check_text Initialize Timer Draw Message)
 set(FX_PAGE_LINK_OPTIONS
   -sMODULARIZE=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -sFILESYSTEM=0
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "command_warnings.h"
 #include "message_text.h"
 #include "output_check.h"
 #include "output_files.h"
@@ -141,6 +142,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     Warnings warnings = ShownAboveProgress(request, progress);
+    WarnAboutCommands(scene, warnings);
     // The encoders' threads start before the plug-ins are loaded and end after they are
     // unloaded: a Windows DLL hears of every thread that starts or ends while it is loaded,
     // and fallpetal re-seeds its random numbers there, which mid-run would change the frames.

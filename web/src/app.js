@@ -12,6 +12,8 @@ import { setupCommands } from './commands.js';
 import { decodePicture, pictureName, PictureError } from './pictures.js';
 import * as storage from './storage.js';
 import { readPastedBlock, PasteError } from './paste.js';
+import { commandReader } from './command_reader.js';
+import { standIn, waitingMessage } from './waiting_link.js';
 
 const EXPECTED = [SettingsError, StageError, FaceError, PictureError, PasteError];
 const isExpected = (e) => EXPECTED.some((type) => e instanceof type);
@@ -69,6 +71,7 @@ export class App {
   // Settings at start: the address first, then storage, then the defaults. A broken address
   // is reported and the stored (or default) settings are used instead.
   async start(hash) {
+    this.reader = await commandReader(this.factories);
     const kept = await storage.loadKeptPictures();
     for (const [name, bytes] of kept) {
       try {
@@ -82,11 +85,7 @@ export class App {
       this.view.message(`${e.message}; the last settings are shown instead`, 'error');
     }
     settings = settings || storage.loadStoredSettings() || defaultSettings();
-    const missing = this.missingPictures(settings);
-    if (missing.length) {
-      this.view.message(`not in this browser: ${missing.join(', ')}; add them with “Add pictures”`, 'error');
-      settings = defaultSettings();
-    }
+    settings = this.waitForPictures(settings);
     this.settings = settings;
     await this.rebuild(settings, 0, []);
     this.lastGood = cloneSettings(settings);
@@ -105,7 +104,9 @@ export class App {
       return Promise.resolve(false);
     }
     if (!settings || sameSettings(settings, this.settings)) return Promise.resolve(true);
-    return this.change((s) => Object.assign(s, settings));
+    this.waiting = null;
+    const shown = this.waitForPictures(settings);
+    return this.change((s) => Object.assign(s, shown));
   }
 
   missingPictures(s) {
@@ -202,6 +203,7 @@ export class App {
     const before = this.settings;
     const draft = cloneSettings(before);
     const record = batch.some((c) => c.record);
+    const beforeState = this.state();
     try {
       for (const c of batch) c.mutate(draft);
       const next = checkSettings(draft);
@@ -210,7 +212,7 @@ export class App {
       if (missing.length) throw new SettingsError(`not in the studio: ${missing.join(', ')}; add it with “Add pictures” first`);
       if (sameSettings(next, before)) return true;
       await this.apply(before, next);
-      if (record) this.history.record(before, next);
+      if (record) this.history.record(beforeState, this.state());
       this.persist();
       this.view.refresh();
       return true;
@@ -294,10 +296,66 @@ export class App {
     this.view.refresh();
   }
 
+  // Settings naming pictures the studio lacks wait for them (kept in this.waiting); answers
+  // what the stage can show meanwhile.
+  waitForPictures(settings) {
+    const missing = this.missingPictures(settings);
+    if (!missing.length) return settings;
+    this.waiting = settings;
+    this.view.message(waitingMessage(missing), 'error');
+    return standIn(settings, missing);
+  }
+
+  // After pictures were added: the waiting settings once none is missing any more.
+  takeWaiting() {
+    if (!this.waiting) return Promise.resolve(false);
+    const missing = this.missingPictures(this.waiting);
+    if (missing.length) {
+      this.view.message(waitingMessage(missing), 'note');
+      return Promise.resolve(false);
+    }
+    const settings = this.waiting;
+    this.waiting = null;
+    this.view.message('all its pictures are here: the link\'s settings are applied');
+    return this.change((s) => Object.assign(s, settings));
+  }
+
   persist() {
+    // A link that waits for its pictures stays in the address, and in storage what was there.
+    if (this.waiting) return;
     const fragment = encodeFragment(this.settings);
     if (location.hash !== fragment) history.replaceState(null, '', fragment);
     storage.storeSettings(this.settings);
+  }
+
+  // What undo and redo step between: the settings and the one-shot commands sent so far.
+  state() {
+    return { settings: this.settings, actions: this.stage ? this.stage.actions() : [] };
+  }
+
+  // Back to a state of the history: the same commands at the same ticks are replayed up to
+  // the tick on screen; when only settings differ they change as any change does.
+  // With `tick`, the stage is run anew up to that tick instead (an imported scene).
+  restore(state, tick = null) {
+    if (!state) return Promise.resolve(false);
+    if (tick === null && JSON.stringify(state.actions) === JSON.stringify(this.state().actions)) {
+      return this.change((s) => Object.assign(s, state.settings), { record: false });
+    }
+    return this.serial(async () => {
+      const before = this.settings;
+      try {
+        const toTick = tick === null ? Math.max(0, this.stage ? this.stage.tick : 0) : tick;
+        await this.rebuild(state.settings, toTick, state.actions);
+        this.settings = cloneSettings(state.settings);
+        this.lastGood = cloneSettings(state.settings);
+        this.persist();
+        this.view.refresh();
+        return true;
+      } catch (e) {
+        await this.recover(e, before);
+        return false;
+      }
+    });
   }
 
   // One tick of the transport, outside play (step) or inside it (the play loop).
@@ -339,10 +397,12 @@ export class App {
   // page runs that tick so that the command shows.
   action(text) {
     return this.serial(async () => {
+      const before = this.state();
       if (!this.stage.queue('fallpetal', text)) {
         this.view.message('fallpetal is off', 'error');
         return;
       }
+      this.history.record(before, this.state());
       if (!this.playing && this.tickOnce()) this.view.render();
     });
   }
@@ -366,25 +426,21 @@ export class App {
   takeReport() {
     this.pendingRead = false;
     const { values } = this.stage.host.readArguments(this.answers.g, 5);
-    const before = this.settings;
-    const next = cloneSettings(before);
+    const before = this.state();
+    const next = cloneSettings(before.settings);
     next.fallpetal.s = values;
-    this.history.record(before, next);
     this.settings = next;
+    this.history.record(before, this.state());
     this.persist();
     this.view.refresh();
   }
 
   undo() {
-    const previous = this.history.undo(this.settings);
-    if (previous) return this.change((s) => Object.assign(s, previous), { record: false });
-    return Promise.resolve(false);
+    return this.restore(this.history.undo(this.state()));
   }
 
   redo() {
-    const following = this.history.redo(this.settings);
-    if (following) return this.change((s) => Object.assign(s, following), { record: false });
-    return Promise.resolve(false);
+    return this.restore(this.history.redo(this.state()));
   }
 
   // A pasted block: settings from its s, t and i lines, its actions sent at the next tick.
@@ -392,10 +448,10 @@ export class App {
     return this.serial(async () => {
       let read;
       try {
-        read = readPastedBlock(block, this.settings, this.stage.host);
+        read = readPastedBlock(block, this.settings, this.reader);
       } catch (e) {
         this.view.message(e.message, 'error');
-        return { ok: false, notes: [] };
+        return { ok: false, notes: [], ignored: [] };
       }
       const fp = read.settings.fallpetal;
       if (fp.kind === 'files') {
@@ -406,11 +462,12 @@ export class App {
           }
         });
       }
-      return { ok: true, read };
+      return { ok: true, read, before: this.state() };
     }).then(async (outcome) => {
       if (!outcome.ok) return outcome;
       const { read } = outcome;
-      const ok = await this.change((s) => Object.assign(s, read.settings));
+      // One step of undo for the whole block, its one-shot commands included.
+      const ok = await this.change((s) => Object.assign(s, read.settings), { record: false });
       if (ok) {
         await this.serial(async () => {
           for (const a of read.actions) this.stage.queue(a.plugin, a.text);
@@ -418,10 +475,11 @@ export class App {
             const r = this.stage.ask(a.plugin, a.text);
             if (r) read.notes.push(`${a.plugin} ${a.text}: result ${r.result}${r.text ? `, text “${r.text}”` : ''}`);
           }
+          this.history.record(outcome.before, this.state());
           if (read.actions.length && !this.playing && this.tickOnce()) this.view.render();
         });
       }
-      return { ok, notes: read.notes };
+      return { ok, notes: read.notes, ignored: read.ignored };
     });
   }
 
@@ -444,7 +502,10 @@ export class App {
         this.view.message(e instanceof PictureError ? e.message : `${name}: ${e.message}`, 'error');
       }
     }
-    if (taken.length) this.view.refresh();
+    if (taken.length) {
+      this.view.refresh();
+      await this.takeWaiting();
+    }
     return taken;
   }
 

@@ -1,24 +1,20 @@
-// The command strings that reproduce the settings, in the order a script sends them.
-
-// A sprite number the stage does not hold: layer 0 of the sprite path points at it to keep
-// the effect on while drawing nothing on that layer (sprite -1 would turn the effect off).
-export const UNSEEN_SPRITE = 2147483647;
-// The hosts' built-in sheet of clear cells: a layer with it draws nothing.
-export const BLANK_PICTURE = 'builtin:blank';
+// The command strings that reproduce the settings, in the order a script sends them, and the
+// whole set-up a game needs for them: sprites, plug-in loads, commands.
+import { CLEAR_FILE, CLEAR_SPRITE_FILE, clearSpriteNumber } from './clear_pictures.js';
 
 // fallpetal's "i": three pairs, nearest layer first. A far layer that is off gets no picture
-// (sprite -1), or for files the clear sheet; its pair is left out when no later layer is on.
-// Layer 0 that is off gets a picture that draws nothing, since a layer 0 without a picture
-// turns the whole effect off.
-export function petalLoadCommand(fp) {
+// (sprite -1), or for files its pair is left out when no farther layer is on. Layer 0 that is
+// off gets a picture that draws nothing (a layer 0 without a picture turns the whole effect
+// off): the clear sprite, or the clear file.
+export function petalLoadCommand(fp, clearSprite) {
   const shows = fp.layers.map((l) => l.on && (fp.kind === 'sprites' || !!l.picture));
   const pairs = fp.layers.map((layer, k) => {
     if (fp.kind === 'sprites') {
       if (layer.on) return `${layer.sprite},${layer.cells}`;
-      return k === 0 ? `${UNSEEN_SPRITE},1` : '-1,1';
+      return k === 0 ? `${clearSprite},1` : '-1,1';
     }
     if (shows[k]) return `${layer.picture},${layer.cells}`;
-    if (k === 0 || shows.slice(k + 1).some(Boolean)) return `${BLANK_PICTURE},12`;
+    if (k === 0 || shows.slice(k + 1).some(Boolean)) return `${CLEAR_FILE},1`;
     return null;
   });
   return `i,${pairs.filter((p) => p !== null).join(',')}`;
@@ -27,24 +23,85 @@ export function petalLoadCommand(fp) {
 export const petalSettingsCommand = (fp) => `s,${fp.s.join(',')}`;
 export const filmSettingsCommand = (af) => `s,${af.s.join(',')}`;
 
+// Which helper the settings need: the clear sprite (layer 0 off, host sprites) or the clear
+// file (layer 0, or a layer between two that show, off with picture files).
+export function clearNeeds(settings) {
+  const fp = settings.fallpetal;
+  if (!fp.on) return { sprite: false, file: false };
+  const load = petalLoadCommand(fp, clearSpriteNumber(settings));
+  return { sprite: fp.kind === 'sprites' && !fp.layers[0].on, file: load.includes(CLEAR_FILE) };
+}
+
 // The commands that bring each plug-in from Initialize to the settings, per plug-in.
 export function setupCommands(settings) {
   const fp = settings.fallpetal;
   return {
-    fallpetal: [petalLoadCommand(fp), petalSettingsCommand(fp), ...(fp.fill ? ['f'] : [])],
+    fallpetal: [petalLoadCommand(fp, clearSpriteNumber(settings)), petalSettingsCommand(fp), ...(fp.fill ? ['f'] : [])],
     agedfilm: [filmSettingsCommand(settings.agedfilm)],
   };
 }
 
-// The whole script sequence: plug-ins in drawing order, each with its load line and commands.
-export function scriptSequence(settings) {
-  const perPlugin = setupCommands(settings);
-  const lines = [];
-  for (const name of settings.order) {
-    if (!settings[name].on) continue;
-    const argument = name === 'agedfilm' ? ` ${settings.agedfilm.everyDraw}` : '';
-    lines.push({ plugin: name, load: true, text: `${name}${argument}` });
-    for (const text of perPlugin[name]) lines.push({ plugin: name, load: false, text });
+// The sprites the commands draw: the petal layers' (host sprites), the film's dust sprite.
+function spritesUsed(settings) {
+  const numbers = new Set();
+  const fp = settings.fallpetal;
+  if (fp.on && fp.kind === 'sprites') fp.layers.forEach((l) => l.on && numbers.add(l.sprite));
+  if (settings.agedfilm.on && settings.agedfilm.s[0] >= 0) numbers.add(settings.agedfilm.s[5]);
+  return settings.sprites.filter((sp) => numbers.has(sp.number));
+}
+
+const builtinNames = (text) => [...new Set(text.match(/builtin:[a-z-]+/g) || [])];
+
+// The set-up a game needs, in order, as the statements of `fxpreview --print-script`: notes
+// (kind 'note', a line for the maker), sprite loads, plug-in loads, then each plug-in's
+// commands in drawing order. A statement the game cannot take as it stands carries `mark`,
+// the sentence that says what to put in its place (and `short`, the same in a few words).
+export function gameScript(settings) {
+  const active = settings.order.filter((name) => settings[name].on);
+  const entries = [{ kind: 'note', text: 'the seed is the page\'s: in the game the petals fall and the film flickers differently' }];
+  for (const sp of spritesUsed(settings)) {
+    const entry = { kind: 'sprite', text: `sprite ${sp.number} ${sp.cells} ${sp.source}` };
+    if (sp.source.startsWith('builtin:')) {
+      entry.mark = `${sp.source} is the studio's own picture: load a picture file of your game into sprite ${sp.number}`;
+      entry.short = 'built in: use a file of your game';
+    }
+    entries.push(entry);
   }
-  return lines;
+  const clear = clearNeeds(settings);
+  if (clear.sprite) {
+    const n = clearSpriteNumber(settings);
+    entries.push({ kind: 'sprite', text: `sprite ${n} 1 ${CLEAR_SPRITE_FILE}`,
+      file: `${CLEAR_SPRITE_FILE} (in the scene zip: put it in the game folder) is a clear picture: layer 0 shows nothing` });
+  }
+  for (const name of active) {
+    entries.push({ kind: 'load', plugin: name, text: name === 'agedfilm' ? `plugin agedfilm.dll ${settings.agedfilm.everyDraw}` : `plugin ${name}.dll` });
+  }
+  const perPlugin = setupCommands(settings);
+  for (const name of active) {
+    for (const command of perPlugin[name]) {
+      const entry = { kind: 'send', plugin: name, command, text: `send ${name} ${command}` };
+      const builtins = builtinNames(command);
+      if (builtins.length) {
+        entry.mark = `${builtins.join(', ')}: the studio's own pictures; give picture files of your game`;
+        entry.short = 'built-in pictures: use files of your game';
+      }
+      if (command.includes(CLEAR_FILE)) entry.file = `${CLEAR_FILE} (in the scene zip: put it in the game folder) is a clear picture: that layer shows nothing`;
+      entries.push(entry);
+    }
+  }
+  return entries;
+}
+
+// The set-up as text for the clipboard: notes and marks as "#" lines before their statement.
+export function gameScriptText(entries) {
+  const lines = [];
+  for (const e of entries) {
+    if (e.kind === 'note') lines.push(`# ${e.text}`);
+    else {
+      if (e.mark) lines.push(`# ${e.mark}`);
+      if (e.file) lines.push(`# ${e.file}`);
+      lines.push(e.text);
+    }
+  }
+  return lines.join('\n');
 }

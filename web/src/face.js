@@ -183,6 +183,23 @@ export class Face {
     return new Uint8ClampedArray(this.heap.buffer, pointer, width * height * 4);
   }
 
+  // The command checker (the one fxpreview uses) on a command for `plugin`, not sent: one
+  // line for each way the plug-in will read the command otherwise than it looks, in the
+  // order of the text; none for a command taken as meant.
+  checkCommand(plugin, command) {
+    const nameBytes = encoder.encode(plugin);
+    const namePointer = this.value('_fx_alloc', Math.max(1, nameBytes.length));
+    if (!namePointer) throw new FaceError(`${this.name}: ${this.lastError()}`, 5);
+    try {
+      this.heap.set(nameBytes, namePointer);
+      const count = this.withText(command, (p, n) => this.value('_fx_check_command', namePointer, nameBytes.length, p, n));
+      if (count < 0) throw new FaceError(`${this.name}: ${this.lastError()}`, -count);
+      return count ? this.cString(this.value('_fx_check_text')).split('\n') : [];
+    } finally {
+      this.value('_fx_free', namePointer);
+    }
+  }
+
   // The plug-ins' own reader over a command: the values it reads, and how many it found
   // before the text ran out.
   readArguments(command, maxValues) {

@@ -1,10 +1,10 @@
 // A pasted block of script lines turned into settings and commands. The values are read by
-// the plug-ins' own reader through the face (fx_read_arguments); this file only decides which
-// plug-in a line is for and what the values mean for the controls.
+// the plug-ins' own reader through the face (fx_read_arguments); paste_lines.js decides which
+// lines are commands, this file what their values mean for the controls.
 import { cloneSettings } from './settings.js';
-import { UNSEEN_SPRITE, BLANK_PICTURE } from './commands.js';
+import { CLEAR_FILE, clearSpriteNumber } from './clear_pictures.js';
+import { commandLines } from './paste_lines.js';
 
-const PETAL_LETTERS = new Set(['i', 's', 't', 'g', 'x', 'e', 'f', 'n', 'h', 'p', 'r']);
 const PETAL_ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
 const INT32_MAX = 2147483647;
 const INT32_MIN = -2147483648;
@@ -13,102 +13,63 @@ export class PasteError extends Error {}
 
 const saturate = (v) => Math.max(INT32_MIN, Math.min(INT32_MAX, v));
 
-// The command on a line and the plug-in it names, if any: a line may carry the plug-in's
-// name before the command ("agedfilm s,-1", a scene's "at 0 fallpetal f").
-function splitLine(line) {
-  const named = /(?:^|\s)(fallpetal|agedfilm)\s+(\S.*)$/.exec(line);
-  if (named) return { plugin: named[1], command: named[2] };
-  return { plugin: null, command: line.trim() };
-}
-
-// Reads a block. Answers { settings, actions: [{plugin, text}], asks: [...], notes: [...] }
-// or throws a PasteError when no line is for either plug-in. `reader` is a Face.
+// Reads a block. Answers { settings, actions: [{plugin, text}], asks: [...], notes: [...],
+// ignored: [{line, text, why}] }, or throws a PasteError (nothing changes) when the block is
+// too big to be a script or no line of it is a command. `reader` is a Face.
 export function readPastedBlock(block, settings, reader) {
+  let lines;
+  try {
+    lines = commandLines(block);
+  } catch (e) {
+    throw new PasteError(e.message);
+  }
+  const { taken, ignored } = lines;
+  // A plug-in named with a letter it does not know: the checker says why it is ignored.
+  for (const i of ignored) {
+    if (i.plugin) i.why = reader.checkCommand(i.plugin, i.command)[0] || i.why;
+  }
+  if (!taken.length) {
+    throw new PasteError(`no line of the pasted text is a command for fallpetal or agedfilm (${ignored.length} ` +
+                         'lines left out); write the plug-in\'s name before each command, e.g. “fallpetal s,4,2,1,14,3”');
+  }
   const next = cloneSettings(settings);
   const notes = [];
   const actions = [];
   const asks = [];
-  let used = 0;
-  const lines = String(block).split(/\r?\n/);
-  lines.forEach((raw, index) => {
-    const line = raw.replace(/\s+$/, '');
-    if (!line.trim() || line.trim().startsWith('#') || line.trim().startsWith('//')) return;
-    const where = `line ${index + 1}`;
-    let { plugin, command } = splitLine(line);
+  for (const { line, plugin, command } of taken) {
+    const where = `line ${line}`;
     const letter = command[0];
-    // A command is its letter alone or followed by a separator; "hello" is no "h".
-    if (/^[a-z]/i.test(command[1] || '')) {
-      notes.push(`${where}: “${command}” is no command; left out`);
-      return;
-    }
-    if (!plugin) {
-      if (letter === 's') {
-        // Both plug-ins know "s": six values are the film's, five or fewer the petals'.
-        const { count } = reader.readArguments(command, 8);
-        plugin = count >= 6 && command[1] !== '|' ? 'agedfilm' : 'fallpetal';
-        const other = plugin === 'agedfilm' ? 'fallpetal' : 'agedfilm';
-        notes.push(`${where}: “${command}” taken by ${plugin} (the plug-in reads ${count >= 8 ? '8 or more' : count} values); ` +
-                   `write “${other} ${command}” for ${other}`);
-      } else if (PETAL_LETTERS.has(letter)) plugin = 'fallpetal';
-    }
-    if (!plugin || (plugin === 'agedfilm' && letter !== 's') || (plugin === 'fallpetal' && !PETAL_LETTERS.has(letter))) {
-      notes.push(`${where}: “${command}” is for neither plug-in; left out`);
-      return;
-    }
-    used++;
-    if (plugin === 'agedfilm') readFilm(command, next, reader, where, notes);
-    else if (letter === 's') readPetalSettings(command, next, reader, where, notes);
+    // How the plug-in reads the line where that differs from how it looks: the command
+    // checker's findings, one note each.
+    for (const finding of reader.checkCommand(plugin, command)) notes.push(`${where}: ${plugin} ${command}: ${finding}`);
+    if (plugin === 'agedfilm') readFilm(command, next, reader);
+    else if (letter === 's') readPetalSettings(command, next, reader);
     else if (letter === 't') readPetalChange(command, next, reader, where, notes);
     else if (letter === 'i') readPetalLoad(command, next, reader, where, notes);
     else if (PETAL_ACTIONS.has(letter)) actions.push({ plugin, text: command });
     else asks.push({ plugin, text: command });
-  });
-  if (!used) throw new PasteError('no line of the pasted text is a command for fallpetal or agedfilm');
-  return { settings: next, actions, asks, notes };
-}
-
-function formatted(letter, values) {
-  return `${letter},${values.join(',')}`;
-}
-
-function noteReading(command, values, count, expected, where, notes) {
-  const canonical = formatted(command[0], values);
-  if (command.slice(2) !== canonical.slice(2)) {
-    const missing = count < expected ? `; missing values read as 0` : '';
-    notes.push(`${where}: the plug-in reads “${command}” as “${canonical}”${missing}`);
   }
+  return { settings: next, actions, asks, notes, ignored, taken: taken.length };
 }
 
-function readFilm(command, next, reader, where, notes) {
-  const { values, count } = reader.readArguments(command, 6);
-  noteReading(command, values, count, 6, where, notes);
-  if (values[0] < -1) notes.push(`${where}: a ghost value below −1 switches the film off, as −1 does`);
-  next.agedfilm.s = values;
+function readFilm(command, next, reader) {
+  next.agedfilm.s = reader.readArguments(command, 6).values;
 }
 
-function atLeastOne(values, where, notes) {
-  const out = values.slice();
-  for (const [k, name] of [[0, 'interval'], [1, 'speed']]) {
-    if (out[k] < 1) {
-      notes.push(`${where}: ${name} ${out[k]} counts as 1`);
-      out[k] = 1;
-    }
-  }
-  return out;
+// The controls show what the values act as: an interval or speed below 1 acts as 1.
+function atLeastOne(values) {
+  return values.map((v, k) => (k < 2 ? Math.max(1, v) : v));
 }
 
-function readPetalSettings(command, next, reader, where, notes) {
-  const { values, count } = reader.readArguments(command, 5);
-  noteReading(command, values, count, 5, where, notes);
-  next.fallpetal.s = atLeastOne(values, where, notes);
+function readPetalSettings(command, next, reader) {
+  next.fallpetal.s = atLeastOne(reader.readArguments(command, 5).values);
 }
 
 function readPetalChange(command, next, reader, where, notes) {
-  const { values, count } = reader.readArguments(command, 5);
-  noteReading(command, values, count, 5, where, notes);
+  const { values } = reader.readArguments(command, 5);
   const sum = next.fallpetal.s.map((v, k) => saturate(v + values[k]));
   notes.push(`${where}: “${command}” adds to the values before it: now s,${sum.join(',')}`);
-  next.fallpetal.s = atLeastOne(sum, where, notes);
+  next.fallpetal.s = atLeastOne(sum);
 }
 
 // "i": sprite numbers when every entry is a plain number, else file names (as the plug-in
@@ -117,6 +78,9 @@ function readPetalLoad(command, next, reader, where, notes) {
   const entries = command.slice(2).split(',');
   const fp = next.fallpetal;
   const sprites = entries.every((e) => /^-?\d*$/.test(e));
+  // Layer 0 given a picture that shows nothing is a layer 0 that is off (2147483647 and
+  // builtin:blank are what earlier pages wrote for it).
+  const clearSprites = [clearSpriteNumber(next), 2147483647];
   if (sprites) {
     const { values, count } = reader.readArguments(command, 6);
     fp.kind = 'sprites';
@@ -124,7 +88,7 @@ function readPetalLoad(command, next, reader, where, notes) {
       const present = count > 2 * k;
       const sprite = present ? values[2 * k] : -1;
       const cells = Math.max(1, present ? values[2 * k + 1] : 1);
-      const on = sprite !== -1 && !(k === 0 && sprite === UNSEEN_SPRITE);
+      const on = sprite !== -1 && !(k === 0 && clearSprites.includes(sprite));
       return { on, sprite: on ? sprite : fp.layers[k].sprite, picture: fp.layers[k].picture, cells };
     });
     if (!fp.layers[0].on && count > 0 && values[0] === -1) {
@@ -137,11 +101,10 @@ function readPetalLoad(command, next, reader, where, notes) {
   fp.layers = [0, 1, 2].map((k) => {
     const name = entries[2 * k];
     const cellsText = entries[2 * k + 1];
-    if (name === undefined || name === '' || name === BLANK_PICTURE) {
+    if (name === undefined || name === '' || name === CLEAR_FILE || name === 'builtin:blank') {
       return { on: false, sprite: fp.layers[k].sprite, picture: fp.layers[k].picture, cells: 1 };
     }
     const cells = cellsText === undefined ? 0 : reader.readArguments(`c,${cellsText}`, 1).values[0];
-    if (cells < 1) notes.push(`${where}: ${cells} cells for '${name}' count as 1`);
     return { on: true, sprite: fp.layers[k].sprite, picture: name, cells: Math.max(1, cells) };
   });
 }

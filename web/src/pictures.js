@@ -140,5 +140,7 @@ export function pictureName(fileName) {
   let name = String(fileName).replace(/[\\/]/g, '_').replace(/[,\x00-\x1f]/g, '_').trim();
   name = name.replace(/^#/, '_').replace(/^builtin:/i, 'own-');
   if (name === '' || /^-?\d*$/.test(name)) name = `picture-${name || 'unnamed'}`;
+  // The studio's own clear pictures keep their names.
+  if (/^studio-clear\./i.test(name)) name = `own-${name}`;
   return name.slice(0, 120);
 }

@@ -1,18 +1,56 @@
-// Recordings of the stage: an animated GIF through gifenc (frames taken tick by tick, one
-// palette from the first frame so that colours do not shimmer between frames) and WebM
-// through the browser's own MediaRecorder on the canvas.
+// Recordings of the stage: an animated GIF through gifenc, frames taken tick by tick, and
+// WebM through the browser's own MediaRecorder on the canvas.
 import { GIFEncoder, quantize, applyPalette } from 'gifenc';
+import { gifDelay } from './gif_delays.js';
 
-// Steps `ticks` ticks through step() (which answers the RGBA frame of each) into a GIF.
-export function recordGif({ width, height, ticks, rate, step }) {
+// One frame of the GIF: its palette and indices. gifenc reads the whole ArrayBuffer behind a
+// typed array, whatever its offset, so the frame (a view into a module's memory) is copied
+// first. Each frame gets a palette of its own (the colours it uses most): grain and flicker
+// make every frame's colours differ, and one palette for all would drift from later frames.
+// `shown` holds the colours a viewer shows so far (RGB); after the first frame, a pixel that
+// would show the colour already there is left transparent, which a GIF packs to almost
+// nothing, so that petals over a still background cost little. What a viewer shows is the
+// same either way.
+export function gifFrame(rgba, shown) {
+  const own = new Uint8Array(rgba);
+  const first = !shown;
+  const palette = quantize(own, first ? 256 : 255, { format: 'rgb565' });
+  const index = applyPalette(own, palette, 'rgb565');
+  const clear = palette.length;
+  const screen = shown || new Uint8Array((own.length / 4) * 3);
+  const same = first ? null : new Uint8Array(index.length);
+  let unchanged = 0;
+  for (let i = 0, o = 0; i < index.length; i++, o += 3) {
+    const colour = palette[index[i]];
+    if (!first && screen[o] === colour[0] && screen[o + 1] === colour[1] && screen[o + 2] === colour[2]) {
+      same[i] = 1;
+      unchanged++;
+    } else {
+      screen[o] = colour[0];
+      screen[o + 1] = colour[1];
+      screen[o + 2] = colour[2];
+    }
+  }
+  // Scattered matches (grain) break the runs the packing lives on: then the whole frame.
+  if (first || unchanged < index.length / 2) return { palette, index, transparentIndex: -1, shown: screen };
+  for (let i = 0; i < index.length; i++) if (same[i]) index[i] = clear;
+  palette.push([0, 0, 0]);
+  return { palette, index, transparentIndex: clear, shown: screen };
+}
+
+// Steps `ticks` ticks through step() (which answers the RGBA frame of each) into a GIF; each
+// frame is dropped as soon as it is encoded, so a long recording holds one frame at a time.
+// Every frame stays under the next (disposal 1), which the transparent pixels rely on.
+// Between frames `pause(done, total)` is awaited: the page answers input there.
+export async function recordGif({ width, height, ticks, rate, step, pause = async () => {} }) {
   const gif = GIFEncoder();
-  const delay = Math.max(10, Math.round(1000 / rate));
-  let palette = null;
+  let shown = null;
   for (let t = 0; t < ticks; t++) {
-    const rgba = step();
-    if (!palette) palette = quantize(rgba, 256);
-    const index = applyPalette(rgba, palette);
-    gif.writeFrame(index, width, height, { palette: t === 0 ? palette : undefined, delay });
+    if (t) await pause(t, ticks);
+    const frame = gifFrame(step(), shown);
+    shown = frame.shown;
+    gif.writeFrame(frame.index, width, height, { palette: frame.palette, delay: gifDelay(t, rate) * 10, dispose: 1,
+      transparent: frame.transparentIndex >= 0, transparentIndex: frame.transparentIndex });
   }
   gif.finish();
   return new Blob([gif.bytes()], { type: 'image/gif' });

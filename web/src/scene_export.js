@@ -1,6 +1,7 @@
 // The scene file for fxpreview that plays what the page played, and the zip that carries it
 // with the pictures it names.
 import { zipSync, strToU8 } from 'fflate';
+import { CLEAR_FILE, CLEAR_SPRITE_FILE, clearSpriteNumber, clearFileBytes, clearSpriteFileBytes } from './clear_pictures.js';
 
 export function sceneText(settings, timeline, lastTick) {
   const lines = ['# exported by the effect studio: fxpreview renders the same frames',
@@ -9,6 +10,8 @@ export function sceneText(settings, timeline, lastTick) {
   const fit = bg.kind !== 'color' && bg.fit && bg.fit !== 'stretch' ? `${bg.fit} ` : '';
   lines.push(`background ${fit}${bg.kind === 'builtin' ? 'builtin:landscape' : bg.kind === 'color' ? bg.color : bg.picture}`);
   for (const sp of settings.sprites) lines.push(`sprite ${sp.number} ${sp.cells} ${sp.source}`);
+  // The studio's stage always holds the clear sprite, for a petal layer 0 that is off.
+  lines.push(`sprite ${clearSpriteNumber(settings)} 1 ${CLEAR_SPRITE_FILE}`);
   const active = settings.order.filter((name) => settings[name].on);
   for (const name of active) {
     lines.push(name === 'agedfilm' ? `plugin agedfilm ${settings.agedfilm.everyDraw}` : `plugin ${name}`);
@@ -41,8 +44,9 @@ export function picturesNamed(settings, timeline) {
 // The zip: studio.scene and the picture files, as the original bytes the maker gave.
 export function sceneZip(settings, timeline, lastTick, pictureBytes) {
   const files = { 'studio.scene': strToU8(sceneText(settings, timeline, lastTick)) };
-  for (const name of picturesNamed(settings, timeline)) {
-    if (pictureBytes.has(name)) files[name] = pictureBytes.get(name);
+  const own = new Map([...pictureBytes, [CLEAR_FILE, clearFileBytes()], [CLEAR_SPRITE_FILE, clearSpriteFileBytes()]]);
+  for (const name of [...picturesNamed(settings, timeline), CLEAR_SPRITE_FILE]) {
+    if (own.has(name)) files[name] = own.get(name);
   }
   return zipSync(files, { level: 6 });
 }

@@ -3,6 +3,7 @@
 // the frame handed from one module to the next between the two Draws.
 import { Face } from './face.js';
 import { setupCommands } from './commands.js';
+import { addClearPictures } from './clear_pictures.js';
 
 const ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
 
@@ -126,6 +127,7 @@ export class Stage {
       }
       face.addSprite(sprite.number, picture, sprite.cells);
     }
+    addClearPictures(face, settings);
     if (face.name !== 'fallpetal') return;
     for (const [name, picture] of pictures) face.addPicture(name, picture);
   }

@@ -25,8 +25,9 @@ test('every control has an accessible name and none is out of the tab order', as
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.dataset.test || ''));
   }
-  for (const key of ['play', 'step', 'restart', 'rate-slider', 'seed', 'split', 'zoom', 'full-screen', 'copy-1',
+  const firstCopy = await page.getAttribute('[data-test=script] button >> nth=0', 'data-test');
+  for (const key of ['play', 'step', 'restart', 'rate-slider', 'seed', 'split', 'zoom', 'full-screen', firstCopy,
     'petal-interval-slider', 'film-grain-slider', 'screen-size', 'background']) assert.ok(order.includes(key), key);
-  assert.ok(order.indexOf('copy-1') < 16, `the first Copy after ${order.indexOf('copy-1') + 1} presses of Tab`);
+  assert.ok(order.indexOf(firstCopy) < 16, `the first Copy after ${order.indexOf(firstCopy) + 1} presses of Tab`);
   await page.close();
 });

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openStudio } from './browser.mjs';
-import { fragment, canvasPixels, differingPixels, settled, script, steps } from './helpers.mjs';
+import { fragment, canvasPixels, differingPixels, settled, script, steps, lastMessage } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -23,37 +23,59 @@ test('a slider changes the command text and the copy button puts it on the clipb
   await settled(page);
   assert.equal(await box(page, 'petal-interval'), '6');
   assert.match(await script(page), /fallpetal: s,6,2,1,14,3/);
-  const lines = await page.$$eval('[data-test=script] code', (codes) => codes.map((c) => c.textContent));
-  const index = lines.findIndex((l) => l === 'fallpetal: s,6,2,1,14,3');
-  await page.click(`[data-test=copy-${index}]`);
+  const line = await page.$$eval('[data-test=script] code', (codes) =>
+    codes.find((c) => c.textContent === 'fallpetal: s,6,2,1,14,3').dataset.test);
+  await page.click(`[data-test=${line.replace('script-line', 'copy')}]`);
   await page.waitForFunction(() => document.querySelector('.messages').textContent.includes('copied'));
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 's,6,2,1,14,3');
   await page.click('[data-test=copy-all]');
   await page.waitForFunction(() => document.querySelectorAll('.messages .message').length >= 2);
   const all = await page.evaluate(() => navigator.clipboard.readText());
-  assert.deepEqual(all.split('\n'), ['load plug-in agedfilm 0', 'agedfilm s,2,8,6,150,300,10',
-    'load plug-in fallpetal', 'fallpetal i,1,12,2,12,3,12', 'fallpetal s,6,2,1,14,3', 'fallpetal f']);
+  assert.deepEqual(all.split('\n').filter((l) => !l.startsWith('#')), ['sprite 1 12 builtin:petal-large',
+    'sprite 2 12 builtin:petal-medium', 'sprite 3 12 builtin:petal-small', 'sprite 10 4 builtin:dust',
+    'plugin agedfilm.dll 0', 'plugin fallpetal.dll', 'send agedfilm s,2,8,6,150,300,10',
+    'send fallpetal i,1,12,2,12,3,12', 'send fallpetal s,6,2,1,14,3', 'send fallpetal f']);
+  assert.match(all, /^# the seed is the page's/);
+  assert.match(all, /# builtin:dust is the studio's own picture: load a picture file of your game into sprite 10\nsprite 10 4 builtin:dust/);
+  await page.close();
+});
+
+test('the checker\'s notes stand beside the commands the plug-in reads otherwise, as the controls change', async () => {
+  const page = await openStudio(browser.context, fragment());
+  const notes = () => page.$$eval('[data-test^=script-check-]', (n) => n.map((e) => e.textContent));
+  assert.deepEqual(await notes(), []);
+  for (const [key, value, expected] of [
+    ['petal-interval', '0', ['value 1 (interval) 0 acts as 1']],
+    // The film's commands come first in the default drawing order.
+    ['film-ghost', '-7', ['value 1 (ghost) -7 switches the effect off, as -1 does', 'value 1 (interval) 0 acts as 1']],
+    ['petal-interval', '5', ['value 1 (ghost) -7 switches the effect off, as -1 does']],
+    ['film-ghost', '2', []],
+  ]) {
+    await page.fill(`[data-test=${key}-box]`, value);
+    await page.press(`[data-test=${key}-box]`, 'Enter');
+    await settled(page);
+    assert.deepEqual(await notes(), expected, `${key} ${value}`);
+  }
   await page.close();
 });
 
 test('pasted commands move the controls, shown as the plug-in reads them', async () => {
   const cases = [
-    { text: 's,1, 2', boxes: { 'petal-interval': '1', 'petal-speed': '1', 'petal-wind': '2', 'petal-sway': '0' },
-      notes: [/reads “s,1, 2” as “s,1,0,2,0,0”/, /speed 0 counts as 1/] },
-    { text: 's,0,3,1,5,2', boxes: { 'petal-interval': '1', 'petal-speed': '3', 'petal-spin': '2' },
-      notes: [/interval 0 counts as 1/] },
-    { text: 's|9,4,-2,7,1', boxes: { 'petal-interval': '9', 'petal-wind': '-2' }, notes: [/taken by fallpetal/] },
-    { text: 's,2,8,6,150,300,10', boxes: { 'film-ghost': '2', 'film-dust': '300' },
-      notes: [/“s,2,8,6,150,300,10” taken by agedfilm \(the plug-in reads 6 values\); write “fallpetal s,2,8,6,150,300,10” for fallpetal/] },
-    // Blanks after the commas make more values than they seem: the page says who took it.
-    { text: 's,1, 2, 3, 4, 5', boxes: { 'film-ghost': '1', 'film-grain': '0', 'film-flicker': '2' },
-      notes: [/“s,1, 2, 3, 4, 5” taken by agedfilm \(the plug-in reads 8 or more values\); write “fallpetal s,1, 2, 3, 4, 5” for fallpetal/] },
+    { text: 'fallpetal s,1, 2', boxes: { 'petal-interval': '1', 'petal-speed': '1', 'petal-wind': '2', 'petal-sway': '0' },
+      notes: [/line 1: fallpetal s,1, 2: value 2 \(speed\) has no digits before ' ': read as 0/, /value 2 \(speed\) 0 acts as 1/] },
+    { text: 'fallpetal: s,0,3,1,5,2', boxes: { 'petal-interval': '1', 'petal-speed': '3', 'petal-spin': '2' },
+      notes: [/value 1 \(interval\) 0 acts as 1/] },
+    { text: 'send fallpetal.dll s|9,4,-2,7,1', boxes: { 'petal-interval': '9', 'petal-wind': '-2' }, notes: [] },
+    { text: 'agedfilm s,2,8,6,150,300,10', boxes: { 'film-ghost': '2', 'film-dust': '300' }, notes: [] },
+    // Blanks after the commas make more values than they seem.
+    { text: 'agedfilm s,1, 2, 3, 4, 5', boxes: { 'film-ghost': '1', 'film-grain': '0', 'film-flicker': '2' },
+      notes: [/line 1: agedfilm s,1, 2, 3, 4, 5: value 2 \(grain\) has no digits before ' '/] },
     { text: 'agedfilm s,3,12', boxes: { 'film-ghost': '3', 'film-grain': '12', 'film-flicker': '0' },
-      notes: [/missing values read as 0/] },
-    { text: 'at 0 agedfilm s,-4,1,1,1,1,10', boxes: { 'film-ghost': '-4' }, notes: [/below −1 switches the film off/] },
-    { text: '# a comment\nfallpetal s,5,2,1,12,3\nt,1,1,0,0,-3', boxes: { 'petal-interval': '6', 'petal-speed': '3', 'petal-spin': '0' },
+      notes: [/values 3 to 6 \(flicker, .*\) are missing: read as 0/] },
+    { text: 'at 0 agedfilm s,-4,1,1,1,1,10', boxes: { 'film-ghost': '-4' }, notes: [/value 1 \(ghost\) -4 switches the effect off, as -1 does/] },
+    { text: 'fallpetal s,5,2,1,12,3\nfallpetal t,1,1,0,0,-3', boxes: { 'petal-interval': '6', 'petal-speed': '3', 'petal-spin': '0' },
       notes: [/adds to the values before it: now s,6,3,1,12,0/] },
-    { text: 'i,2,12,3,12,-1,1', layers: [['2', true], ['3', true], [null, false]], notes: [] },
+    { text: '[plugin name="fallpetal" cmd="i,2,12,3,12,-1,1"]', layers: [['2', true], ['3', true], [null, false]], notes: [] },
   ];
   const page = await openStudio(browser.context, fragment());
   for (const c of cases) {
@@ -76,16 +98,78 @@ test('pasted commands move the controls, shown as the plug-in reads them', async
   await page.close();
 });
 
-test('a pasted block with no line for either plug-in is refused and changes nothing', async () => {
+test('pasted lines that are not commands change nothing and are listed by number', async () => {
+  const random = (() => {
+    let x = 12345;
+    let text = '';
+    while (text.length < 1024 * 1024) {
+      x = (x * 1103515245 + 12345) >>> 0;
+      text += String.fromCharCode(x % 7 === 0 ? 10 : 32 + ((x >>> 8) % 95));
+    }
+    return text;
+  })();
+  const cases = [
+    { text: 'x = 5', listed: /line 1: “x = 5” names neither plug-in; left out/ },
+    { text: 'e = mc2', listed: /line 1: “e = mc2” names neither plug-in/ },
+    { text: 'p = 0 ; pause flag', listed: /names neither plug-in/ },
+    { text: 'i wonder where the petals go', listed: /names neither plug-in/ },
+    { text: 'fallpetal S,4,2,1,14,3', listed: /line 1: “fallpetal S,4,2,1,14,3” 'S' is no fallpetal command: letters compare exactly/ },
+    { text: 'hello world\nwait 30\nq,1,2', refused: /no line of the pasted text is a command for fallpetal or agedfilm/ },
+    { text: random, refused: /1024 KB, more than a script section.*nothing was changed/ },
+  ];
   const page = await openStudio(browser.context, fragment());
-  const before = await script(page);
-  const pixels = await canvasPixels(page);
-  await page.fill('[data-test=paste]', 'hello world\nwait 30\nq,1,2');
+  const text = await script(page);
+  await steps(page, 1);
+  const reference = await canvasPixels(page);
+  for (const c of cases) {
+    await page.click('[data-test=restart]');
+    await settled(page);
+    // A block of one line that is no command is a block with no command: refused whole.
+    // Set as a paste from the clipboard sets it (typing a megabyte would take minutes).
+    await page.$eval('[data-test=paste]', (box, value) => { box.value = value; },
+                     c.listed ? `${c.text}\nfallpetal s,4,2,1,14,3` : c.text);
+    await page.click('[data-test=paste-apply]');
+    await settled(page);
+    if (c.listed) assert.match(await page.textContent('[data-test=paste-notes]'), c.listed, c.text);
+    else assert.match(await lastMessage(page), c.refused, c.text.slice(0, 40));
+    assert.equal(await script(page), text, c.text.slice(0, 40));
+    await steps(page, 1);
+    assert.equal(differingPixels(await canvasPixels(page), reference), 0, `${c.text.slice(0, 40)}: the frame after a tick`);
+  }
+  await page.close();
+});
+
+test('undo and redo bring back what one-shot commands did', async () => {
+  const page = await openStudio(browser.context, fragment((s) => { s.agedfilm.on = false; }));
+  // The frame of tick 3 as it is without "e", then "e" sent at tick 3.
+  await steps(page, 3);
+  const full = await canvasPixels(page);
+  await steps(page, 1);
+  const fullNext = await canvasPixels(page);
+  await page.click('[data-test=restart]');
+  await settled(page);
+  await steps(page, 2);
+  await page.click('[data-test=petal-e]');
+  await settled(page);
+  const emptied = await canvasPixels(page);
+  assert.ok(differingPixels(full, emptied) > 200, 'e empties the screen');
+  await page.click('[data-test=undo]');
+  await settled(page);
+  assert.equal(differingPixels(await canvasPixels(page), full), 0, 'undo: the petals are back');
+  await page.click('[data-test=redo]');
+  await settled(page);
+  assert.equal(differingPixels(await canvasPixels(page), emptied), 0, 'redo: empty again');
+  // A pasted block is one step, its one-shot command with it (sent at the next tick, 4).
+  await page.click('[data-test=undo]');
+  await settled(page);
+  await page.fill('[data-test=paste]', 'fallpetal: s,9,2,1,14,3\nfallpetal: e');
   await page.click('[data-test=paste-apply]');
   await settled(page);
-  assert.match(await page.textContent('.messages'), /no line of the pasted text is a command for fallpetal or agedfilm/);
-  assert.equal(await script(page), before);
-  assert.equal(differingPixels(await canvasPixels(page), pixels), 0);
+  assert.equal(await box(page, 'petal-interval'), '9');
+  await page.click('[data-test=undo]');
+  await settled(page);
+  assert.equal(await box(page, 'petal-interval'), '4');
+  assert.equal(differingPixels(await canvasPixels(page), fullNext), 0, 'undo of the paste');
   await page.close();
 });
 
@@ -170,6 +254,14 @@ test('looks: petal and film presets write their commands, randomise stays in ran
   await page.click('[data-test=film-preset-strong]');
   await settled(page);
   assert.match(await script(page), /agedfilm: s,3,12,10,200,300,3/, 'the chosen dust sprite stands in for 10');
+  // Off changes the five film values only: the dust sprite stays for the next look.
+  await page.click('[data-test=film-preset-off]');
+  await settled(page);
+  assert.match(await script(page), /agedfilm: s,-1,0,0,0,0,3/);
+  assert.equal(await page.inputValue('[data-test=film-sprite]'), '3');
+  await page.click('[data-test=film-preset-subtle]');
+  await settled(page);
+  assert.match(await script(page), /agedfilm: s,1,3,2,25,50,3/);
   for (let i = 0; i < 5; i++) {
     await page.click('[data-test=petal-random]');
     await settled(page);

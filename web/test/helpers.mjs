@@ -93,8 +93,17 @@ export async function steps(page, count) {
   await settled(page);
 }
 
-// Waits until the app has handled everything it was given.
-export const settled = (page) => page.evaluate(() => globalThis.studio.app.busy);
+// Waits until the app has handled everything it was given: until its queue of work stays
+// the same across a task (work may queue more work when it ends, as a paste does).
+export const settled = (page) => page.evaluate(async () => {
+  const { app } = globalThis.studio;
+  for (;;) {
+    const busy = app.busy;
+    await busy;
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    if (busy === app.busy) return;
+  }
+});
 
 export const lastMessage = (page) => page.textContent('.messages .message:first-child');
 

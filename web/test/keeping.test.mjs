@@ -134,3 +134,42 @@ test('an own picture can be forgotten once nothing uses it, and a reload does no
   assert.equal(await page.evaluate(() => globalThis.studio.app.pictures.has('gone.png')), false);
   await page.close();
 });
+
+test('a shared link whose picture is missing keeps its settings and applies them when it is added', async () => {
+  const sky = pngFile(192, 108, (x, y) => [x, 255 - y, 90, 255]);
+  const page = await openStudio(browser.context, fragment());
+  await page.setInputFiles('[data-test=background-file]', { name: 'sky.png', mimeType: 'image/png', buffer: sky });
+  await page.waitForFunction(() => globalThis.studio.app.settings.background.picture === 'sky.png');
+  await settled(page);
+  await setBox(page, 'film-grain', '21');
+  await setBox(page, 'petal-sway', '-25');
+  const link = page.url();
+  const text = await script(page);
+  const frame = await canvasPixels(page);
+  await page.close();
+  const other = await launch();
+  try {
+    const shared = await other.context.newPage();
+    await shared.goto(link);
+    await shared.waitForSelector('body[data-ready="true"]');
+    assert.match(await shared.textContent('.messages'), /not in this browser: sky\.png; add it with “Add pictures”/);
+    // The settings wait whole: the values are the link's, the address is the link.
+    assert.equal(await shared.inputValue('[data-test=film-grain-box]'), '21');
+    assert.equal(await shared.inputValue('[data-test=petal-sway-box]'), '-25');
+    assert.equal(await shared.inputValue('[data-test=background]'), 'builtin');
+    assert.equal(shared.url(), link);
+    // A change meanwhile keeps the link in the address too.
+    await setBox(shared, 'petal-wind', '3');
+    assert.equal(shared.url(), link);
+    await shared.setInputFiles('[data-test=add-pictures]', { name: 'sky.png', mimeType: 'image/png', buffer: sky });
+    // The stand-in keeps the picture's name with the built-in landscape in its place.
+    await shared.waitForFunction(() => globalThis.studio.app.settings.background.kind === 'picture');
+    await settled(shared);
+    assert.equal(await script(shared), text);
+    assert.equal(await shared.inputValue('[data-test=petal-wind-box]'), '1', 'the link, whole');
+    assert.equal(differingPixels(await canvasPixels(shared), frame), 0);
+    assert.equal(shared.url(), link, 'the link\'s settings, now in the address as they stand');
+  } finally {
+    await other.close();
+  }
+});

@@ -19,7 +19,7 @@ test('stage, transport and the Script panel\'s commands are in view together, fr
   for (const size of [{ width: 1366, height: 768 }, { width: 1600, height: 1000 }, { width: 1920, height: 1080 }]) {
     await page.setViewportSize(size);
     await page.waitForTimeout(100);
-    for (const what of ['#stage', '[data-test=play]', '[data-test=step]', '[data-test=script-line-1]', '[data-test=copy-1]',
+    for (const what of ['#stage', '[data-test=play]', '[data-test=step]', '[data-test=script-line-1]', '[data-test=script] button >> nth=0',
       '[data-test=petal-interval-slider]', '[data-test=start-here]']) {
       assert.ok(inView(await page.locator(what).boundingBox(), size), `${what} at ${size.width} x ${size.height}`);
     }

@@ -90,7 +90,7 @@ test('petal pictures from files, with a far layer alone', async () => {
   await settled(page);
   await page.uncheck('[data-test=layer-1-on]');
   await settled(page);
-  assert.match(await script(page), /i,builtin:blank,12,builtin:blank,12,leaves\.png,12/);
+  assert.match(await script(page), /i,studio-clear\.bmp,1,studio-clear\.bmp,1,leaves\.png,12/);
   await steps(page, 4);
   const tick = await tickOf(page);
   const shown = await canvasPixels(page);

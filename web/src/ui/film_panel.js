@@ -1,6 +1,6 @@
 // agedfilm's panel: on/off, the every-draw flag, the six values of s and the looks.
 import { el, numberControl, selectControl, checkControl, button, group } from './dom.js';
-import { FILM_VALUES, FILM_PRESETS, randomFilmValues } from './looks.js';
+import { FILM_VALUES, FILM_PRESETS, filmLookCommand, randomFilmValues } from './looks.js';
 
 export function filmPanel(view) {
   const on = checkControl({ label: 'agedfilm on', checked: view.s.agedfilm.on, testId: 'film-on',
@@ -28,7 +28,7 @@ export function filmPanel(view) {
   view.bindings.push(() => { dust.select.value = String(view.s.agedfilm.s[5]); });
   const presets = el('div', { class: 'presets' }, el('span', { text: 'Looks: ' }),
     ...FILM_PRESETS.map((p) => button(p.name, p.note, () =>
-      view.app.paste(`agedfilm ${p.command.replace(/,10$/, `,${view.s.agedfilm.s[5]}`)}`), `film-preset-${p.id}`)),
+      view.app.paste(`agedfilm ${filmLookCommand(p, view.s.agedfilm.s[5])}`), `film-preset-${p.id}`)),
     button('Randomise', 'draw film values from ranges that look good; the dust sprite stays', () =>
       view.change((s) => { s.agedfilm.s = randomFilmValues(s.agedfilm.s[5]); }), 'film-random'));
   return group('agedfilm: old film', on.row, every.row, ...values, dust.row, presets,

@@ -35,13 +35,17 @@ export const PETAL_PRESETS = [
   { id: 'snow', name: 'Slow snow-like drift', command: 's,6,1,0,18,1' },
 ];
 
-// From docs/agedfilm.md; sprite 10 stands for the dust sprite chosen on the page.
+// From docs/agedfilm.md: the five values a look is about (ghost, grain, flicker, scratches,
+// dust); a look keeps the dust sprite chosen on the page.
 export const FILM_PRESETS = [
-  { id: 'subtle', name: 'Subtle', command: 's,1,3,2,25,50,10', note: 'slight shake, fine grain, a rare scratch and speck' },
-  { id: 'strong', name: 'Strong', command: 's,3,12,10,200,300,10', note: 'visible double image, heavy grain, two scratches and three specks on average' },
-  { id: 'silent', name: 'Silent movie', command: 's,2,8,6,150,300,10', note: 'steady flicker, grain and a busy scratch field' },
-  { id: 'off', name: 'Off', command: 's,-1', note: 'the picture is left as it is' },
+  { id: 'subtle', name: 'Subtle', values: [1, 3, 2, 25, 50], note: 'slight shake, fine grain, a rare scratch and speck' },
+  { id: 'strong', name: 'Strong', values: [3, 12, 10, 200, 300], note: 'visible double image, heavy grain, two scratches and three specks on average' },
+  { id: 'silent', name: 'Silent movie', values: [2, 8, 6, 150, 300], note: 'steady flicker, grain and a busy scratch field' },
+  { id: 'off', name: 'Off', values: [-1, 0, 0, 0, 0], note: 'the picture is left as it is; the dust sprite stays for the next look' },
 ];
+
+// The film command of a look with the dust sprite kept.
+export const filmLookCommand = (look, dustSprite) => `s,${look.values.join(',')},${dustSprite}`;
 
 const pick = (lo, hi) => lo + Math.floor(Math.random() * (hi - lo + 1));
 

@@ -1,5 +1,6 @@
 // Saving: a PNG of the frame, GIF and WebM recordings, the scene zip for fxpreview.
-import { numberControl, button, group } from './dom.js';
+import { el, numberControl, button, group } from './dom.js';
+import { openScene } from '../scene_open.js';
 import { sceneZip } from '../scene_export.js';
 import { recordGif, recordWebm, download } from '../recorder.js';
 
@@ -12,7 +13,25 @@ export function savePanel(view) {
     seconds.row,
     button('GIF', 'an animated GIF of the next seconds (computed tick by tick, faster than real time)', () => saveGif(view), 'save-gif'),
     button('WebM', 'a WebM video, recorded while the stage plays', () => saveWebm(view), 'save-webm'),
-    button('Scene zip', 'a scene for fxpreview with the pictures it names, up to this tick', () => saveScene(view), 'save-scene'));
+    button('Scene zip', 'a scene for fxpreview with the pictures it names, up to this tick', () => saveScene(view), 'save-scene'),
+    ...openControls(view));
+}
+
+// Opening a scene or a scene zip: the controls follow it, and what the page cannot show of
+// it is listed under the picker.
+function openControls(view) {
+  const picker = el('input', { type: 'file', accept: '.scene,.zip,.txt', id: 'open-scene', 'data-test': 'open-scene',
+    'aria-label': 'open a scene file or a scene zip' });
+  const notes = el('ul', { class: 'notes', 'aria-live': 'polite', 'data-test': 'open-notes' });
+  picker.addEventListener('change', async () => {
+    const file = picker.files[0];
+    picker.value = '';
+    if (!file) return;
+    const { unshown, notes: found } = await openScene(view.app, file);
+    notes.replaceChildren(...[...unshown, ...found].map((text) => el('li', { text })));
+    picker.dataset.opened = String(Number(picker.dataset.opened || 0) + 1);  // how many were handled
+  });
+  return [el('div', { class: 'control' }, el('label', { for: 'open-scene', text: 'Open a scene or scene zip' }), picker), notes];
 }
 
 // The frame itself, never the before/after line drawn over it.
@@ -22,13 +41,36 @@ async function savePng(view) {
   download(await view.stageView.framePng(stage), `studio-${stage.tick}.png`);
 }
 
+// A message to itself: an ordinary task, so input and painting waiting before it go first
+// (a timer would be slowed down in a tab in the background).
+function nextTask() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => { channel.port1.close(); resolve(); };
+    channel.port2.postMessage(0);
+  });
+}
+
 async function saveGif(view) {
   const { stage } = view.app;
   const ticks = view.recordSeconds.get() * view.s.rate;
   view.message(`recording ${ticks} ticks as GIF…`, 'note', 'gif');
   await view.app.serial(async () => {
-    const blob = recordGif({ width: stage.width, height: stage.height, ticks, rate: view.s.rate,
-      step: () => { view.app.tickOnce(); return view.app.stage.frame(); } });
+    // A frame of a large screen takes tens of milliseconds: the page answers between frames
+    // and says how far the recording is. Play stops meanwhile, so that every tick is a frame.
+    const playing = view.app.playing;
+    if (playing) view.togglePlay();
+    const pause = (done, total) => {
+      if (done % 10 === 0) view.message(`recording ${total} ticks as GIF: ${done} done…`, 'note', 'gif');
+      return nextTask();
+    };
+    let blob;
+    try {
+      blob = await recordGif({ width: stage.width, height: stage.height, ticks, rate: view.s.rate, pause,
+        step: () => { view.app.tickOnce(); return view.app.stage.frame(); } });
+    } finally {
+      if (playing) view.togglePlay();
+    }
     view.render();
     download(blob, 'studio.gif');
     view.message(`GIF saved: ${ticks} frames, ${(blob.size / 1024).toFixed(0)} KB`, 'note', 'gif');

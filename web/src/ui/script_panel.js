@@ -1,36 +1,55 @@
 // The script panel: the command strings with copy buttons, and pasting from a script.
 import { el, button, group } from './dom.js';
-import { scriptSequence } from '../commands.js';
+import { gameScript, gameScriptText } from '../commands.js';
+import { commandNotes } from '../command_reader.js';
 
 export function scriptPanel(view) {
   view.scriptList = el('ol', { class: 'script', 'aria-label': 'the script commands', 'data-test': 'script' });
-  view.structures.push([() => JSON.stringify(scriptSequence(view.s)), () => buildScript(view)]);
+  view.structures.push([() => JSON.stringify([gameScript(view.s), !!view.app.reader]), () => buildScript(view)]);
   const pasteBox = el('textarea', { rows: 4, cols: 40, id: 'paste', 'data-test': 'paste',
     placeholder: 'paste command strings from your script, one a line' });
   pasteBox.addEventListener('keydown', (e) => e.stopPropagation());
   view.pasteNotes = el('ul', { class: 'notes', 'aria-live': 'polite', 'data-test': 'paste-notes' });
   const apply = button('Apply pasted', 'the controls follow the pasted commands', async () => {
-    const { ok, notes } = await view.app.paste(pasteBox.value);
-    view.pasteNotes.replaceChildren(...(notes || []).map((n) => el('li', { text: n })));
-    if (ok && !notes.length) view.pasteNotes.append(el('li', { text: 'taken as it stands' }));
+    const { ok, notes, ignored } = await view.app.paste(pasteBox.value);
+    view.pasteNotes.replaceChildren(...pasteNoteLines(ok, notes, ignored).map((n) => el('li', { text: n })));
   }, 'paste-apply');
   const panel = group('Script', el('div', { class: 'script-columns' },
-    el('div', {}, el('p', { class: 'help', text: 'What you see, as the lines a script sends, in order. The answer of g can be stored and sent back later.' }),
+    el('div', {}, el('p', { class: 'help', text: 'What you see, as the set-up a script makes, in order. The answer of g can be stored and sent back later.' }),
       view.scriptList,
-      button('Copy all', 'the whole sequence', () => copy(view, scriptSequence(view.s).map((l) => lineText(view, l)).join('\n')), 'copy-all')),
+      button('Copy all', 'the whole set-up: sprites, plug-in loads, commands, with notes as # lines', () => copy(view, gameScriptText(gameScript(view.s))), 'copy-all')),
     el('div', {}, el('label', { for: 'paste', text: 'Paste from a script' }), pasteBox, apply, view.pasteNotes)));
   panel.classList.add('script-panel');
   return panel;
 }
 
-function lineText(view, line) {
-  return line.load ? `load plug-in ${line.text}` : `${line.plugin} ${line.text}`;
+// What a paste did: its notes, then every line it left out (the first 100 of them).
+const SHOWN_IGNORED = 100;
+function pasteNoteLines(ok, notes = [], ignored = []) {
+  const lines = notes.slice();
+  if (ok && !notes.length) lines.push('taken as it stands');
+  for (const i of ignored.slice(0, SHOWN_IGNORED)) lines.push(`line ${i.line}: “${i.text.slice(0, 80)}” ${i.why}; left out`);
+  if (ignored.length > SHOWN_IGNORED) lines.push(`… and ${ignored.length - SHOWN_IGNORED} more lines left out`);
+  return lines;
 }
 
+// The set-up in order: notes, sprite loads, plug-in loads, commands with a Copy each. A
+// statement the game cannot take as it stands is marked with what to put in its place, and a
+// command the plug-in will read otherwise than it looks carries the checker's notes.
 function buildScript(view) {
-  const items = scriptSequence(view.s).map((line, i) => el('li', {},
-    el('code', { 'data-test': `script-line-${i}`, text: line.load ? `load ${line.text}` : `${line.plugin}: ${line.text}` }),
-    line.load ? null : button('Copy', `copy “${line.text}”`, () => copy(view, line.text), `copy-${i}`)));
+  const items = gameScript(view.s).map((entry, i) => {
+    if (entry.kind === 'note') return el('li', { class: 'script-note', 'data-test': `script-line-${i}`, text: entry.text });
+    const shown = entry.kind === 'send' ? `${entry.plugin}: ${entry.command}` : entry.text;
+    const copied = entry.kind === 'send' ? entry.command : entry.text;
+    return el('li', { class: entry.mark ? 'script-marked' : null },
+      el('code', { 'data-test': `script-line-${i}`, text: shown }),
+      button('Copy', `copy “${copied}”`, () => copy(view, copied), `copy-${i}`),
+      entry.mark ? el('span', { class: 'script-mark', role: 'note', title: entry.mark, 'aria-label': entry.mark,
+        'data-test': `script-mark-${i}`, text: ` ⚠ ${entry.short}` }) : null,
+      entry.file ? el('div', { class: 'script-file', 'data-test': `script-file-${i}`, text: entry.file }) : null,
+      ...(entry.kind === 'send' ? commandNotes(view.app.reader, entry.plugin, entry.command) : [])
+        .map((note) => el('div', { class: 'script-check', role: 'note', 'data-test': `script-check-${i}`, text: note })));
+  });
   view.scriptList.replaceChildren(...items);
 }
 

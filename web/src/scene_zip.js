@@ -1,0 +1,60 @@
+// Opening a scene zip (the page's own export, or one made by hand): the scene and the files
+// beside it, read only after the zip's directory has shown that they fit. Every entry's size
+// is declared in the directory; a zip whose declared sizes pass the limits is refused before
+// anything is inflated, and an entry is never inflated past its declared size, so a small
+// file that would unpack into gigabytes (a zip bomb) costs nothing.
+import { unzipSync } from 'fflate';
+
+export const MAX_ZIP_BYTES = 256 * 1024 * 1024;
+export const MAX_ENTRY_BYTES = 64 * 1024 * 1024;
+export const MAX_UNPACKED_BYTES = 256 * 1024 * 1024;
+export const MAX_SCENE_BYTES = 1024 * 1024;
+
+export class ZipError extends Error {}
+
+const MB = (n) => `${(n / 1024 / 1024).toFixed(0)} MB`;
+
+export const isZip = (bytes) => bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4b &&
+  (bytes[2] === 3 || bytes[2] === 5) && (bytes[3] === 4 || bytes[3] === 6);
+
+// The entries' names and declared sizes, from the directory alone.
+function directory(bytes, fileName) {
+  const entries = [];
+  try {
+    unzipSync(bytes, { filter: (f) => { entries.push({ name: f.name, size: f.originalSize }); return false; } });
+  } catch (e) {
+    throw new ZipError(`${fileName}: not a zip the page can read, or cut short (${e.message})`);
+  }
+  return entries;
+}
+
+// The scene of the zip (studio.scene, or its only .scene) and its other files as a Map of
+// name to bytes, names as the zip writes them (folders with "/").
+export function readSceneZip(bytes, fileName) {
+  if (bytes.length > MAX_ZIP_BYTES) throw new ZipError(`${fileName}: ${MB(bytes.length)} is more than a scene zip may be (${MB(MAX_ZIP_BYTES)})`);
+  const entries = directory(bytes, fileName).filter((e) => !e.name.endsWith('/'));
+  const big = entries.find((e) => e.size > MAX_ENTRY_BYTES);
+  if (big) {
+    throw new ZipError(`${fileName}: '${big.name}' would unpack to ${MB(big.size)}, more than a picture may be ` +
+                       `(${MB(MAX_ENTRY_BYTES)}); nothing was unpacked`);
+  }
+  const total = entries.reduce((sum, e) => sum + e.size, 0);
+  if (total > MAX_UNPACKED_BYTES) {
+    throw new ZipError(`${fileName}: the zip would unpack to ${MB(total)}, more than ${MB(MAX_UNPACKED_BYTES)}; nothing was unpacked`);
+  }
+  const scenes = entries.filter((e) => /\.scene$/i.test(e.name));
+  const scene = scenes.find((e) => e.name === 'studio.scene') || (scenes.length === 1 ? scenes[0] : null);
+  if (!scene) {
+    throw new ZipError(scenes.length ? `${fileName}: holds ${scenes.length} scenes (${scenes.map((e) => e.name).join(', ')}); ` +
+      'the page opens studio.scene or a zip with one scene' : `${fileName}: holds no .scene file`);
+  }
+  if (scene.size > MAX_SCENE_BYTES) throw new ZipError(`${fileName}: '${scene.name}' is ${MB(scene.size)}, more than a scene may be`);
+  let files;
+  try {
+    files = unzipSync(bytes);
+  } catch (e) {
+    throw new ZipError(`${fileName}: the zip is damaged or cut short (${e.message})`);
+  }
+  const others = new Map(Object.entries(files).filter(([name]) => name !== scene.name && !name.endsWith('/')));
+  return { sceneName: scene.name, sceneBytes: files[scene.name], files: others };
+}
