@@ -158,6 +158,31 @@ TEST_F(PixelPathTwins, DrawPaintsWhatThePlainPathPaintsWithTheBlitsInitializeCho
     }
 }
 
+// The blits chosen for each set of features this processor can stand in for (the plain, the
+// SSE2 and the AVX2 ones on a processor with AVX2), each through Draw: the plain path's bytes.
+TEST_F(PixelPathTwins, DrawWithTheBlitsChosenForEachProcessorPaintsWhatThePlainPathPaints) {
+    const fx::CpuFeatures real = fx::ProcessorFeatures();
+    const fx::CpuFeatures standIns[] = {
+        {}, {real.sse2, false, false}, {real.sse2, real.avx, false}, real};
+    for (const fx::CpuFeatures& cpu : standIns) {
+        const BlitKernels chosen = SelectBlits(cpu);
+        for (int32_t round = 0; round < 10; ++round) {
+            SCOPED_TRACE(::testing::Message() << chosen.name << " blits, round " << round);
+            const int32_t width = Roll(1, 90), height = Roll(1, 40);
+            LoadRandomField(width, height);
+            state.blits = chosen;
+            const DrawRect rect = RandomRect(width, height);
+            const TwinScreen original(width, height, dice);
+            TwinScreen drawn = original, expected = original;
+            Draw(state, drawn.Bits(), &rect);
+            PaintPlain(expected.Bits(), rect);
+            ASSERT_TRUE(drawn.GuardsIntact());
+            ASSERT_EQ(drawn.bytes, expected.bytes);
+            ReleasePetals(state);
+        }
+    }
+}
+
 // A frame too large to be left in the cache, which the pixel path reads ahead strip by strip:
 // still the plain path's bytes, and no read or write outside the screen.
 TEST_F(PixelPathTwins, ALargeFrameReadAheadPaintsWhatThePlainPathPaints) {
