@@ -33,8 +33,9 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
                     int64_t bottom);
 
 // The bytes of screen rows that one strip of the pixel path covers: small enough that a strip
-// stays in the processor's second-level cache while three layers are painted over it.
-inline constexpr int32_t kStripBytes = 128 * 1024;
+// and the three pictures stay in a 512 KiB second-level cache while three layers are painted
+// over it, and tall enough that few petals are cut by a strip's edge and drawn in two pieces.
+inline constexpr int32_t kStripBytes = 256 * 1024;
 
 // Bands of more bytes than this are read ahead strip by strip. A smaller frame is still in the
 // cache from the host's own painting, where the read-ahead would only cost time.
