@@ -13,6 +13,9 @@ namespace {
 inline constexpr size_t kPage = 4096;
 inline constexpr size_t kMiB = 1024 * 1024;
 inline constexpr size_t kAssumedCache = 32 * kMiB;
+// Lines are asked for this far ahead, as the plug-ins' passes ask for theirs: the hardware
+// prefetcher alone keeps too few lines on the way for one core to reach the memory's limit.
+inline constexpr size_t kPrefetchAhead = 8192;
 
 // "32768K", "8M" or a plain count of bytes; 0 if unreadable.
 size_t ParseCacheSize(const std::string& text) {
@@ -96,6 +99,7 @@ void MemoryStream::Pass() {
     const __m128i one = _mm_set1_epi8(1);
     for (size_t at = 0; at < bytes_; at += 64) {
         auto* line = reinterpret_cast<__m128i*>(data_ + at);
+        _mm_prefetch(reinterpret_cast<const char*>(data_ + at + kPrefetchAhead), _MM_HINT_T0);
         const __m128i a = _mm_load_si128(line);
         const __m128i b = _mm_load_si128(line + 1);
         const __m128i c = _mm_load_si128(line + 2);

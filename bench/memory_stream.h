@@ -31,7 +31,8 @@ public:
     explicit MemoryStream(size_t bytes);
 
     // Reads every byte of the buffer and writes it back changed, 64 bytes at a time in
-    // memory order with 16-byte vectors, as the plug-ins' passes do.
+    // memory order with 16-byte vectors, asking for the lines 8 KiB ahead, as the plug-ins'
+    // passes do.
     void Pass();
 
     size_t bytes() const { return bytes_; }
