@@ -39,18 +39,17 @@ inline constexpr double kStreamGoal = 0.8;
 inline constexpr int32_t kFullField = -1;  // a petal on every row of every ring
 
 // The scaling tables: full fields from 640 x 360 to 7680 x 4320, and fields of a given count
-// at the smallest of these screens that holds them.
+// at 1920 x 1080 (which holds up to 3336 petals) and at 7680 x 4320 (up to 13056), where every
+// count from 500 to 8000 fits on one screen.
 inline constexpr bench::FrameSize kScalingScreens[] = {
     {640, 360}, {1280, 720}, {2560, 1440}, {7680, 4320}};
 struct CountedField {
     bench::FrameSize size;
     int32_t petals;
 };
-inline constexpr CountedField kCountedFields[] = {{{1920, 1080}, 500},
-                                                  {{1920, 1080}, 1000},
-                                                  {{1920, 1080}, 2000},
-                                                  {{3840, 2160}, 4000},
-                                                  {{7680, 4320}, 8000}};
+inline constexpr CountedField kCountedFields[] = {
+    {{1920, 1080}, 500},  {{1920, 1080}, 1000}, {{1920, 1080}, 2000}, {{7680, 4320}, 500},
+    {{7680, 4320}, 1000}, {{7680, 4320}, 2000}, {{7680, 4320}, 4000}, {{7680, 4320}, 8000}};
 
 enum class Pictures { sprites, keyedFiles, blackKeyedFiles };
 
