@@ -41,6 +41,15 @@ inline constexpr int32_t kStripBytes = 256 * 1024;
 // cache from the host's own painting, where the read-ahead would only cost time.
 inline constexpr int64_t kReadAheadBytes = 8 * 1024 * 1024;
 
+// ... and only where the petals write at least 1/kDenseField of the band's bytes: reading a
+// whole band costs about what a pass over it does, which a sparse field does not repay (at
+// 7680 x 4320, 500 petals took 0.3 ms without the read-ahead and 3.8 ms with it; the two
+// cost the same near 4000 petals, an eighth of the frame's bytes).
+inline constexpr int64_t kDenseField = 8;
+
+// The bytes the field's petals write when each is drawn whole: a bound of what a Draw paints.
+int64_t FieldBytes(const PetalState& state);
+
 // Rows per strip for the state's screen: at least 1.
 int64_t StripRows(const PetalState& state);
 

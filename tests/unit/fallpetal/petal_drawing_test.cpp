@@ -361,12 +361,6 @@ TEST(Blits, RowsGoUpThePictureAndUpTheScreen) {
     EXPECT_EQ(pixels[0] + pixels[6], 0);
 }
 
-}  // namespace
-}  // namespace fallpetal
-
-namespace fallpetal {
-namespace {
-
 // The plain geometry of the pixel path: every pixel of every petal, farthest layer first and
 // each layer from the head backwards, kept where it lies within the band and the screen.
 void ModelPixelPath(const PetalState& state, unsigned char* bits) {
@@ -473,6 +467,28 @@ TEST_F(PixelModel, ABlackKeyAddsLightThatSaturates) {
     EXPECT_EQ(screen.Pixel(0, 3), 0xC8C8C8u) << "black adds nothing";
     EXPECT_EQ(screen.Pixel(1, 3), 0xFFFFFFu);
     EXPECT_EQ(screen.Pixel(0, 2), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace fallpetal
+
+namespace fallpetal {
+namespace {
+
+// The bytes a field writes, by which the pixel path decides whether to read a large band
+// ahead: three bytes of every pixel of every petal's cell, layer by layer; a layer without a
+// picture writes nothing, whatever its ring holds.
+TEST_F(Drawing, FieldBytesCountsEveryPetalsCellOfEveryPicturedLayer) {
+    Start(64, 48);
+    Host().pictures["wide.bmp"] = MakePicture(12, 5, [](int32_t, int32_t) { return 0x123456u; });
+    Host().pictures["tall.bmp"] = MakePicture(3, 7, [](int32_t, int32_t) { return 0x654321u; });
+    Send("i,wide.bmp,2,tall.bmp,1");  // cells of 6 x 5 and 3 x 7; layer 2 has no picture
+    Send("e");
+    EXPECT_EQ(FieldBytes(state), 0);
+    for (const int32_t d : {0, 9, 20}) Put(0, d, 0, At(0));
+    Put(1, 4, 0, At(0));
+    LayerRing(state, 2)[0] = 0;  // a code in the ring of the layer without a picture
+    EXPECT_EQ(FieldBytes(state), 3 * (3 * 6 * 5) + 1 * (3 * 3 * 7));
 }
 
 }  // namespace
