@@ -291,11 +291,12 @@ TEST_F(Field, WrapWidthsAndRingLengthsOutOfRangeLeaveTheFieldInactive) {
 }
 
 // The remainder by its definition, x = q m + r with 0 <= r < m, through a quotient rounded
-// towards minus infinity.
+// towards minus infinity; x - q m taken modulo 2^64, where it is exact because r is small.
 int64_t FloorRemainder(int64_t x, int64_t m) {
     int64_t q = x / m;
     if (x % m != 0 && x < 0) --q;
-    return x - q * m;
+    return static_cast<int64_t>(static_cast<uint64_t>(x) -
+                                static_cast<uint64_t>(q) * static_cast<uint64_t>(m));
 }
 
 // Values within a period of the range take an addition or a subtraction instead of a
