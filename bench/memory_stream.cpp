@@ -44,7 +44,7 @@ size_t CacheFromSys() {
     for (int index = 0; index < 16; ++index) {
         const std::string level = FirstLine(base + std::to_string(index) + "/level");
         if (level.empty()) continue;
-        const int n = std::stoi(level);
+        const auto n = static_cast<int>(ParseCacheSize(level));  // a plain count
         const size_t size = ParseCacheSize(FirstLine(base + std::to_string(index) + "/size"));
         if (n >= bestLevel && size > 0) {
             bestLevel = n;

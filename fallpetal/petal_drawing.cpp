@@ -63,6 +63,12 @@ void TouchRows(const PetalState& state, int64_t top, int64_t bottom) {
     for (ptrdiff_t at = first; at < end; at += kCacheLine) screen[at];
 }
 
+// a x b for a, b >= 0, or limit where that is more.
+int64_t ProductUpTo(int64_t a, int64_t b, int64_t limit) {
+    if (a == 0 || b == 0) return 0;
+    return a > limit / b ? limit : a * b;
+}
+
 // The layer's PackedPicture, or null when it has none (or is not one of the state's layers).
 const PackedPicture* PackedPictureOf(const PetalState& state, const PetalLayer& layer) {
     for (int32_t k = 0; k < kLayerCount; ++k) {
@@ -180,7 +186,10 @@ int64_t FieldBytes(const PetalState& state) {
         const PetalCode* ring = LayerRing(state, k);
         int64_t petals = 0;
         for (int32_t slot = 0; slot < state.ringLength; ++slot) petals += ring[slot] != kEmptySlot;
-        bytes += petals * 3 * std::max(layer.width, 0) * std::max(layer.height, 0);
+        const int64_t cell = ProductUpTo(3 * int64_t{std::max(layer.width, 0)},
+                                         std::max(layer.height, 0), kFieldBytesLimit);
+        // Both terms are at most the limit: their sum cannot overflow.
+        bytes = std::min(bytes + ProductUpTo(petals, cell, kFieldBytesLimit), kFieldBytesLimit);
     }
     return bytes;
 }

@@ -48,6 +48,8 @@ inline constexpr int64_t kReadAheadBytes = 8 * 1024 * 1024;
 inline constexpr int64_t kDenseField = 8;
 
 // The bytes the field's petals write when each is drawn whole: a bound of what a Draw paints.
+// Saturates at kFieldBytesLimit, so that it can be multiplied by kDenseField.
+inline constexpr int64_t kFieldBytesLimit = INT64_MAX / kDenseField;
 int64_t FieldBytes(const PetalState& state);
 
 // Rows per strip for the state's screen: at least 1.

@@ -491,5 +491,37 @@ TEST_F(Drawing, FieldBytesCountsEveryPetalsCellOfEveryPicturedLayer) {
     EXPECT_EQ(FieldBytes(state), 3 * (3 * 6 * 5) + 1 * (3 * 3 * 7));
 }
 
+// Cells and fields of any size the layer records can hold: the count stops at its limit
+// instead of overflowing, at a cell too large, at too many petals and at three such layers.
+TEST(FieldBytesLimit, StopsAtTheLimitForAnySizes) {
+    struct Case {
+        int32_t width, height;
+        int32_t layers;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MAX, 1, kFieldBytesLimit},
+        {1 << 20, 1 << 20, 1, kFieldBytesLimit},  // 3 x 2^40 a cell, 2^20 petals
+        {1 << 20, 1 << 10, 1, int64_t{3} << 50},
+        {1 << 20, 1 << 10, 3, int64_t{9} << 50},
+        {1 << 20, 1 << 18, 3, kFieldBytesLimit},  // each layer within, the three beyond
+        {-5, 7, 3, 0},
+    };
+    const int32_t ringLength = 1 << 20;
+    std::vector<PetalCode> ring(static_cast<size_t>(kLayerCount) * ringLength, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", " << c.layers);
+        PetalState state{};
+        state.ring = ring.data();
+        state.ringLength = ringLength;
+        for (int32_t k = 0; k < c.layers; ++k) {
+            state.layers[k].image = 1;  // a picture; FieldBytes reads only its size
+            state.layers[k].width = c.width;
+            state.layers[k].height = c.height;
+        }
+        EXPECT_EQ(FieldBytes(state), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace fallpetal
