@@ -1,7 +1,10 @@
-// Which ghost pass this processor runs. What the processor has is asked in one file per
-// processor family (ghost_pass_variants_x86.cpp, ghost_pass_variants_wasm.cpp).
+// Which ghost pass a processor runs, chosen from the features it reports. What each
+// processor family can run is listed in one file per family (ghost_pass_variants_x86.cpp,
+// ghost_pass_variants_wasm.cpp); tests and benchmarks pass features of their own to reach
+// every pass.
 #pragma once
 
+#include "cpu_features.h"
 #include "film_state.h"
 #include "ghost_span.h"
 
@@ -15,11 +18,16 @@ struct GhostPassVariant {
 
 inline constexpr int kMaxGhostPassVariants = 3;
 
-// The passes this processor can run, the scalar reference first and the fastest last;
-// answers how many there are.
+// The passes a processor with these features can run, the scalar reference first and the
+// fastest last; answers how many there are.
+int AvailableGhostPasses(const fx::CpuFeatures& cpu,
+                         GhostPassVariant (&variants)[kMaxGhostPassVariants]);
+
+// The same for this processor.
 int AvailableGhostPasses(GhostPassVariant (&variants)[kMaxGhostPassVariants]);
 
 // The fastest of them, kept in FilmState at Initialize.
+GhostPassRoutine SelectGhostPass(const fx::CpuFeatures& cpu);
 GhostPassRoutine SelectGhostPass();
 
 }  // namespace agedfilm

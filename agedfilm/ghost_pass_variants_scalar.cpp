@@ -6,7 +6,8 @@
 
 namespace agedfilm {
 
-int AvailableGhostPasses(GhostPassVariant (&variants)[kMaxGhostPassVariants]) {
+int AvailableGhostPasses(const fx::CpuFeatures&,
+                         GhostPassVariant (&variants)[kMaxGhostPassVariants]) {
     variants[0] = {"scalar", GhostPass, nullptr};
     return 1;
 }

@@ -13,8 +13,10 @@ namespace agedfilm {
 namespace {
 
 // How far ahead of the partners the kernel asks for lines: the hardware prefetcher alone
-// leaves an in-place pass waiting on the cache between its loads and stores.
-inline constexpr ptrdiff_t kPrefetchAhead = 1024;
+// leaves an in-place pass waiting on the cache between its loads and stores, and a frame that
+// comes from memory needs its lines asked for this far ahead (at 1 KiB a 3840 x 2160 pass
+// took half as long again) to keep enough of them on the way.
+inline constexpr ptrdiff_t kPrefetchAhead = 8192;
 
 __m128i Blend(__m128i c, __m128i partner, __m128i half, __m128i odd) {
     const __m128i signBits = _mm_set1_epi8(static_cast<char>(0x80));

@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 
 #include "film_cases.h"
+#include "memory_stream.h"
 #include "ratio_report.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +21,14 @@ int main(int argc, char** argv) {
         });
         if (!film.baseline.empty()) bench::CompareTo(film.name, film.baseline, film.limit);
         if (!film.alsoAgainst.empty()) bench::CompareTo(film.name, film.alsoAgainst);
+        if (film.movedBytes > 0) {
+            bench::ShareOfStream(film.name, film.baseline, film.movedBytes, film.streamGoal);
+        }
     }
+    const bench::CacheSize cache = bench::LastLevelCache();
+    bench::UseStream(
+        bench::StreamCase(), 2.0 * static_cast<double>(bench::StreamBufferBytes(cache)),
+        "twice the " + std::to_string(cache.bytes >> 20) + " MiB cache, from " + cache.source);
     std::printf("ghost pass picked by Initialize: %s\n", bench::PickedGhostPassName());
     return bench::RunBenchmarks(argc, argv);
 }

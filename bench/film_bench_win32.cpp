@@ -25,6 +25,7 @@
 #include "ghost_pass.h"
 #include "ghost_pass_select.h"
 #include "grain_tables.h"
+#include "memory_stream.h"
 #include "sample_timing.h"
 
 namespace {
@@ -95,13 +96,43 @@ void PrintRatios(const std::vector<Timed>& cases) {
     }
 }
 
+// Each case that moves a frame's bytes as a share of the memory stream's bytes per second,
+// beside its ratio to memcpy.
+void PrintStreamShares(const std::vector<Timed>& cases) {
+    const Timed* stream = Find(cases, bench::StreamCase());
+    if (stream == nullptr) return;
+    const bench::CacheSize cache = bench::LastLevelCache();
+    const double streamRate = 2.0 * static_cast<double>(bench::StreamBufferBytes(cache)) /
+                              bench::Median(stream->samples) / 1e9;
+    std::printf("\n%s: %.3f ms, %.1f GB/s read and written (twice the %zu MiB cache, from %s)\n",
+                stream->film.name.c_str(), bench::Median(stream->samples) * 1e3, streamRate,
+                cache.bytes >> 20, cache.source.c_str());
+    std::printf("%-44s %12s %10s %9s %10s  %s\n", "case", "median", "x memcpy", "GB/s", "of stream",
+                "goal");
+    for (const Timed& c : cases) {
+        if (c.film.movedBytes <= 0) continue;
+        const double seconds = bench::Median(c.samples);
+        const Timed* copy = Find(cases, c.film.baseline);
+        const double rate = c.film.movedBytes / seconds / 1e9;
+        std::printf("%-44s %9.3f ms %9.2fx %9.1f %9.0f %%  ", c.film.name.c_str(), seconds * 1e3,
+                    copy ? seconds / bench::Median(copy->samples) : 0.0, rate,
+                    100 * rate / streamRate);
+        if (c.film.streamGoal > 0) {
+            const bool met = rate / streamRate >= c.film.streamGoal;
+            std::printf(">= %.0f %% %s", 100 * c.film.streamGoal, met ? "met" : "MISSED");
+        }
+        std::printf("\n");
+    }
+}
+
 // A case runs when its name contains the filter, or when a case that runs is measured
-// against it.
+// against it; the memory stream always runs.
 std::vector<bench::FilmCase> Selected(const char* filter) {
     std::vector<bench::FilmCase> all = bench::FilmCases();
     if (filter == nullptr) return all;
     auto wanted = [&](const bench::FilmCase& film) {
         if (film.name.find(filter) != std::string::npos) return true;
+        if (film.name == bench::StreamCase()) return true;
         for (const bench::FilmCase& other : all) {
             if (other.name.find(filter) == std::string::npos) continue;
             if (other.baseline == film.name || other.alsoAgainst == film.name) return true;
@@ -136,5 +167,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%d rounds, medians of per-iteration time\n", kRounds);
     PrintRatios(cases);
+    PrintStreamShares(cases);
     return 0;
 }

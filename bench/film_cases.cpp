@@ -9,6 +9,7 @@
 #include "film_settings.h"
 #include "frame.h"
 #include "ghost_pass_select.h"
+#include "memory_stream.h"
 #include "plugin_library.h"
 
 namespace bench {
@@ -17,6 +18,20 @@ namespace {
 // Targets at 1920 x 1080, on the pass Initialize picks, x memcpy of the frame.
 inline constexpr double kGhostPassLimit = 1.3;
 inline constexpr double kDrawLimit = 1.5;
+// Goal at 3840 x 2160 for the Draw with the pass Initialize picks: this share of the memory
+// stream, the frame being too large to stay in a cache between paints.
+inline constexpr double kStreamGoal = 0.8;
+// Further sizes, for the scaling table: the Draw with the pass Initialize picks, at level 3.
+inline constexpr FrameSize kScalingSizes[] = {{640, 360}, {2560, 1440}, {7680, 4320}};
+inline constexpr int32_t kScalingLevel = 3;
+
+double FrameMovedBytes(FrameSize size) {
+    return 2.0 * 3.0 * size.width * size.height;
+}
+
+bool IsUltraHd(FrameSize size) {
+    return size.width == 3840 && size.height == 2160;
+}
 
 std::string SizeName(FrameSize size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -135,6 +150,10 @@ std::function<void()> PreparePluginDraw(FrameSize size, int32_t level,
 
 }  // namespace
 
+std::string StreamCase() {
+    return StreamCaseName(StreamBufferBytes(LastLevelCache()));
+}
+
 const char* PickedGhostPassName() {
     agedfilm::GhostPassVariant variants[agedfilm::kMaxGhostPassVariants];
     const int count = agedfilm::AvailableGhostPasses(variants);
@@ -151,6 +170,13 @@ std::vector<FilmCase> FilmCases() {
     const agedfilm::GhostPassRoutine picked = agedfilm::SelectGhostPass();
     const bool withPlugin = Plugin().loaded;
     std::vector<FilmCase> cases;
+    const size_t streamBytes = StreamBufferBytes(LastLevelCache());
+    cases.push_back({StreamCaseName(streamBytes), "", 0,
+                     [streamBytes] {
+                         auto stream = std::make_shared<MemoryStream>(streamBytes);
+                         return std::function<void()>([stream] { stream->Pass(); });
+                     },
+                     ""});
     for (const FrameSize size : kFrameSizes) {
         const std::string memcpyName = "Memcpy/" + SizeName(size);
         const bool fullHd = size.width == 1920 && size.height == 1080;
@@ -173,19 +199,30 @@ std::vector<FilmCase> FilmCases() {
                          [=] { return PrepareGhostPass(size, level, variant.pass, 16); },
                          passName});
                 }
-                cases.push_back({drawName, memcpyName, fullHd && isPicked ? kDrawLimit : 0,
-                                 [=] {
-                                     auto frame =
-                                         isPicked ? shared->Get() : std::make_shared<Frame>(size);
-                                     return PrepareDraw(size, level, variant.pass, frame);
-                                 },
-                                 ""});
+                cases.push_back(
+                    {drawName, memcpyName, fullHd && isPicked ? kDrawLimit : 0,
+                     [=] {
+                         auto frame = isPicked ? shared->Get() : std::make_shared<Frame>(size);
+                         return PrepareDraw(size, level, variant.pass, frame);
+                     },
+                     "", FrameMovedBytes(size), IsUltraHd(size) && isPicked ? kStreamGoal : 0});
             }
             if (!withPlugin) continue;
-            cases.push_back(
-                {CaseName("PluginDraw", size, level, nullptr), memcpyName, fullHd ? kDrawLimit : 0,
-                 [=] { return PreparePluginDraw(size, level, shared->Get()); }, pickedDraw});
+            cases.push_back({CaseName("PluginDraw", size, level, nullptr), memcpyName,
+                             fullHd ? kDrawLimit : 0,
+                             [=] { return PreparePluginDraw(size, level, shared->Get()); },
+                             pickedDraw, FrameMovedBytes(size)});
         }
+    }
+    for (const FrameSize size : kScalingSizes) {
+        const std::string memcpyName = "Memcpy/" + SizeName(size);
+        cases.push_back({memcpyName, "", 0, [size] { return PrepareMemcpy(size); }, ""});
+        cases.push_back(
+            {CaseName("Draw", size, kScalingLevel, PickedGhostPassName()), memcpyName, 0,
+             [size, picked] {
+                 return PrepareDraw(size, kScalingLevel, picked, std::make_shared<Frame>(size));
+             },
+             "", FrameMovedBytes(size)});
     }
     return cases;
 }

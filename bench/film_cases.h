@@ -20,9 +20,17 @@ struct FilmCase {
     // answer owns what it needs.
     std::function<std::function<void()>()> prepare;
     std::string alsoAgainst;  // a second case this one is printed against, without a target
+    // Bytes one repetition reads and writes (2 x the frame for a pass over it), for its share
+    // of the memory stream; 0: not reported so.
+    double movedBytes = 0;
+    double streamGoal = 0;  // the least share of the stream wanted; 0 for none
 };
 
-// The cases; the plug-in binary's cases only when it could be loaded.
+// The memory stream case's name; the first of FilmCases.
+std::string StreamCase();
+
+// The cases, the memory stream first; the plug-in binary's cases only when it could be
+// loaded.
 std::vector<FilmCase> FilmCases();
 
 // The name of the pass Initialize picks on this processor ("avx2", "sse2" or "scalar").

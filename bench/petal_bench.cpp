@@ -1,17 +1,21 @@
 // fallpetal's tick and paint at 1920 x 1080 and 3840 x 2160: Timer on an empty and on a full
 // field (its cost must not grow with the number of petals), and Draw of a full field on each
 // drawing path with each blit variant this processor runs, reported per petal drawn, against
-// a time limit and as a multiple of memcpy of the same frame.
+// a time limit, as a multiple of memcpy of the same frame and as a share of the memory stream
+// measured in the same run. Then the scaling tables' cases, with the blits Initialize picks:
+// a full field from 640 x 360 to 7680 x 4320, and fields of 500 to 8000 petals.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_host.h"
 #include "blit_select.h"
 #include "frame.h"
+#include "memory_stream.h"
 #include "mt19937.h"
 #include "petal_controller.h"
 #include "petal_drawing.h"
@@ -29,6 +33,23 @@ struct PetalScreen {
 inline constexpr PetalScreen kScreens[] = {{{1920, 1080}, 1.0}, {{3840, 2160}, 8.0}};
 inline constexpr int kTicksPerBatch = 1024;
 inline constexpr double kFullFieldLimit = 1.2;  // full-field Timer, x the empty field's
+// Goal for a full field at 3840 x 2160 with the blits Initialize picks: this share of the
+// memory stream reading and writing the frame once.
+inline constexpr double kStreamGoal = 0.8;
+inline constexpr int32_t kFullField = -1;  // a petal on every row of every ring
+
+// The scaling tables: full fields from 640 x 360 to 7680 x 4320, and fields of a given count
+// at 1920 x 1080 (which holds up to 3336 petals) and at 7680 x 4320 (up to 13056), where every
+// count from 500 to 8000 fits on one screen.
+inline constexpr bench::FrameSize kScalingScreens[] = {
+    {640, 360}, {1280, 720}, {2560, 1440}, {7680, 4320}};
+struct CountedField {
+    bench::FrameSize size;
+    int32_t petals;
+};
+inline constexpr CountedField kCountedFields[] = {
+    {{1920, 1080}, 500},  {{1920, 1080}, 1000}, {{1920, 1080}, 2000}, {{7680, 4320}, 500},
+    {{7680, 4320}, 1000}, {{7680, 4320}, 2000}, {{7680, 4320}, 4000}, {{7680, 4320}, 8000}};
 
 enum class Pictures { sprites, keyedFiles, blackKeyedFiles };
 
@@ -36,10 +57,23 @@ std::string SizeName(bench::FrameSize size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
+// Keeps `petals` of the full field's petals, spread evenly over the three rings.
+void ThinField(fallpetal::PetalState& state, int32_t petals) {
+    const int64_t total = int64_t{fallpetal::kLayerCount} * state.ringLength;
+    int64_t index = 0;
+    for (int32_t k = 0; k < fallpetal::kLayerCount; ++k) {
+        fallpetal::PetalCode* ring = fallpetal::LayerRing(state, k);
+        for (int32_t slot = 0; slot < state.ringLength; ++slot, ++index) {
+            const bool kept = (index + 1) * petals / total != index * petals / total;
+            if (!kept) ring[slot] = fallpetal::kEmptySlot;
+        }
+    }
+}
+
 // A field of 32 x 32 petals, eight cells each, falling one row per tick with a new petal on
-// every row: the densest field "f" makes.
+// every row: the densest field "f" makes, thinned to `petals` unless kFullField.
 struct PetalSetup {
-    PetalSetup(bench::FrameSize size, Pictures pictures) {
+    PetalSetup(bench::FrameSize size, Pictures pictures, int32_t petals = kFullField) {
         benchhost::Host().screenWidth = size.width;
         benchhost::Host().screenHeight = size.height;
         benchhost::Host().pictureWidth = 8 * 32;
@@ -53,6 +87,7 @@ struct PetalSetup {
         char settings[] = "s 1,1,0,10,3";
         Send(settings);
         fallpetal::FillField(state);
+        if (petals != kFullField) ThinField(state, petals);
     }
     ~PetalSetup() { fallpetal::Finalize(state); }
     void Send(char* command) { fallpetal::Message(state, command, &result, text); }
@@ -96,10 +131,10 @@ void RegisterMemcpy(const std::string& name, bench::FrameSize size) {
 
 // blits: the variant to draw with; null keeps the one Initialize picked (the host path).
 void RegisterDraw(const std::string& name, bench::FrameSize size, Pictures pictures,
-                  const fallpetal::BlitKernels* blits) {
+                  const fallpetal::BlitKernels* blits, int32_t petals = kFullField) {
     const fallpetal::BlitKernels chosen = blits ? *blits : fallpetal::BlitKernels{};
-    benchmark::RegisterBenchmark(name.c_str(), [size, pictures, chosen](benchmark::State& st) {
-        auto setup = std::make_unique<PetalSetup>(size, pictures);
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
+        auto setup = std::make_unique<PetalSetup>(size, pictures, petals);
         if (chosen.name != nullptr) setup->state.blits = chosen;
         bench::Frame frame(size);
         const DrawRect screen{0, 0, size.width, size.height};
@@ -110,6 +145,60 @@ void RegisterDraw(const std::string& name, bench::FrameSize size, Pictures pictu
         st.counters["petals"] = fallpetal::CountPetals(setup->state);
     });
     bench::ReportPerItem(name, "petals");
+}
+
+double FrameMovedBytes(bench::FrameSize size) {
+    return 2.0 * 3.0 * size.width * size.height;
+}
+
+bool IsUltraHd(bench::FrameSize size) {
+    return size.width == 3840 && size.height == 2160;
+}
+
+// The memory stream, measured among the other cases in the same run.
+void RegisterStream() {
+    const bench::CacheSize cache = bench::LastLevelCache();
+    const size_t bytes = bench::StreamBufferBytes(cache);
+    const std::string name = bench::StreamCaseName(bytes);
+    benchmark::RegisterBenchmark(name.c_str(), [bytes](benchmark::State& st) {
+        auto stream = std::make_unique<bench::MemoryStream>(bytes);
+        for (auto _ : st) {
+            stream->Pass();
+            benchmark::ClobberMemory();
+        }
+    });
+    bench::UseStream(
+        name, 2.0 * static_cast<double>(bytes),
+        "twice the " + std::to_string(cache.bytes >> 20) + " MiB cache, from " + cache.source);
+}
+
+const struct {
+    const char* blit;
+    Pictures pictures;
+} kBlitKinds[] = {{"KeyBlit", Pictures::keyedFiles}, {"AddBlit", Pictures::blackKeyedFiles}};
+
+// A full field at each further screen size, and fields of each count, with the blits
+// Initialize picks.
+void RegisterScaling() {
+    const fallpetal::BlitKernels picked = fallpetal::SelectBlits();
+    for (const bench::FrameSize size : kScalingScreens) {
+        const std::string copy = "memcpy/" + SizeName(size);
+        RegisterMemcpy(copy, size);
+        for (const auto& kind : kBlitKinds) {
+            const std::string name =
+                "Draw/" + SizeName(size) + "/PixelPath/" + kind.blit + "/" + picked.name;
+            RegisterDraw(name, size, kind.pictures, &picked);
+            bench::CompareTo(name, copy);
+            bench::ShareOfStream(name, copy, FrameMovedBytes(size));
+        }
+    }
+    for (const CountedField& field : kCountedFields) {
+        const std::string copy = "memcpy/" + SizeName(field.size);
+        const std::string name = "Draw/" + SizeName(field.size) + "/" +
+                                 std::to_string(field.petals) + "petals/KeyBlit/" + picked.name;
+        RegisterDraw(name, field.size, Pictures::keyedFiles, &picked, field.petals);
+        bench::CompareTo(name, copy);
+    }
 }
 
 void RegisterScreen(const PetalScreen& screen) {
@@ -123,18 +212,17 @@ void RegisterScreen(const PetalScreen& screen) {
     RegisterMemcpy(copy, screen.size);
     fallpetal::BlitKernels variants[fallpetal::kMaxBlitVariants];
     const int count = fallpetal::AvailableBlits(variants);
-    const struct {
-        const char* blit;
-        Pictures pictures;
-    } kinds[] = {{"KeyBlit", Pictures::keyedFiles}, {"AddBlit", Pictures::blackKeyedFiles}};
-    for (const auto& kind : kinds) {
+    for (const auto& kind : kBlitKinds) {
         for (int v = 0; v < count; ++v) {
             const std::string name =
                 "Draw/" + size + "/PixelPath/" + kind.blit + "/" + variants[v].name;
             RegisterDraw(name, screen.size, kind.pictures, &variants[v]);
             bench::CompareTo(name, copy);
             // The limit holds for the variant Initialize picks: the fastest, last.
-            if (v == count - 1) bench::WithinTime(name, screen.drawLimitMs);
+            const bool picked = v == count - 1;
+            if (picked) bench::WithinTime(name, screen.drawLimitMs);
+            bench::ShareOfStream(name, copy, FrameMovedBytes(screen.size),
+                                 picked && IsUltraHd(screen.size) ? kStreamGoal : 0);
         }
     }
     RegisterDraw("Draw/" + size + "/HostSpritePath", screen.size, Pictures::sprites, nullptr);
@@ -143,6 +231,8 @@ void RegisterScreen(const PetalScreen& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterStream();
     for (const PetalScreen& screen : kScreens) RegisterScreen(screen);
+    RegisterScaling();
     return bench::RunBenchmarks(argc, argv);
 }

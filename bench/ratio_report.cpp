@@ -32,6 +32,29 @@ struct Measured {
     bool median = false;  // false: a single run, taken when there were no repetitions
 };
 
+struct StreamShare {
+    std::string name;
+    std::string memcpyName;
+    double movedBytes;
+    double goal;
+};
+
+struct StreamCase {
+    std::string name;
+    double movedBytes = 0;
+    std::string about;
+};
+
+std::vector<StreamShare>& StreamShares() {
+    static std::vector<StreamShare> shares;
+    return shares;
+}
+
+StreamCase& Stream() {
+    static StreamCase stream;
+    return stream;
+}
+
 std::vector<Comparison>& Comparisons() {
     static std::vector<Comparison> comparisons;
     return comparisons;
@@ -62,6 +85,7 @@ public:
         PrintRatios();
         PrintTimeLimits();
         PrintPerItem();
+        PrintStreamShares();
     }
 
 private:
@@ -135,6 +159,31 @@ private:
         }
     }
 
+    void PrintStreamShares() const {
+        const Measured* stream = Find(Stream().name);
+        if (!stream || stream->nanoseconds <= 0 || StreamShares().empty()) return;
+        const double streamRate = Stream().movedBytes / stream->nanoseconds;  // bytes per ns
+        std::printf("\n%s: %.3f ms, %.1f GB/s read and written (%s)\n", Stream().name.c_str(),
+                    stream->nanoseconds / 1e6, streamRate, Stream().about.c_str());
+        std::printf("%-44s %12s %10s %9s %10s  %s\n", "case", "time", "x memcpy", "GB/s",
+                    "of stream", "goal");
+        for (const StreamShare& s : StreamShares()) {
+            const Measured* value = Find(s.name);
+            const Measured* copy = Find(s.memcpyName);
+            if (!value || value->nanoseconds <= 0) continue;
+            const double rate = s.movedBytes / value->nanoseconds;
+            const double share = rate / streamRate;
+            std::printf(
+                "%-44s %9.3f ms %9.2fx %9.1f %9.0f %%  ", s.name.c_str(), value->nanoseconds / 1e6,
+                copy && copy->nanoseconds > 0 ? value->nanoseconds / copy->nanoseconds : 0.0, rate,
+                100 * share);
+            if (s.goal > 0) {
+                std::printf(">= %.0f %% %s", 100 * s.goal, share >= s.goal ? "met" : "MISSED");
+            }
+            std::printf("\n");
+        }
+    }
+
     std::map<std::string, Measured> measured_;
 };
 
@@ -146,6 +195,15 @@ void CompareTo(const std::string& name, const std::string& baseline, double limi
 
 void WithinTime(const std::string& name, double limitMs) {
     TimeLimits().push_back({name, limitMs});
+}
+
+void ShareOfStream(const std::string& name, const std::string& memcpyName, double movedBytes,
+                   double goal) {
+    StreamShares().push_back({name, memcpyName, movedBytes, goal});
+}
+
+void UseStream(const std::string& streamName, double movedBytes, const std::string& about) {
+    Stream() = StreamCase{streamName, movedBytes, about};
 }
 
 void ReportPerItem(const std::string& name, const std::string& counter) {

@@ -16,6 +16,15 @@ void WithinTime(const std::string& name, double limitMs);
 // Prints name's median divided by its user counter `counter` (time per petal drawn, ...).
 void ReportPerItem(const std::string& name, const std::string& counter);
 
+// Prints name's median as a share of the memory stream: the stream's bytes per second over
+// the bytes per second name moves (movedBytes per iteration, read and written), beside its
+// ratio to memcpy; goal 0 means no goal, else the least share wanted.
+void ShareOfStream(const std::string& name, const std::string& memcpyName, double movedBytes,
+                   double goal = 0);
+
+// The stream case's name and the bytes one iteration of it moves; once, before the run.
+void UseStream(const std::string& streamName, double movedBytes, const std::string& about);
+
 // Runs the registered benchmarks with the console reporter, then prints the ratio table.
 // The exit status does not depend on any target: benchmarks are measurements, not checks.
 int RunBenchmarks(int argc, char** argv);

@@ -2,9 +2,17 @@
 
 namespace fallpetal {
 
-BlitKernels SelectBlits() {
+int AvailableBlits(BlitKernels (&variants)[kMaxBlitVariants]) {
+    return AvailableBlits(fx::ProcessorFeatures(), variants);
+}
+
+BlitKernels SelectBlits(const fx::CpuFeatures& cpu) {
     BlitKernels variants[kMaxBlitVariants];
-    return variants[AvailableBlits(variants) - 1];
+    return variants[AvailableBlits(cpu, variants) - 1];
+}
+
+BlitKernels SelectBlits() {
+    return SelectBlits(fx::ProcessorFeatures());
 }
 
 }  // namespace fallpetal

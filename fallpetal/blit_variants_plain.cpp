@@ -5,7 +5,7 @@
 
 namespace fallpetal {
 
-int AvailableBlits(BlitKernels (&variants)[kMaxBlitVariants]) {
+int AvailableBlits(const fx::CpuFeatures&, BlitKernels (&variants)[kMaxBlitVariants]) {
     variants[0] = {"plain", nullptr, nullptr};
     return 1;
 }

@@ -1,19 +1,17 @@
-// The blits an x86 processor can run, asked of the processor itself: SSE2 is the baseline of
-// both x86 builds, AVX2 is used where the processor has it.
+// The blits an x86 processor can run: SSE2, the baseline of both x86 builds, and AVX2, each
+// only where the features say the processor has it (AVX alone is not enough: the AVX2 blits'
+// byte blends and saturating adds are AVX2 instructions).
 #include "blit_select.h"
 #include "blits_avx2.h"
 #include "blits_sse2.h"
 
 namespace fallpetal {
 
-int AvailableBlits(BlitKernels (&variants)[kMaxBlitVariants]) {
-    __builtin_cpu_init();
+int AvailableBlits(const fx::CpuFeatures& cpu, BlitKernels (&variants)[kMaxBlitVariants]) {
     int count = 0;
     variants[count++] = {"plain", nullptr, nullptr};
-    variants[count++] = {"sse2", PackedKeyBlitSse2, PackedAddBlitSse2};
-    if (__builtin_cpu_supports("avx2")) {
-        variants[count++] = {"avx2", PackedKeyBlitAvx2, PackedAddBlitAvx2};
-    }
+    if (cpu.sse2) variants[count++] = {"sse2", PackedKeyBlitSse2, PackedAddBlitSse2};
+    if (cpu.avx2) variants[count++] = {"avx2", PackedKeyBlitAvx2, PackedAddBlitAvx2};
     return count;
 }
 

@@ -63,6 +63,12 @@ void TouchRows(const PetalState& state, int64_t top, int64_t bottom) {
     for (ptrdiff_t at = first; at < end; at += kCacheLine) screen[at];
 }
 
+// a x b for a, b >= 0, or limit where that is more.
+int64_t ProductUpTo(int64_t a, int64_t b, int64_t limit) {
+    if (a == 0 || b == 0) return 0;
+    return a > limit / b ? limit : a * b;
+}
+
 // The layer's PackedPicture, or null when it has none (or is not one of the state's layers).
 const PackedPicture* PackedPictureOf(const PetalState& state, const PetalLayer& layer) {
     for (int32_t k = 0; k < kLayerCount; ++k) {
@@ -156,7 +162,9 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
 void PaintInStrips(PetalState& state, int64_t stripRows) {
     if (state.target == nullptr || state.blits.name == nullptr || stripRows < 1) return;
     const RowSpan rows = BandRows(state);
-    const bool readAhead = (rows.bottom - rows.top) * state.rowStride > kReadAheadBytes;
+    const int64_t bandBytes = (rows.bottom - rows.top) * state.rowStride;
+    const bool readAhead =
+        bandBytes > kReadAheadBytes && FieldBytes(state) * kDenseField >= bandBytes;
     for (int64_t top = rows.top; top < rows.bottom; top += stripRows) {
         const int64_t bottom = std::min(top + stripRows, rows.bottom);
         // The next strip is read in three parts, one before each layer of this one.
@@ -168,6 +176,22 @@ void PaintInStrips(PetalState& state, int64_t stripRows) {
             if (layer.image != 0) PaintLayerRows(state, layer, LayerRing(state, k), top, bottom);
         }
     }
+}
+
+int64_t FieldBytes(const PetalState& state) {
+    int64_t bytes = 0;
+    for (int32_t k = 0; k < kLayerCount; ++k) {
+        const PetalLayer& layer = state.layers[k];
+        if (layer.image == 0) continue;
+        const PetalCode* ring = LayerRing(state, k);
+        int64_t petals = 0;
+        for (int32_t slot = 0; slot < state.ringLength; ++slot) petals += ring[slot] != kEmptySlot;
+        const int64_t cell = ProductUpTo(3 * int64_t{std::max(layer.width, 0)},
+                                         std::max(layer.height, 0), kFieldBytesLimit);
+        // Both terms are at most the limit: their sum cannot overflow.
+        bytes = std::min(bytes + ProductUpTo(petals, cell, kFieldBytesLimit), kFieldBytesLimit);
+    }
+    return bytes;
 }
 
 RowSpan BandRows(const PetalState& state) {

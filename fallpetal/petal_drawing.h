@@ -33,12 +33,24 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
                     int64_t bottom);
 
 // The bytes of screen rows that one strip of the pixel path covers: small enough that a strip
-// stays in the processor's second-level cache while three layers are painted over it.
-inline constexpr int32_t kStripBytes = 128 * 1024;
+// and the three pictures stay in a 512 KiB second-level cache while three layers are painted
+// over it, and tall enough that few petals are cut by a strip's edge and drawn in two pieces.
+inline constexpr int32_t kStripBytes = 256 * 1024;
 
 // Bands of more bytes than this are read ahead strip by strip. A smaller frame is still in the
 // cache from the host's own painting, where the read-ahead would only cost time.
 inline constexpr int64_t kReadAheadBytes = 8 * 1024 * 1024;
+
+// ... and only where the petals write at least 1/kDenseField of the band's bytes: reading a
+// whole band costs about what a pass over it does, which a sparse field does not repay (at
+// 7680 x 4320, 500 petals took 0.3 ms without the read-ahead and 3.8 ms with it; the two
+// cost the same near 4000 petals, an eighth of the frame's bytes).
+inline constexpr int64_t kDenseField = 8;
+
+// The bytes the field's petals write when each is drawn whole: a bound of what a Draw paints.
+// Saturates at kFieldBytesLimit, so that it can be multiplied by kDenseField.
+inline constexpr int64_t kFieldBytesLimit = INT64_MAX / kDenseField;
+int64_t FieldBytes(const PetalState& state);
 
 // Rows per strip for the state's screen: at least 1.
 int64_t StripRows(const PetalState& state);

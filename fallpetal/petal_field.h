@@ -26,8 +26,13 @@ inline PetalCode* LayerRing(const PetalState& state, int32_t layer) {
     return state.ring + static_cast<ptrdiff_t>(layer) * state.ringLength;
 }
 
-// x mod m in 0..m-1 for any x and m >= 1.
+// x mod m in 0..m-1 for any x and m >= 1. Nearly every x the field and the pixel path wrap
+// lies within a period of the range (a place moved by a drift or a sway): those are brought
+// in by one addition or subtraction, without a division, the rest divided.
 inline int64_t WrapInto(int64_t x, int64_t m) {
+    int64_t near = x < 0 ? x + m : x;
+    near -= near >= m ? m : 0;
+    if (near >= 0 && near < m) return near;
     const int64_t r = x % m;
     return r < 0 ? r + m : r;
 }

@@ -8,8 +8,10 @@
 #include <iterator>
 #include <new>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "cpu_features.h"
 #include "fake_host.h"
 #include "film_controller.h"
 #include "ghost_pass.h"
@@ -81,6 +83,64 @@ void ExpectSameAsReference(int32_t width, int32_t height, const Look& look, uint
 
 TEST(GhostPassSimd, ThisProcessorHasAtLeastTheSse2Pass) {
     EXPECT_FALSE(VectorVariants().empty());
+}
+
+// Whether this build holds the AVX2 pass (the x86 builds do, WebAssembly does not).
+constexpr bool kBuildHasAvx2 = FX_BUILDS_AVX2;
+
+// The selection by the features a processor reports, on any machine: each pass only where
+// what it needs is reported, AVX alone never taken for AVX2.
+TEST(GhostPassSelect, EachPassIsListedOnlyWhereTheFeaturesItNeedsAreThere) {
+    const struct {
+        const char* what;
+        fx::CpuFeatures cpu;
+        std::vector<std::string> listed;  // as an x86 build lists them
+    } cases[] = {
+        {"no vector unit", {false, false, false}, {"scalar"}},
+        {"SSE2", {true, false, false}, {"scalar", "sse2"}},
+        {"AVX without AVX2", {true, true, false}, {"scalar", "sse2"}},
+        {"AVX2", {true, true, true}, {"scalar", "sse2", "avx2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> expected = c.listed;
+        if (!kBuildHasAvx2 && expected.back() == "avx2") expected.pop_back();
+        GhostPassVariant variants[kMaxGhostPassVariants];
+        const int count = AvailableGhostPasses(c.cpu, variants);
+        std::vector<std::string> names;
+        for (int v = 0; v < count; ++v) names.push_back(variants[v].name);
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(SelectGhostPass(c.cpu), variants[count - 1].pass) << "the fastest is chosen";
+        EXPECT_EQ(variants[0].pass, GhostPass);
+        EXPECT_EQ(variants[0].span, nullptr);
+    }
+}
+
+// The pass chosen for each set of features this processor can stand in for (the scalar, the
+// SSE2 and the AVX2 ones on a processor with AVX2), each through Draw: the reference's frames.
+TEST(GhostPassSelect, DrawWithThePassChosenForEachProcessorGivesTheReferencesFrames) {
+    const fx::CpuFeatures real = fx::ProcessorFeatures();
+    const fx::CpuFeatures standIns[] = {
+        {}, {real.sse2, false, false}, {real.sse2, real.avx, false}, real};
+    for (const fx::CpuFeatures& cpu : standIns) {
+        fakehost::ResetHost();
+        fakehost::Host().screenWidth = 67;
+        fakehost::Host().screenHeight = 29;
+        FilmState state{};
+        Initialize(state, "1");
+        char command[] = "s 7,30,12,0,0,0";
+        Message(state, command);
+        FilmState reference = state;
+        reference.ghostPass = GhostPass;
+        state.ghostPass = SelectGhostPass(cpu);
+        std::vector<unsigned char> frame = RandomFrame(67, 29, 11);
+        std::vector<unsigned char> expected = frame;
+        for (int paint = 0; paint < 6; ++paint) {
+            Draw(state, frame.data());
+            Draw(reference, expected.data());
+            ASSERT_EQ(frame, expected) << "paint " << paint;
+        }
+    }
 }
 
 // Odd sizes put the right dx columns and the vector tails everywhere in a row; levels run from

@@ -11,6 +11,7 @@
 
 #include "blit_select.h"
 #include "blits_sse2.h"
+#include "cpu_features.h"
 #include "packed_pictures.h"
 #include "petal_drawing.h"
 
@@ -51,16 +52,56 @@ std::vector<uint32_t> RandomWords(size_t count, std::mt19937& random) {
     return words;
 }
 
-TEST(BlitVariants, ThePlainReferenceComesFirstAndSse2IsAlwaysThere) {
+// Whether this build holds the AVX2 blits (the x86 builds do, WebAssembly does not).
+constexpr bool kBuildHasAvx2 = FX_BUILDS_AVX2;
+
+struct FeatureCase {
+    const char* what;
+    fx::CpuFeatures cpu;
+    std::vector<std::string> listed;  // the variants' names, as an x86 build lists them
+    const char* chosen;
+};
+
+// The selection by the features a processor reports, on any machine: each variant only where
+// what it needs is reported, AVX alone never taken for AVX2.
+TEST(BlitVariants, EachVariantIsListedOnlyWhereTheFeaturesItNeedsAreThere) {
+    const FeatureCase cases[] = {
+        {"no vector unit", {false, false, false}, {"plain"}, "plain"},
+        {"SSE2", {true, false, false}, {"plain", "sse2"}, "sse2"},
+        {"AVX without AVX2", {true, true, false}, {"plain", "sse2"}, "sse2"},
+        {"AVX2", {true, true, true}, {"plain", "sse2", "avx2"}, "avx2"},
+    };
+    for (const FeatureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> expected = c.listed;
+        std::string chosen = c.chosen;
+        if (!kBuildHasAvx2 && chosen == "avx2") {
+            expected.pop_back();
+            chosen = "sse2";
+        }
+        BlitKernels variants[kMaxBlitVariants];
+        const int count = AvailableBlits(c.cpu, variants);
+        std::vector<std::string> names;
+        for (int v = 0; v < count; ++v) names.push_back(variants[v].name);
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(SelectBlits(c.cpu).name, chosen);
+        EXPECT_EQ(variants[0].packedKey, nullptr) << "the plain blits read the words";
+        EXPECT_EQ(variants[0].packedAdd, nullptr);
+        if (count > 1) {
+            EXPECT_EQ(variants[1].packedKey, PackedKeyBlitSse2);
+            EXPECT_EQ(variants[1].packedAdd, PackedAddBlitSse2);
+        }
+    }
+}
+
+TEST(BlitVariants, ThisProcessorGetsTheFastestOfWhatItReports) {
+    const fx::CpuFeatures cpu = fx::ProcessorFeatures();
     BlitKernels variants[kMaxBlitVariants];
     const int count = AvailableBlits(variants);
-    ASSERT_GE(count, 2);
-    EXPECT_STREQ(variants[0].name, "plain");
-    EXPECT_EQ(variants[0].packedKey, nullptr) << "the plain blits read the words";
-    EXPECT_EQ(variants[0].packedAdd, nullptr);
-    EXPECT_EQ(variants[1].packedKey, PackedKeyBlitSse2);
-    EXPECT_EQ(variants[1].packedAdd, PackedAddBlitSse2);
-    EXPECT_EQ(SelectBlits().packedKey, variants[count - 1].packedKey) << "the fastest is chosen";
+    BlitKernels same[kMaxBlitVariants];
+    ASSERT_EQ(AvailableBlits(cpu, same), count);
+    EXPECT_STREQ(SelectBlits().name, variants[count - 1].name) << "the fastest is chosen";
+    EXPECT_EQ(SelectBlits().packedKey, variants[count - 1].packedKey);
 }
 
 struct PackedPair {

@@ -361,12 +361,6 @@ TEST(Blits, RowsGoUpThePictureAndUpTheScreen) {
     EXPECT_EQ(pixels[0] + pixels[6], 0);
 }
 
-}  // namespace
-}  // namespace fallpetal
-
-namespace fallpetal {
-namespace {
-
 // The plain geometry of the pixel path: every pixel of every petal, farthest layer first and
 // each layer from the head backwards, kept where it lies within the band and the screen.
 void ModelPixelPath(const PetalState& state, unsigned char* bits) {
@@ -473,6 +467,60 @@ TEST_F(PixelModel, ABlackKeyAddsLightThatSaturates) {
     EXPECT_EQ(screen.Pixel(0, 3), 0xC8C8C8u) << "black adds nothing";
     EXPECT_EQ(screen.Pixel(1, 3), 0xFFFFFFu);
     EXPECT_EQ(screen.Pixel(0, 2), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace fallpetal
+
+namespace fallpetal {
+namespace {
+
+// The bytes a field writes, by which the pixel path decides whether to read a large band
+// ahead: three bytes of every pixel of every petal's cell, layer by layer; a layer without a
+// picture writes nothing, whatever its ring holds.
+TEST_F(Drawing, FieldBytesCountsEveryPetalsCellOfEveryPicturedLayer) {
+    Start(64, 48);
+    Host().pictures["wide.bmp"] = MakePicture(12, 5, [](int32_t, int32_t) { return 0x123456u; });
+    Host().pictures["tall.bmp"] = MakePicture(3, 7, [](int32_t, int32_t) { return 0x654321u; });
+    Send("i,wide.bmp,2,tall.bmp,1");  // cells of 6 x 5 and 3 x 7; layer 2 has no picture
+    Send("e");
+    EXPECT_EQ(FieldBytes(state), 0);
+    for (const int32_t d : {0, 9, 20}) Put(0, d, 0, At(0));
+    Put(1, 4, 0, At(0));
+    LayerRing(state, 2)[0] = 0;  // a code in the ring of the layer without a picture
+    EXPECT_EQ(FieldBytes(state), 3 * (3 * 6 * 5) + 1 * (3 * 3 * 7));
+}
+
+// Cells and fields of any size the layer records can hold: the count stops at its limit
+// instead of overflowing, at a cell too large, at too many petals and at three such layers.
+TEST(FieldBytesLimit, StopsAtTheLimitForAnySizes) {
+    struct Case {
+        int32_t width, height;
+        int32_t layers;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MAX, 1, kFieldBytesLimit},
+        {1 << 20, 1 << 20, 1, kFieldBytesLimit},  // 3 x 2^40 a cell, 2^20 petals
+        {1 << 20, 1 << 10, 1, int64_t{3} << 50},
+        {1 << 20, 1 << 10, 3, int64_t{9} << 50},
+        {1 << 20, 1 << 18, 3, kFieldBytesLimit},  // each layer within, the three beyond
+        {-5, 7, 3, 0},
+    };
+    const int32_t ringLength = 1 << 20;
+    std::vector<PetalCode> ring(static_cast<size_t>(kLayerCount) * ringLength, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", " << c.layers);
+        PetalState state{};
+        state.ring = ring.data();
+        state.ringLength = ringLength;
+        for (int32_t k = 0; k < c.layers; ++k) {
+            state.layers[k].image = 1;  // a picture; FieldBytes reads only its size
+            state.layers[k].width = c.width;
+            state.layers[k].height = c.height;
+        }
+        EXPECT_EQ(FieldBytes(state), c.expected);
+    }
 }
 
 }  // namespace

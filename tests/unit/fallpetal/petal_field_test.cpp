@@ -290,5 +290,29 @@ TEST_F(Field, WrapWidthsAndRingLengthsOutOfRangeLeaveTheFieldInactive) {
     }
 }
 
+// The remainder by its definition, x = q m + r with 0 <= r < m, through a quotient rounded
+// towards minus infinity; x - q m taken modulo 2^64, where it is exact because r is small.
+int64_t FloorRemainder(int64_t x, int64_t m) {
+    int64_t q = x / m;
+    if (x % m != 0 && x < 0) --q;
+    return static_cast<int64_t>(static_cast<uint64_t>(x) -
+                                static_cast<uint64_t>(q) * static_cast<uint64_t>(m));
+}
+
+// Values within a period of the range take an addition or a subtraction instead of a
+// division: the same remainder there, at both ends of each period, and beyond them.
+TEST(WrapInto, EveryValueNearAndFarFromTheRangeWrapsToItsRemainder) {
+    for (const int64_t m :
+         {int64_t{1}, int64_t{2}, int64_t{7}, int64_t{360}, int64_t{1952}, int64_t{INT32_MAX}}) {
+        const int64_t values[] = {
+            -3 * m - 1, -2 * m - 1, -2 * m,    -m - 1,    -m,        -m + 1,
+            -1,         0,          1,         m - 1,     m,         m + 1,
+            2 * m - 1,  2 * m,      2 * m + 1, 5 * m + 3, INT64_MAX, INT64_MIN + 1};
+        for (const int64_t x : values) {
+            EXPECT_EQ(WrapInto(x, m), FloorRemainder(x, m)) << x << " mod " << m;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fallpetal

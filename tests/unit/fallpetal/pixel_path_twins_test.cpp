@@ -158,21 +158,58 @@ TEST_F(PixelPathTwins, DrawPaintsWhatThePlainPathPaintsWithTheBlitsInitializeCho
     }
 }
 
-// A frame too large to be left in the cache, which the pixel path reads ahead strip by strip:
-// still the plain path's bytes, and no read or write outside the screen.
-TEST_F(PixelPathTwins, ALargeFrameReadAheadPaintsWhatThePlainPathPaints) {
+// The blits chosen for each set of features this processor can stand in for (the plain, the
+// SSE2 and the AVX2 ones on a processor with AVX2), each through Draw: the plain path's bytes.
+TEST_F(PixelPathTwins, DrawWithTheBlitsChosenForEachProcessorPaintsWhatThePlainPathPaints) {
+    const fx::CpuFeatures real = fx::ProcessorFeatures();
+    const fx::CpuFeatures standIns[] = {
+        {}, {real.sse2, false, false}, {real.sse2, real.avx, false}, real};
+    for (const fx::CpuFeatures& cpu : standIns) {
+        const BlitKernels chosen = SelectBlits(cpu);
+        for (int32_t round = 0; round < 10; ++round) {
+            SCOPED_TRACE(::testing::Message() << chosen.name << " blits, round " << round);
+            const int32_t width = Roll(1, 90), height = Roll(1, 40);
+            LoadRandomField(width, height);
+            state.blits = chosen;
+            const DrawRect rect = RandomRect(width, height);
+            const TwinScreen original(width, height, dice);
+            TwinScreen drawn = original, expected = original;
+            Draw(state, drawn.Bits(), &rect);
+            PaintPlain(expected.Bits(), rect);
+            ASSERT_TRUE(drawn.GuardsIntact());
+            ASSERT_EQ(drawn.bytes, expected.bytes);
+            ReleasePetals(state);
+        }
+    }
+}
+
+// A frame too large to be left in the cache, with a field sparse enough to be painted
+// straight and one dense enough to be read ahead strip by strip: either way the plain path's
+// bytes, and no read or write outside the screen.
+TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsReadAheadOrNot) {
     const int32_t width = 2001, height = 1430;
-    ASSERT_GT(int64_t{3} * width * height, kReadAheadBytes);
+    const int64_t frameBytes = int64_t{3} * width * height;
+    ASSERT_GT(frameBytes, kReadAheadBytes);
     LoadRandomField(width, height);
-    for (const DrawRect rect : {DrawRect{0, 0, width, height}, DrawRect{-5, 700, 1500, 1431}}) {
-        const TwinScreen original(width, height, dice);
-        TwinScreen drawn = original, expected = original;
-        Draw(state, drawn.Bits(), &rect);
-        const BlitKernels chosen = state.blits;
-        PaintPlain(expected.Bits(), rect);
-        state.blits = chosen;
-        ASSERT_TRUE(drawn.GuardsIntact());
-        ASSERT_EQ(drawn.bytes, expected.bytes);
+    for (const bool dense : {false, true}) {
+        if (dense) {
+            for (int32_t i = 0; i < kLayerCount * state.ringLength; ++i) {
+                state.ring[i] =
+                    static_cast<uint32_t>(Roll(0, 359) * 65536 + Roll(0, state.wrapWidth - 1));
+            }
+        }
+        ASSERT_EQ(FieldBytes(state) * kDenseField >= frameBytes, dense);
+        for (const DrawRect rect : {DrawRect{0, 0, width, height}, DrawRect{-5, 700, 1500, 1431}}) {
+            SCOPED_TRACE(dense ? "dense field" : "sparse field");
+            const TwinScreen original(width, height, dice);
+            TwinScreen drawn = original, expected = original;
+            Draw(state, drawn.Bits(), &rect);
+            const BlitKernels chosen = state.blits;
+            PaintPlain(expected.Bits(), rect);
+            state.blits = chosen;
+            ASSERT_TRUE(drawn.GuardsIntact());
+            ASSERT_EQ(drawn.bytes, expected.bytes);
+        }
     }
 }
 
