@@ -8,6 +8,7 @@
 
 #include "builtin_scenes.h"
 #include "fx_version.h"
+#include "host_platform.h"
 #include "message_text.h"
 #include "plugin_loader.h"
 #include "preview.h"
@@ -25,6 +26,11 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFault = 1;        // a fault in the scene, its pictures, plug-ins or output
 constexpr int kExitCommandLine = 2;  // a bad command line
 constexpr int kExitWarnings = 3;     // rendered and written, with warnings
+
+// What a double-click on the program plays, and the line that tells how to play one's own.
+constexpr char kFirstRunScene[] = "fallpetal";
+constexpr char kFirstRunNote[] =
+    "To play your own scene, drop a .scene file onto fxpreview.exe (README.txt tells more).";
 
 std::vector<Scene> ReadScenes(const PreviewOptions& options) {
     if (!options.scenePath.empty()) return {ReadSceneFile(options.scenePath)};
@@ -78,7 +84,23 @@ void PlayInWindow(const PreviewOptions& options) {
     request.snapshotPath = options.snapshotPath;
     request.keys = options.keys;
     request.seed = options.seed;
+    if (options.builtin == kFirstRunScene && options.scenePath.empty()) {
+        request.note = kFirstRunNote;
+        std::printf("%s\n", kFirstRunNote);
+        std::fflush(stdout);
+    }
     RunPreviewWindow(ScenesToRender(options).front(), request);
+}
+
+// Where the build has a window, the program started as Explorer starts it plays at once: a
+// double-click (no arguments) plays a built-in scene, a scene file dropped onto it (its path
+// alone) plays that scene. Every other command line is taken as written.
+std::vector<std::string> FirstRunArguments(const std::vector<std::string>& arguments) {
+    if (!WindowAvailable()) return arguments;
+    if (arguments.empty()) return {"--builtin", kFirstRunScene, "--window"};
+    const std::string& only = arguments.front();
+    if (arguments.size() == 1 && only != "-" && !only.starts_with("-")) return {only, "--window"};
+    return arguments;
 }
 
 int Run(const PreviewOptions& options) {
@@ -136,8 +158,9 @@ int Run(const PreviewOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareConsoleOutput();
     try {
-        return Run(ParsePreviewOptions(std::vector<std::string>(argv + 1, argv + argc)));
+        return Run(ParsePreviewOptions(FirstRunArguments(CommandLineArguments(argc, argv))));
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "fxpreview: %s\n", EscapeForMessage(e.what()).c_str());
         return kExitCommandLine;

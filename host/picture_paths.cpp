@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "utf8_path.h"
+
 namespace fxhost {
 
 namespace {
@@ -20,9 +22,15 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+// The path with "/" separators, as UTF-8.
+std::string GenericName(const fs::path& path) {
+    const std::u8string name = path.generic_u8string();
+    return std::string(name.begin(), name.end());
+}
+
 bool Exists(const fs::path& path) {
     std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
+    return fs::exists(fs::symlink_status(Utf8Path(GenericName(path)), ignored));
 }
 
 // The entry of directory whose name equals component ignoring case; the first in byte order.
@@ -30,9 +38,9 @@ std::optional<std::string> EntryIgnoringCase(const fs::path& directory,
                                              const std::string& component) {
     std::error_code error;
     std::optional<std::string> found;
-    for (fs::directory_iterator it(directory.empty() ? fs::path(".") : directory, error), end;
-         !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
+    const fs::path opened = Utf8Path(directory.empty() ? "." : GenericName(directory));
+    for (fs::directory_iterator it(opened, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = Utf8Name(it->path().filename());
         if (SameIgnoringCase(entry, component) && (!found || entry < *found)) found = entry;
     }
     return found;
@@ -46,28 +54,31 @@ std::string WithForwardSlashes(std::string name) {
 }  // namespace
 
 PicturePath ResolvePicturePath(const std::string& directory, const std::string& name) {
-    const fs::path written(WithForwardSlashes(name));
-    const fs::path base = written.is_absolute() || directory.empty()
-                              ? fs::path()
-                              : fs::path(WithForwardSlashes(directory));
+    const fs::path written = Utf8PathAsWritten(WithForwardSlashes(name));
+    const fs::path base =
+        written.is_absolute() || directory.empty() ? fs::path() : Utf8PathAsWritten(directory);
     const fs::path asWritten = base.empty() ? written : base / written;
-    if (name.empty() || Exists(asWritten)) return {asWritten.generic_string(), false};
+    if (name.empty() || Exists(asWritten)) return {GenericName(asWritten), false};
 
     fs::path resolved = base;
     bool changed = false;
     for (const fs::path& part : written) {
-        const std::string component = part.string();
+        const std::string component = Utf8Name(part);
         if (part.has_root_path() || component == "." || component == ".." || component.empty() ||
             Exists(resolved / part)) {
             resolved /= part;
             continue;
         }
         const std::optional<std::string> entry = EntryIgnoringCase(resolved, component);
-        if (!entry) return {asWritten.generic_string(), false};
-        resolved /= *entry;
+        if (!entry) return {GenericName(asWritten), false};
+        resolved /= Utf8PathAsWritten(*entry);
         changed = true;
     }
-    return {resolved.generic_string(), changed};
+    return {GenericName(resolved), changed};
+}
+
+std::string DirectoryOfFile(const std::string& path) {
+    return Utf8Name(Utf8PathAsWritten(path).parent_path());
 }
 
 }  // namespace fxhost

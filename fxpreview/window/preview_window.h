@@ -20,7 +20,11 @@ struct WindowRequest {
     std::string snapshotPath;      // --snapshot: the window's picture as PNG when it closes
     std::vector<KeyCue> keys;      // --keys: key presses sent to the window as it plays
     std::optional<uint32_t> seed;  // --seed: replaces the seed line of a reloaded scene too
+    std::string note;              // a line shown over the picture, such as how to go on
 };
+
+// True where the build has a window (the Windows build).
+bool WindowAvailable();
 
 // Shows the window until Esc, closing it, or closeAtTick. Throws std::invalid_argument where
 // the build has no window and std::runtime_error when the window cannot be made.

@@ -510,6 +510,10 @@ private:
 
 }  // namespace
 
+bool WindowAvailable() {
+    return true;
+}
+
 void RunPreviewWindow(const Scene& scene, const WindowRequest& request) {
     if (request.closeAtTick >= scene.ticks) {
         throw std::invalid_argument("--ticks " + std::to_string(request.closeAtTick) +
