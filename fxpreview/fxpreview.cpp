@@ -82,6 +82,7 @@ void PlayInWindow(const PreviewOptions& options) {
     request.scenePath = options.scenePath == "-" ? "" : options.scenePath;
     request.closeAtTick = options.closeAtTick;
     request.snapshotPath = options.snapshotPath;
+    request.messagesSnapshotPath = options.messagesSnapshotPath;
     request.keys = options.keys;
     request.seed = options.seed;
     if (options.builtin == kFirstRunScene && options.scenePath.empty()) {

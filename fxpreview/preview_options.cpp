@@ -58,10 +58,13 @@ bool ReadAnimationOption(const std::string& argument, ArgumentReader& reader,
 
 // The window shows one scene and writes only what its keys and --snapshot ask for.
 void CheckWindowOptions(const PreviewOptions& options) {
-    const bool windowOnly =
-        options.closeAtTick >= 0 || !options.snapshotPath.empty() || !options.keys.empty();
+    const bool windowOnly = options.closeAtTick >= 0 || !options.snapshotPath.empty() ||
+                            !options.messagesSnapshotPath.empty() || !options.keys.empty();
     if (!options.window) {
-        if (windowOnly) throw std::invalid_argument("--ticks, --snapshot and --keys need --window");
+        if (windowOnly) {
+            throw std::invalid_argument(
+                "--ticks, --snapshot, --snapshot-messages and --keys need --window");
+        }
         return;
     }
     if (options.scenePath.empty() && options.builtin.empty()) {
@@ -139,6 +142,8 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.closeAtTick = ParseTickCount(argument, reader.ValueOf(argument));
         } else if (argument == "--snapshot") {
             options.snapshotPath = reader.ValueOf(argument);
+        } else if (argument == "--snapshot-messages") {
+            options.messagesSnapshotPath = reader.ValueOf(argument);
         } else if (argument == "--keys") {
             const std::string& script = reader.ValueOf(argument);
             if (!ParseKeyScript(script, options.keys)) {
@@ -196,6 +201,8 @@ options:
                         the scene, Esc closes; the scene reloads when its files change
       --ticks N         with --window: close once tick N is shown (and --keys are sent)
       --snapshot FILE   with --window: save the window's picture as PNG when it closes
+      --snapshot-messages FILE
+                        with --window: save the message line under the picture as PNG
       --keys SCRIPT     with --window: press keys as it plays, e.g. 3:space,4:right,+500:esc
                         (TICK:KEY once tick TICK is shown, +MS:KEY MS milliseconds after the
                         previous press; keys space, right, r, s, esc, and close

@@ -22,8 +22,16 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-// The path with "/" separators, as UTF-8.
+// Windows takes "\\?\" and "\\.\" paths as they are written, with backslashes only.
+bool IsVerbatim(const fs::path& path) {
+    if constexpr (fs::path::preferred_separator == '/') return false;
+    const std::string name = Utf8Name(path);
+    return name.starts_with(R"(\\?\)") || name.starts_with(R"(\\.\)");
+}
+
+// The path with "/" separators (backslashes where Windows needs them), as UTF-8.
 std::string GenericName(const fs::path& path) {
+    if (IsVerbatim(path)) return Utf8Name(fs::path(path).make_preferred());
     const std::u8string name = path.generic_u8string();
     return std::string(name.begin(), name.end());
 }
