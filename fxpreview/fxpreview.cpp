@@ -147,7 +147,9 @@ int Run(const PreviewOptions& options) {
         written.insert(written.end(), summary.written.begin(), summary.written.end());
         warnings.insert(warnings.end(), summary.warnings.begin(), summary.warnings.end());
     }
-    if (scenes.size() > 1) {
+    if (written.empty()) {
+        std::printf("nothing written: give --frames to write frames as PNG\n");
+    } else if (scenes.size() > 1) {
         std::printf("written:");
         for (const std::string& path : written) std::printf(" %s", EscapeForMessage(path).c_str());
         std::printf("\n");

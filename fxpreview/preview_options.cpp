@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "output_check.h"
+#include "preview_window.h"
 #include "scene.h"
 
 namespace fxhost {
@@ -170,14 +171,36 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
     return options;
 }
 
-std::string PreviewUsage() {
-    return R"(usage: fxpreview [options] [SCENE]
+namespace {
+
+// What the program does and writes, as this build does it.
+std::string UsageIntro() {
+    if (!WindowAvailable()) {
+        return R"(usage: fxpreview [options] [SCENE]
 
 Plays a scene with the effect plug-ins, as a game engine would, and writes an animated WebP
 (and PNG frames on request). SCENE "-" reads the scene from standard input. Without SCENE it
 renders the built-in scenes, one per effect, into out/fallpetal.webp and out/agedfilm.webp.
 
-options:
+)";
+    }
+    return R"(usage: fxpreview.exe [options] [SCENE]
+
+Plays a scene with the effect plug-ins beside it, as the game would. Started alone (a
+double-click) it plays a built-in scene in a window; given only a scene file (a .scene file
+dropped onto it) it plays that scene in a window, as --window does. With other options it
+writes PNG files of the frames that --frames and the scene's frames line ask for, beside the
+animation's path (out\NAME-0030.png); this build writes no animated WebP itself (the Linux
+build does): the animation's path only names the frames. SCENE "-" reads the scene from
+standard input.
+
+)";
+}
+
+}  // namespace
+
+std::string PreviewUsage() {
+    return UsageIntro() + R"(options:
   -o, --output PATH     the animation to write (.webp); replaces the scene's output line
       --no-limit        render even when the run is estimated to need more than 4 GiB
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
