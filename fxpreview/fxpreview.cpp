@@ -158,6 +158,17 @@ int Run(const PreviewOptions& options) {
     return warnings.empty() ? kExitSuccess : kExitWarnings;
 }
 
+// A fault printed where it can be read: a console that Explorer opened for the program (a
+// double-click, a dropped scene) would close with it, so it waits for Enter first.
+int Fault(int status, const std::string& message) {
+    std::fprintf(stderr, "fxpreview: %s\n", message.c_str());
+    if (ConsoleClosesWithProgram()) {
+        std::fprintf(stderr, "Press Enter to close this window.\n");
+        std::getchar();
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,13 +176,10 @@ int main(int argc, char** argv) {
     try {
         return Run(ParsePreviewOptions(FirstRunArguments(CommandLineArguments(argc, argv))));
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "fxpreview: %s\n", EscapeForMessage(e.what()).c_str());
-        return kExitCommandLine;
+        return Fault(kExitCommandLine, EscapeForMessage(e.what()));
     } catch (const SceneError& e) {
-        std::fprintf(stderr, "fxpreview: %s\n", e.what());  // escaped where it was made
-        return kExitFault;
+        return Fault(kExitFault, e.what());  // escaped where it was made
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fxpreview: %s\n", EscapeForMessage(e.what()).c_str());
-        return kExitFault;
+        return Fault(kExitFault, EscapeForMessage(e.what()));
     }
 }

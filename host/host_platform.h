@@ -29,6 +29,10 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // is UTF-8 bytes on every system.
 void PrepareConsoleOutput();
 
+// True when the program's console window was opened for it alone and closes when it ends:
+// on Windows, when it was started from Explorer rather than from a command prompt.
+bool ConsoleClosesWithProgram();
+
 // True when standard error is a terminal, where a progress bar may redraw its line.
 bool StandardErrorIsTerminal();
 

@@ -55,6 +55,10 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 
 void PrepareConsoleOutput() {}
 
+bool ConsoleClosesWithProgram() {
+    return false;  // a terminal stays open after its programs
+}
+
 std::string ExecutableDirectory() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);

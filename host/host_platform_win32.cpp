@@ -194,6 +194,11 @@ void PrepareConsoleOutput() {
     std::atexit(RestoreConsoleCodePage);
 }
 
+bool ConsoleClosesWithProgram() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
 bool StandardErrorIsTerminal() {
     return _isatty(2) != 0;
 }
