@@ -29,11 +29,15 @@ bool IsVerbatim(const fs::path& path) {
     return name.starts_with(R"(\\?\)") || name.starts_with(R"(\\.\)");
 }
 
-// The path with "/" separators (backslashes where Windows needs them), as UTF-8.
+// The path with "/" separators (backslashes where Windows needs them), as UTF-8. The
+// separators are turned by hand: the standard library on MinGW takes the two backslashes
+// that start a share's path (\\host\share) for one separator.
 std::string GenericName(const fs::path& path) {
-    if (IsVerbatim(path)) return Utf8Name(fs::path(path).make_preferred());
-    const std::u8string name = path.generic_u8string();
-    return std::string(name.begin(), name.end());
+    std::string name = Utf8Name(path);
+    if constexpr (fs::path::preferred_separator == '/') return name;
+    const bool verbatim = IsVerbatim(path);
+    std::replace(name.begin(), name.end(), verbatim ? '/' : '\\', verbatim ? '\\' : '/');
+    return name;
 }
 
 bool Exists(const fs::path& path) {
