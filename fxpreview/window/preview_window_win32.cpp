@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "message_strip_win32.h"
 #include "message_text.h"
@@ -55,13 +56,13 @@ ViewSize RoomForPicture(int32_t width, int32_t height, int32_t messageHeight) {
     return FitView(width, height, roomX, roomY);
 }
 
-BITMAPINFO DibHeader(int32_t width, int32_t height) {
+BITMAPINFO DibHeader(int32_t width, int32_t height, WORD bits = 24) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = height;  // positive: bottom row first, as the frame is
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = bits;
     info.bmiHeader.biCompression = BI_RGB;
     return info;
 }
@@ -79,6 +80,12 @@ void WritePng(const std::string& path, const RgbaImage& image) {
     CommitOutputFiles({OutputFile{path, EncodePng(image)}});
     std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
     std::fflush(stdout);
+}
+
+// The threads that scale the view: the processor's cores, up to 8, so that the scaling
+// takes a fraction of a tick at any screen size.
+int32_t ScalingThreads() {
+    return std::clamp<int32_t>(int32_t(std::thread::hardware_concurrency()), 1, 8);
 }
 
 std::string WindowsSpelling(std::string path) {
@@ -270,7 +277,7 @@ private:
         FillRect(dc, &left, black);
         FillRect(dc, &right, black);
         if (viewWidth_ == pictureWidth_ && viewHeight_ == pictureHeight_) {
-            const BITMAPINFO info = DibHeader(viewWidth_, viewHeight_);
+            const BITMAPINFO info = DibHeader(viewWidth_, viewHeight_, 32);
             SetDIBitsToDevice(dc, picture.left, picture.top, viewWidth_, viewHeight_, 0, 0, 0,
                               viewHeight_, view_.data(), &info, DIB_RGB_COLORS);
         } else {
@@ -344,7 +351,7 @@ private:
         if (!scaler_) {
             scaler_.emplace(frame.width, frame.height, ViewSize{pictureWidth_, pictureHeight_});
         }
-        scaler_->Scale(shown_, view_);
+        scaler_->Scale(shown_, view_, scalingPool_, scalingBands_);
         viewWidth_ = pictureWidth_;
         viewHeight_ = pictureHeight_;
         const RECT picture = PictureRect();
@@ -553,7 +560,9 @@ private:
 
     Frame shown_;
     std::optional<ViewScaler> scaler_;  // for the screen size and view size of the scene
-    std::vector<uint8_t> view_;         // the frame on show, at the view's size
+    std::vector<uint8_t> view_;         // the frame on show, at the view's size, 32-bit
+    int32_t scalingBands_ = ScalingThreads();
+    WorkerPool scalingPool_{scalingBands_, size_t(scalingBands_)};
     int32_t viewWidth_ = 0;
     int32_t viewHeight_ = 0;
     int32_t shownTick_ = 0;

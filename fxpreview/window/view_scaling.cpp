@@ -7,7 +7,7 @@ namespace fxhost {
 namespace {
 
 constexpr uint32_t kOne = AxisWeights::kWeightOne;
-constexpr uint32_t kAcrossShift = 6;  // kOne x value down to 256 x value
+constexpr uint32_t kAcrossShift = 6;  // kOne x value to 256 x value
 constexpr uint32_t kAcrossHalf = 1u << (kAcrossShift - 1);
 constexpr uint32_t kDownShift = 22;  // kOne x 256 x value down to the value
 constexpr uint32_t kDownHalf = 1u << (kDownShift - 1);
@@ -59,48 +59,62 @@ ViewScaler::ViewScaler(int32_t frameWidth, int32_t frameHeight, ViewSize view)
       columns_(AreaWeights(frameWidth, view.width)),
       rows_(AreaWeights(frameHeight, view.height)) {}
 
-void ViewScaler::Scale(const Frame& frame, std::vector<uint8_t>& dib) {
-    const size_t stride = static_cast<size_t>(DibStride(view_.width));
-    dib.assign(stride * static_cast<size_t>(view_.height), 0);
+void ViewScaler::Scale(const Frame& frame, std::vector<uint8_t>& dib, WorkerPool& pool,
+                       int32_t bands) {
+    dib.resize(size_t(view_.width) * view_.height * 4);
+    bands = std::clamp(bands, 1, view_.height);
+    for (int32_t band = 0; band < bands; ++band) {
+        const int32_t first = int32_t(int64_t{view_.height} * band / bands);
+        const int32_t end = int32_t(int64_t{view_.height} * (band + 1) / bands);
+        pool.Submit([this, &frame, &dib, first, end] { ScaleRows(frame, dib.data(), first, end); });
+    }
+    pool.Wait();
+}
+
+void ViewScaler::ScaleRows(const Frame& frame, uint8_t* dib, int32_t first, int32_t end) const {
     const size_t frameRow = static_cast<size_t>(frameWidth_) * 3;
     if (view_.width == frameWidth_ && view_.height == frameHeight_) {
-        for (int32_t y = 0; y < frameHeight_; ++y) {
-            std::copy_n(&frame.bgr[y * frameRow], frameRow, &dib[y * stride]);
+        for (int32_t y = first; y < end; ++y) {
+            const uint8_t* in = &frame.bgr[y * frameRow];
+            uint8_t* out = dib + size_t(y) * view_.width * 4;
+            for (int32_t x = 0; x < view_.width; ++x, in += 3, out += 4) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = 0;
+            }
         }
         return;
     }
-    // Across each row first, keeping 256 times the value, then down the columns; with
+    // Down the columns first, keeping 256 times the value, then across the row; with
     // weights of 1/kOne the sums stay within 32 bits.
-    const size_t viewRow = static_cast<size_t>(view_.width) * 3;
-    across_.assign(viewRow * static_cast<size_t>(frameHeight_), 0);
-    for (int32_t y = 0; y < frameHeight_; ++y) {
-        const uint8_t* in = &frame.bgr[y * frameRow];
-        uint16_t* out = &across_[y * viewRow];
-        for (int32_t x = 0; x < view_.width; ++x, out += 3) {
-            const uint8_t* pixel = in + size_t(columns_.first[x]) * 3;
-            const uint16_t* weight = &columns_.weights[columns_.offset[x]];
-            uint32_t b = 0, g = 0, r = 0;
-            for (int32_t i = 0; i < columns_.count[x]; ++i, pixel += 3) {
-                b += weight[i] * pixel[0];
-                g += weight[i] * pixel[1];
-                r += weight[i] * pixel[2];
-            }
-            out[0] = static_cast<uint16_t>((b + kAcrossHalf) >> kAcrossShift);
-            out[1] = static_cast<uint16_t>((g + kAcrossHalf) >> kAcrossShift);
-            out[2] = static_cast<uint16_t>((r + kAcrossHalf) >> kAcrossShift);
-        }
-    }
-    std::vector<uint32_t> sums(viewRow);
-    for (int32_t y = 0; y < view_.height; ++y) {
+    std::vector<uint32_t> sums(frameRow);
+    std::vector<uint16_t> down(frameRow);
+    for (int32_t y = first; y < end; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         const uint16_t* weight = &rows_.weights[rows_.offset[y]];
         for (int32_t i = 0; i < rows_.count[y]; ++i) {
-            const uint16_t* in = &across_[size_t(rows_.first[y] + i) * viewRow];
-            for (size_t k = 0; k < viewRow; ++k) sums[k] += uint32_t{weight[i]} * in[k];
+            const uint8_t* in = &frame.bgr[size_t(rows_.first[y] + i) * frameRow];
+            const uint32_t w = weight[i];
+            for (size_t k = 0; k < frameRow; ++k) sums[k] += w * in[k];
         }
-        uint8_t* out = &dib[y * stride];
-        for (size_t k = 0; k < viewRow; ++k) {
-            out[k] = static_cast<uint8_t>((sums[k] + kDownHalf) >> kDownShift);
+        for (size_t k = 0; k < frameRow; ++k) {
+            down[k] = static_cast<uint16_t>((sums[k] + kAcrossHalf) >> kAcrossShift);
+        }
+        uint8_t* out = dib + size_t(y) * view_.width * 4;
+        for (int32_t x = 0; x < view_.width; ++x, out += 4) {
+            const uint16_t* pixel = &down[size_t(columns_.first[x]) * 3];
+            const uint16_t* across = &columns_.weights[columns_.offset[x]];
+            uint32_t b = 0, g = 0, r = 0;
+            for (int32_t i = 0; i < columns_.count[x]; ++i, pixel += 3) {
+                b += uint32_t{across[i]} * pixel[0];
+                g += uint32_t{across[i]} * pixel[1];
+                r += uint32_t{across[i]} * pixel[2];
+            }
+            out[0] = static_cast<uint8_t>((b + kDownHalf) >> kDownShift);
+            out[1] = static_cast<uint8_t>((g + kDownHalf) >> kDownShift);
+            out[2] = static_cast<uint8_t>((r + kDownHalf) >> kDownShift);
+            out[3] = 0;
         }
     }
 }

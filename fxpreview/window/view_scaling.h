@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image_io.h"
+#include "worker_pool.h"
 
 namespace fxhost {
 
@@ -38,18 +39,22 @@ class ViewScaler {
 public:
     ViewScaler(int32_t frameWidth, int32_t frameHeight, ViewSize view);
 
-    // The frame (bottom row first, unpadded rows) as DIB rows of the view size: blue, green,
-    // red, rows padded to 4 bytes, bottom row first. At the frame's own size, every pixel is
-    // copied as it is.
-    void Scale(const Frame& frame, std::vector<uint8_t>& dib);
+    // The frame (bottom row first, unpadded rows) as a 32-bit DIB of the view size: blue,
+    // green, red and a zero byte a pixel, bottom row first, as a display takes it without
+    // converting. At the frame's own size, every pixel is copied as it is. The view's rows
+    // are shared out in bands among the pool's threads; the result is the same for any
+    // number of bands.
+    void Scale(const Frame& frame, std::vector<uint8_t>& dib, WorkerPool& pool, int32_t bands);
 
 private:
+    // View rows first..end - 1: down the frame's columns into one row, then across it.
+    void ScaleRows(const Frame& frame, uint8_t* dib, int32_t first, int32_t end) const;
+
     int32_t frameWidth_;
     int32_t frameHeight_;
     ViewSize view_;
     AxisWeights columns_;
     AxisWeights rows_;
-    std::vector<uint16_t> across_;  // the frame's rows scaled across, 3 values a view pixel
 };
 
 }  // namespace fxhost

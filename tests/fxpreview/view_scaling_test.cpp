@@ -81,19 +81,30 @@ double PlainAverage(const Frame& frame, ViewSize view, int32_t x, int32_t y, int
 }
 
 uint8_t Shown(const std::vector<uint8_t>& dib, ViewSize view, int32_t x, int32_t y, int channel) {
-    return dib[size_t(y) * fxhost::DibStride(view.width) + size_t(x) * 3 + channel];
+    return dib[(size_t(y) * view.width + x) * 4 + channel];
+}
+
+// Scaled on one thread, in one band.
+std::vector<uint8_t> Scaled(const Frame& frame, ViewSize view) {
+    fxhost::WorkerPool pool(1, 1);
+    ViewScaler scaler(frame.width, frame.height, view);
+    std::vector<uint8_t> dib;
+    scaler.Scale(frame, dib, pool, 1);
+    return dib;
 }
 
 TEST(ViewScaler, AtTheFramesOwnSizeCopiesEveryPixel) {
-    const Frame frame = RandomFrame(37, 11, 1);  // odd width: rows padded in the DIB
-    ViewScaler scaler(37, 11, {37, 11});
-    std::vector<uint8_t> dib;
-    scaler.Scale(frame, dib);
-    ASSERT_EQ(dib.size(), size_t(fxhost::DibStride(37)) * 11);
+    const Frame frame = RandomFrame(37, 11, 1);
+    const std::vector<uint8_t> dib = Scaled(frame, {37, 11});
+    ASSERT_EQ(dib.size(), size_t(37) * 11 * 4);
     for (int32_t y = 0; y < 11; ++y) {
-        for (int32_t x = 0; x < 37 * 3; ++x) {
-            ASSERT_EQ(dib[y * fxhost::DibStride(37) + x], frame.bgr[y * 37 * 3 + x])
-                << x << "," << y;
+        for (int32_t x = 0; x < 37; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                ASSERT_EQ(Shown(dib, {37, 11}, x, y, channel),
+                          frame.bgr[(y * 37 + x) * 3 + channel])
+                    << x << "," << y;
+            }
+            ASSERT_EQ(Shown(dib, {37, 11}, x, y, 3), 0);
         }
     }
 }
@@ -108,9 +119,7 @@ TEST(ViewScaler, AverageTheAreaEachShownPixelCovers) {
          {Case{40, 30, {20, 15}, 0.5}, Case{39, 27, {13, 9}, 0.5}, Case{41, 23, {29, 17}, 1.0},
           Case{97, 5, {31, 4}, 1.0}, Case{64, 48, {1, 1}, 1.0}}) {
         const Frame frame = RandomFrame(c.width, c.height, uint32_t(c.width * 131 + c.height));
-        ViewScaler scaler(c.width, c.height, c.view);
-        std::vector<uint8_t> dib;
-        scaler.Scale(frame, dib);
+        const std::vector<uint8_t> dib = Scaled(frame, c.view);
         for (int32_t y = 0; y < c.view.height; ++y) {
             for (int32_t x = 0; x < c.view.width; ++x) {
                 for (int channel = 0; channel < 3; ++channel) {
@@ -128,14 +137,27 @@ TEST(ViewScaler, KeepsAFlatColourExactly) {
     Frame frame{1920, 1080, {}};
     for (int32_t i = 0; i < 1920 * 1080; ++i) frame.bgr.insert(frame.bgr.end(), {0x99, 0x66, 0x33});
     const ViewSize view{1779, 1001};
-    ViewScaler scaler(1920, 1080, view);
-    std::vector<uint8_t> dib;
-    scaler.Scale(frame, dib);
+    const std::vector<uint8_t> dib = Scaled(frame, view);
     for (int32_t y = 0; y < view.height; y += 7) {
         for (int32_t x = 0; x < view.width; ++x) {
             ASSERT_EQ(Shown(dib, view, x, y, 0), 0x99);
             ASSERT_EQ(Shown(dib, view, x, y, 1), 0x66);
             ASSERT_EQ(Shown(dib, view, x, y, 2), 0x33);
+        }
+    }
+}
+
+// The bands are shared out among threads: any number of them gives the same picture.
+TEST(ViewScaler, GivesTheSamePictureInAnyNumberOfBands) {
+    for (const ViewSize view : {ViewSize{29, 17}, ViewSize{41, 23}}) {
+        const Frame frame = RandomFrame(41, 23, 7);
+        const std::vector<uint8_t> whole = Scaled(frame, view);
+        for (int32_t bands : {2, 3, 17, 100}) {
+            fxhost::WorkerPool pool(4, 4);
+            ViewScaler scaler(41, 23, view);
+            std::vector<uint8_t> banded;
+            scaler.Scale(frame, banded, pool, bands);
+            EXPECT_EQ(banded, whole) << bands << " bands to " << view.width;
         }
     }
 }
