@@ -1,4 +1,4 @@
-// The preview window on Windows: GDI, a 24-bit DIB shown pixel for pixel with
+// The preview window on Windows: GDI, a 32-bit DIB shown pixel for pixel with
 // SetDIBitsToDevice, made smaller by the program's own scaling (view_scaling.h) when the
 // screen does not fit the desktop, and a line of messages under it. The scene plays through
 // the one timeline; the frame hook shows each frame and then pumps the window's
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "message_strip_win32.h"
@@ -72,7 +73,10 @@ BITMAPINFO DibHeader(int32_t width, int32_t height, WORD bits = 24) {
 std::string SavedFramePath(const Scene& scene, int32_t tick) {
     std::string name = scene.file.substr(scene.file.find_last_of("/\\:") + 1);
     name = name.substr(0, name.rfind('.')) + ".webp";  // PngFramePath replaces the suffix
-    const std::string base = scene.directory.empty() ? name : scene.directory + "/" + name;
+    const std::string& folder = scene.directory;
+    const bool joined =
+        folder.empty() || std::string_view("/\\:").find(folder.back()) != std::string_view::npos;
+    const std::string base = folder + (joined ? "" : "/") + name;
     return PngFramePath(base, tick);
 }
 
@@ -121,8 +125,9 @@ public:
                 quitting_ = leave.how == Leave::kQuit;
             }
         }
-        if (!request_.snapshotPath.empty())
+        if (!request_.snapshotPath.empty()) {
             WritePng(request_.snapshotPath, ReadBack(PictureRect()));
+        }
         if (!request_.messagesSnapshotPath.empty()) {
             WritePng(request_.messagesSnapshotPath, ReadBack(MessageRect()));
         }
