@@ -32,7 +32,8 @@ void CheckTarget(const std::string& path, const std::string& file, int line) {
         throw ErrorAt(file, line, "output '" + path + "' is a directory");
     }
     const std::string uncreatable = WhyPathCannotBeCreated(path);
-    if (!uncreatable.empty()) throw ErrorAt(file, line, "cannot write '" + path + "': " + uncreatable);
+    if (!uncreatable.empty())
+        throw ErrorAt(file, line, "cannot write '" + path + "': " + uncreatable);
     const std::string parent = Utf8Name(NearestExistingParent(Utf8PathAsWritten(path)));
     if (!fs::exists(Utf8Path(parent), ignored)) {
         throw ErrorAt(file, line, "cannot write '" + path + "': '" + parent + "' does not exist");
