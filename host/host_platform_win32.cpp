@@ -119,6 +119,13 @@ void RestoreConsoleCodePage() {
     SetConsoleOutputCP(consoleCodePageBefore);
 }
 
+// Ctrl+C and closing the console end the program without its exit handlers: the code page
+// is put back here first, and the system's handling goes on (FALSE).
+BOOL WINAPI RestoreOnInterrupt(DWORD) {
+    RestoreConsoleCodePage();
+    return FALSE;
+}
+
 }  // namespace
 
 void* OpenLibrary(const std::string& path, std::string& error) {
@@ -192,6 +199,7 @@ void PrepareConsoleOutput() {
     consoleCodePageBefore = GetConsoleOutputCP();
     if (consoleCodePageBefore == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
     std::atexit(RestoreConsoleCodePage);
+    SetConsoleCtrlHandler(RestoreOnInterrupt, TRUE);
 }
 
 bool ConsoleClosesWithProgram() {
