@@ -24,16 +24,8 @@ std::string PluginFileName(const std::string& name) {
 
 namespace {
 
-std::string Utf8FromWide(const wchar_t* text, int length) {
-    if (length <= 0) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(std::max(size, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
-std::string Utf8FromWide(const std::wstring& text) {
-    return Utf8FromWide(text.data(), static_cast<int>(text.size()));
+std::string Utf8FromWide(const wchar_t* text, size_t length) {
+    return Utf8FromUtf16(std::wstring(text, length));
 }
 
 // The system's text for an error code. Its inserts are left unfilled (the system's own
@@ -44,7 +36,7 @@ std::string SystemReason(DWORD code, const std::string& file) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string reason = Utf8FromWide(text, static_cast<int>(length));
+    std::string reason = text ? Utf8FromWide(text, length) : std::string();
     LocalFree(text);
     for (size_t insert; (insert = reason.find("%1")) != std::string::npos;) {
         reason.replace(insert, 2, file);
@@ -94,6 +86,9 @@ std::string WhyNameIsRefused(const std::string& component) {
             refused += static_cast<char>(c);
             return refused + " in the name '" + component + "'";
         }
+    }
+    if (!IsUtf8(component)) {
+        return "the name '" + component + "' is not UTF-8 text, which Windows names are made of";
     }
     if (IsDeviceName(component)) return "'" + component + "' is the name of a device";
     if (component.back() == '.' || component.back() == ' ') {
@@ -179,7 +174,7 @@ std::string ExecutableDirectory() {
         }
         path.resize(path.size() * 2);
     }
-    const std::string executable = Utf8FromWide(path);
+    const std::string executable = Utf8FromUtf16(path);
     const size_t slash = executable.find_last_of("\\/");
     return slash == std::string::npos ? "." : executable.substr(0, slash);
 }
@@ -189,7 +184,7 @@ std::vector<std::string> CommandLineArguments(int, char**) {
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int i = 1; wide && i < count; ++i)
-        arguments.push_back(Utf8FromWide(wide[i], lstrlenW(wide[i])));
+        arguments.push_back(Utf8FromWide(wide[i], size_t(lstrlenW(wide[i]))));
     LocalFree(wide);
     return arguments;
 }

@@ -10,11 +10,19 @@
 #include <type_traits>
 #include <vector>
 
+#include "utf16_names.h"
+
 namespace fxhost {
 
-// The name as a path, for taking it apart and joining it; not for a system call.
-inline std::filesystem::path Utf8PathAsWritten(const std::string& name) {
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+// The name as a path, for taking it apart and joining it; not for a system call. Where
+// paths are UTF-16, bytes that are not UTF-8 are kept as utf16_names.h says, never refused.
+template <typename Path = std::filesystem::path>
+Path Utf8PathAsWritten(const std::string& name) {
+    if constexpr (std::is_same_v<typename Path::value_type, wchar_t>) {
+        return Path(Utf16FromUtf8(name));
+    } else {
+        return Path(std::u8string(name.begin(), name.end()));
+    }
 }
 
 namespace long_paths {
@@ -80,9 +88,13 @@ inline std::filesystem::path Utf8Path(const std::string& name) {
     return WithLongPathForm(Utf8PathAsWritten(name));
 }
 
-inline std::string Utf8Name(const std::filesystem::path& path) {
-    const std::u8string name = path.u8string();
-    return std::string(name.begin(), name.end());
+template <typename Path = std::filesystem::path>
+std::string Utf8Name(const Path& path) {
+    if constexpr (std::is_same_v<typename Path::value_type, wchar_t>) {
+        return Utf8FromUtf16(path.native());
+    } else {
+        return path.native();
+    }
 }
 
 }  // namespace fxhost

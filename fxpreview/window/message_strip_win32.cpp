@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "wide_text_win32.h"
+#include "utf16_names.h"
 
 namespace fxhost {
 
@@ -41,7 +41,7 @@ MessageStrip::~MessageStrip() {
 
 void MessageStrip::Set(MessageKind kind, const std::string& text) {
     kind_ = kind;
-    text_ = WideFromUtf8(text);
+    text_ = Utf16FromUtf8(text);
 }
 
 int32_t MessageStrip::HeightAt(HDC dc, int32_t width) const {

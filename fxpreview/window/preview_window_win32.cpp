@@ -23,8 +23,8 @@
 #include "scene_files.h"
 #include "stage.h"
 #include "timeline.h"
+#include "utf16_names.h"
 #include "view_scaling.h"
-#include "wide_text_win32.h"
 
 namespace fxhost {
 
@@ -514,7 +514,7 @@ private:
         }
         if (paused_) title += " - paused";
         if (messages_.kind() == MessageKind::kFault) title += " - fault shown below";
-        SetWindowTextW(window_, WideFromUtf8(title).c_str());
+        SetWindowTextW(window_, Utf16FromUtf8(title).c_str());
     }
 
     // A part of the window's client area as it shows it, read back from the screen.

@@ -70,6 +70,8 @@ TEST(WindowsPaths, NamesWindowsCanNeverCreate) {
         {R"(out.\a.webp)", "Windows allows no name ending in a dot or a blank ('out.')"},
         {"a.webp ", "Windows allows no name ending in a dot or a blank ('a.webp ')"},
         {R"(COM10\a.webp)", ""},
+        {"out\\caf\xE9.webp",
+         "the name 'caf\xE9.webp' is not UTF-8 text, which Windows names are made of"},
     };
     for (const auto& [path, reason] : cases) {
         EXPECT_EQ(fxhost::WhyPathCannotBeCreated(path), reason) << path;
