@@ -8,6 +8,7 @@
 
 #include "builtin_scenes.h"
 #include "fx_version.h"
+#include "host_platform.h"
 #include "message_text.h"
 #include "plugin_loader.h"
 #include "preview.h"
@@ -26,6 +27,11 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFault = 1;        // a fault in the scene, its pictures, plug-ins or output
 constexpr int kExitCommandLine = 2;  // a bad command line
 constexpr int kExitWarnings = 3;     // rendered and written, with warnings
+
+// What a double-click on the program plays, and the line that tells how to play one's own.
+constexpr char kFirstRunScene[] = "fallpetal";
+constexpr char kFirstRunNote[] =
+    "To play your own scene, drop a .scene file onto fxpreview.exe (README.txt tells more).";
 
 std::vector<Scene> ReadScenes(const PreviewOptions& options) {
     if (!options.scenePath.empty()) return {ReadSceneFile(options.scenePath)};
@@ -77,8 +83,14 @@ void PlayInWindow(const PreviewOptions& options) {
     request.scenePath = options.scenePath == "-" ? "" : options.scenePath;
     request.closeAtTick = options.closeAtTick;
     request.snapshotPath = options.snapshotPath;
+    request.messagesSnapshotPath = options.messagesSnapshotPath;
     request.keys = options.keys;
     request.seed = options.seed;
+    if (options.builtin == kFirstRunScene && options.scenePath.empty()) {
+        request.note = kFirstRunNote;
+        std::printf("%s\n", kFirstRunNote);
+        std::fflush(stdout);
+    }
     RunPreviewWindow(ScenesToRender(options).front(), request);
 }
 
@@ -96,6 +108,17 @@ int PrintScripts(const PreviewOptions& options) {
     }
     PrintWarnings(warnings, "checked");
     return warnings.empty() ? kExitSuccess : kExitWarnings;
+}
+
+// Where the build has a window, the program started as Explorer starts it plays at once: a
+// double-click (no arguments) plays a built-in scene, a scene file dropped onto it (its path
+// alone) plays that scene. Every other command line is taken as written.
+std::vector<std::string> FirstRunArguments(const std::vector<std::string>& arguments) {
+    if (!WindowAvailable()) return arguments;
+    if (arguments.empty()) return {"--builtin", kFirstRunScene, "--window"};
+    const std::string& only = arguments.front();
+    if (arguments.size() == 1 && only != "-" && !only.starts_with("-")) return {only, "--window"};
+    return arguments;
 }
 
 int Run(const PreviewOptions& options) {
@@ -135,7 +158,9 @@ int Run(const PreviewOptions& options) {
         written.insert(written.end(), summary.written.begin(), summary.written.end());
         warnings.insert(warnings.end(), summary.warnings.begin(), summary.warnings.end());
     }
-    if (scenes.size() > 1) {
+    if (written.empty()) {
+        std::printf("nothing written: give --frames to write frames as PNG\n");
+    } else if (scenes.size() > 1) {
         std::printf("written:");
         for (const std::string& path : written) std::printf(" %s", EscapeForMessage(path).c_str());
         std::printf("\n");
@@ -144,19 +169,28 @@ int Run(const PreviewOptions& options) {
     return warnings.empty() ? kExitSuccess : kExitWarnings;
 }
 
+// A fault printed where it can be read: a console that Explorer opened for the program (a
+// double-click, a dropped scene) would close with it, so it waits for Enter first.
+int Fault(int status, const std::string& message) {
+    std::fprintf(stderr, "fxpreview: %s\n", message.c_str());
+    if (ConsoleClosesWithProgram()) {
+        std::fprintf(stderr, "Press Enter to close this window.\n");
+        std::getchar();
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareConsoleOutput();
     try {
-        return Run(ParsePreviewOptions(std::vector<std::string>(argv + 1, argv + argc)));
+        return Run(ParsePreviewOptions(FirstRunArguments(CommandLineArguments(argc, argv))));
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "fxpreview: %s\n", EscapeForMessage(e.what()).c_str());
-        return kExitCommandLine;
+        return Fault(kExitCommandLine, EscapeForMessage(e.what()));
     } catch (const SceneError& e) {
-        std::fprintf(stderr, "fxpreview: %s\n", e.what());  // escaped where it was made
-        return kExitFault;
+        return Fault(kExitFault, e.what());  // escaped where it was made
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fxpreview: %s\n", EscapeForMessage(e.what()).c_str());
-        return kExitFault;
+        return Fault(kExitFault, EscapeForMessage(e.what()));
     }
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "output_check.h"
+#include "preview_window.h"
 #include "scene.h"
 
 namespace fxhost {
@@ -58,10 +59,13 @@ bool ReadAnimationOption(const std::string& argument, ArgumentReader& reader,
 
 // The window shows one scene and writes only what its keys and --snapshot ask for.
 void CheckWindowOptions(const PreviewOptions& options) {
-    const bool windowOnly =
-        options.closeAtTick >= 0 || !options.snapshotPath.empty() || !options.keys.empty();
+    const bool windowOnly = options.closeAtTick >= 0 || !options.snapshotPath.empty() ||
+                            !options.messagesSnapshotPath.empty() || !options.keys.empty();
     if (!options.window) {
-        if (windowOnly) throw std::invalid_argument("--ticks, --snapshot and --keys need --window");
+        if (windowOnly) {
+            throw std::invalid_argument(
+                "--ticks, --snapshot, --snapshot-messages and --keys need --window");
+        }
         return;
     }
     if (options.scenePath.empty() && options.builtin.empty()) {
@@ -139,6 +143,8 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.closeAtTick = ParseTickCount(argument, reader.ValueOf(argument));
         } else if (argument == "--snapshot") {
             options.snapshotPath = reader.ValueOf(argument);
+        } else if (argument == "--snapshot-messages") {
+            options.messagesSnapshotPath = reader.ValueOf(argument);
         } else if (argument == "--keys") {
             const std::string& script = reader.ValueOf(argument);
             if (!ParseKeyScript(script, options.keys)) {
@@ -165,14 +171,36 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
     return options;
 }
 
-std::string PreviewUsage() {
-    return R"(usage: fxpreview [options] [SCENE]
+namespace {
+
+// What the program does and writes, as this build does it.
+std::string UsageIntro() {
+    if (!WindowAvailable()) {
+        return R"(usage: fxpreview [options] [SCENE]
 
 Plays a scene with the effect plug-ins, as a game engine would, and writes an animated WebP
 (and PNG frames on request). SCENE "-" reads the scene from standard input. Without SCENE it
 renders the built-in scenes, one per effect, into out/fallpetal.webp and out/agedfilm.webp.
 
-options:
+)";
+    }
+    return R"(usage: fxpreview.exe [options] [SCENE]
+
+Plays a scene with the effect plug-ins beside it, as the game would. Started alone (a
+double-click) it plays a built-in scene in a window; given only a scene file (a .scene file
+dropped onto it) it plays that scene in a window, as --window does. With other options it
+writes PNG files of the frames that --frames and the scene's frames line ask for, beside the
+animation's path (out\NAME-0030.png); this build writes no animated WebP itself (the Linux
+build does): the animation's path only names the frames. SCENE "-" reads the scene from
+standard input.
+
+)";
+}
+
+}  // namespace
+
+std::string PreviewUsage() {
+    return UsageIntro() + R"(options:
   -o, --output PATH     the animation to write (.webp); replaces the scene's output line
       --no-limit        render even when the run is estimated to need more than 4 GiB
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
@@ -196,6 +224,8 @@ options:
                         the scene, Esc closes; the scene reloads when its files change
       --ticks N         with --window: close once tick N is shown (and --keys are sent)
       --snapshot FILE   with --window: save the window's picture as PNG when it closes
+      --snapshot-messages FILE
+                        with --window: save the message line under the picture as PNG
       --keys SCRIPT     with --window: press keys as it plays, e.g. 3:space,4:right,+500:esc
                         (TICK:KEY once tick TICK is shown, +MS:KEY MS milliseconds after the
                         previous press; keys space, right, r, s, esc, and close

@@ -21,14 +21,15 @@ struct PreviewOptions {
     bool noLimit = false;            // --no-limit: no memory budget
     std::optional<uint32_t> seed;    // --seed N; replaces the scene's seed line
     bool help = false;
-    bool window = false;          // --window
-    int32_t closeAtTick = -1;     // --ticks N, with --window
-    std::string snapshotPath;     // --snapshot FILE, with --window
-    std::vector<KeyCue> keys;     // --keys SCRIPT, with --window
-    bool stills = false;          // --stills: the PNG frames only, no animation
-    bool printScript = false;     // --print-script: the timeline as game script lines
-    AnimationSettings animation;  // --quality, --lossless, --draft, --threads
-    bool version = false;         // --version
+    bool window = false;               // --window
+    int32_t closeAtTick = -1;          // --ticks N, with --window
+    std::string snapshotPath;          // --snapshot FILE, with --window
+    std::string messagesSnapshotPath;  // --snapshot-messages FILE, with --window
+    std::vector<KeyCue> keys;          // --keys SCRIPT, with --window
+    bool stills = false;               // --stills: the PNG frames only, no animation
+    bool printScript = false;          // --print-script: the timeline as game script lines
+    AnimationSettings animation;       // --quality, --lossless, --draft, --threads
+    bool version = false;              // --version
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message

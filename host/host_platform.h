@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace fxhost {
 
@@ -15,8 +16,30 @@ void* FindSymbol(void* library, const char* name);
 
 void CloseLibrary(void* library);
 
+// The name a library was built under, as its binary records it: the export table's name on
+// Windows ("fallpetal.dll"), the SONAME on POSIX ("libfallpetal.so"); "" when it has none.
+std::string LibraryOwnName(void* library);
+
+// The program's arguments after its name, as UTF-8: on Windows from the UTF-16 command line,
+// whatever the code page; elsewhere argv as it is.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Makes a console show the UTF-8 text the program prints (on Windows: the console's output
+// code page is UTF-8 while the program runs, and is put back at its end). Redirected output
+// is UTF-8 bytes on every system.
+void PrepareConsoleOutput();
+
+// True when the program's console window was opened for it alone and closes when it ends:
+// on Windows, when it was started from Explorer rather than from a command prompt.
+bool ConsoleClosesWithProgram();
+
 // True when standard error is a terminal, where a progress bar may redraw its line.
 bool StandardErrorIsTerminal();
+
+// Why no file of this path can ever be made on this system ("" when it can be): on Windows a
+// name with a character it refuses (< > : " | ? * or a control character), a device name
+// (CON, NUL, COM1, ...), or a name ending in a dot or a blank.
+std::string WhyPathCannotBeCreated(const std::string& path);
 
 // True when this process may create files in the directory.
 bool DirectoryIsWritable(const std::string& path);

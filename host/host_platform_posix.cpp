@@ -1,5 +1,6 @@
 // The host on POSIX systems: dlopen and dlsym, /proc/self/exe, isatty, access.
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <climits>
@@ -29,6 +30,35 @@ void CloseLibrary(void* library) {
     dlclose(library);
 }
 
+std::string LibraryOwnName(void* library) {
+    link_map* map = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_ld) return {};
+    const char* strings = nullptr;
+    ElfW(Xword) soname = 0;
+    bool hasSoname = false;
+    for (const ElfW(Dyn)* entry = map->l_ld; entry->d_tag != DT_NULL; ++entry) {
+        if (entry->d_tag == DT_STRTAB) strings = reinterpret_cast<const char*>(entry->d_un.d_ptr);
+        if (entry->d_tag == DT_SONAME) {
+            soname = entry->d_un.d_val;
+            hasSoname = true;
+        }
+    }
+    if (!strings || !hasSoname) return {};
+    // Where the loader leaves the dynamic section unrelocated, the address is the file's.
+    if (reinterpret_cast<ElfW(Addr)>(strings) < map->l_addr) strings += map->l_addr;
+    return std::string(strings + soname);
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void PrepareConsoleOutput() {}
+
+bool ConsoleClosesWithProgram() {
+    return false;  // a terminal stays open after its programs
+}
+
 std::string ExecutableDirectory() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -40,6 +70,10 @@ std::string ExecutableDirectory() {
 
 bool StandardErrorIsTerminal() {
     return isatty(STDERR_FILENO) != 0;
+}
+
+std::string WhyPathCannotBeCreated(const std::string&) {
+    return {};  // any byte but NUL and "/" may be in a name
 }
 
 bool DirectoryIsWritable(const std::string& path) {

@@ -20,4 +20,10 @@ struct PicturePath {
 // matches nothing comes back as written, joined to the directory.
 PicturePath ResolvePicturePath(const std::string& directory, const std::string& name);
 
+// The directory a scene file's relative picture names are opened from: the file's parent as
+// this system spells paths ("" for a bare file name, which is in the current directory). On
+// Windows a backslash and a slash both separate, and a drive (C:\, C:) or a share
+// (\\host\share\) stays the start of the directory.
+std::string DirectoryOfFile(const std::string& path);
+
 }  // namespace fxhost

@@ -1,5 +1,7 @@
 #include "plugin_loader.h"
 
+#include <algorithm>
+
 #include "host_platform.h"
 
 namespace fxhost {
@@ -25,6 +27,13 @@ const char* ResolveEntries(void* library, PluginEntries& e) {
     return nullptr;
 }
 
+// File names compared as Windows compares them: ASCII letters in either case.
+bool SameFileName(const std::string& a, const std::string& b) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 }  // namespace
 
 bool LoadPlugin(PluginModule& module, const std::string& directory, const std::string& name,
@@ -33,6 +42,13 @@ bool LoadPlugin(PluginModule& module, const std::string& directory, const std::s
     const std::string path = directory + "/" + PluginFileName(name);
     void* library = OpenLibrary(path, error);
     if (!library) return false;
+    const std::string builtAs = LibraryOwnName(library);
+    if (!builtAs.empty() && !SameFileName(builtAs, PluginFileName(name))) {
+        error =
+            path + " is the plug-in " + builtAs + " (by its exports), not " + PluginFileName(name);
+        CloseLibrary(library);
+        return false;
+    }
     PluginEntries entries;
     if (const char* missing = ResolveEntries(library, entries)) {
         error = path + " exports no entry point " + missing;

@@ -26,7 +26,8 @@ struct PluginModule {
 std::string PluginFileName(const std::string& name);
 
 // Opens DIRECTORY/PluginFileName(name) and resolves its entry points. On failure the module
-// stays unloaded and error says why (the platform's message, or the missing entry point).
+// stays unloaded and error says why (the platform's message, a library built as another
+// plug-in, or the missing entry point).
 bool LoadPlugin(PluginModule& module, const std::string& directory, const std::string& name,
                 std::string& error);
 

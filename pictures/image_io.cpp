@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "utf8_path.h"
+
 namespace fxhost {
 
 namespace {
@@ -19,16 +21,16 @@ constexpr int64_t kMaxDibBytes = int64_t{1} << 30;
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::error_code status;
-    if (std::filesystem::is_directory(path, status)) {
+    if (std::filesystem::is_directory(Utf8Path(path), status)) {
         error = "is a directory";
         return false;
     }
-    const uintmax_t size = std::filesystem::file_size(path, status);
+    const uintmax_t size = std::filesystem::file_size(Utf8Path(path), status);
     if (!status && size > static_cast<uintmax_t>(INT32_MAX)) {
         error = "file too large";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(Utf8Path(path), std::ios::binary);
     if (!file) {
         error = std::strerror(errno);
         return false;

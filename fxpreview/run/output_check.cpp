@@ -6,6 +6,7 @@
 
 #include "host_platform.h"
 #include "scene.h"
+#include "utf8_path.h"
 
 namespace fxhost {
 
@@ -13,28 +14,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The nearest ancestor of path that exists ("." for a bare file name).
+// The nearest ancestor of path that exists ("." for a bare file name); a root that does not
+// exist (a drive or share that is not there) when none does.
 fs::path NearestExistingParent(const fs::path& path) {
     fs::path parent = path.parent_path();
     std::error_code ignored;
-    while (!parent.empty() && !fs::exists(parent, ignored)) parent = parent.parent_path();
+    while (!parent.empty() && !fs::exists(Utf8Path(Utf8Name(parent)), ignored) &&
+           parent != parent.parent_path()) {
+        parent = parent.parent_path();
+    }
     return parent.empty() ? fs::path(".") : parent;
 }
 
 void CheckTarget(const std::string& path, const std::string& file, int line) {
     std::error_code ignored;
-    if (fs::is_directory(path, ignored)) {
+    if (fs::is_directory(Utf8Path(path), ignored)) {
         throw ErrorAt(file, line, "output '" + path + "' is a directory");
     }
-    const fs::path parent = NearestExistingParent(path);
-    if (!fs::is_directory(parent, ignored)) {
-        throw ErrorAt(file, line,
-                      "cannot write '" + path + "': '" + parent.string() + "' is not a directory");
+    const std::string uncreatable = WhyPathCannotBeCreated(path);
+    if (!uncreatable.empty())
+        throw ErrorAt(file, line, "cannot write '" + path + "': " + uncreatable);
+    const std::string parent = Utf8Name(NearestExistingParent(Utf8PathAsWritten(path)));
+    if (!fs::exists(Utf8Path(parent), ignored)) {
+        throw ErrorAt(file, line, "cannot write '" + path + "': '" + parent + "' does not exist");
     }
-    if (!DirectoryIsWritable(parent.string())) {
-        throw ErrorAt(
-            file, line,
-            "cannot write '" + path + "': directory '" + parent.string() + "' is not writable");
+    if (!fs::is_directory(Utf8Path(parent), ignored)) {
+        throw ErrorAt(file, line,
+                      "cannot write '" + path + "': '" + parent + "' is not a directory");
+    }
+    if (!DirectoryIsWritable(parent)) {
+        throw ErrorAt(file, line,
+                      "cannot write '" + path + "': directory '" + parent + "' is not writable");
     }
 }
 

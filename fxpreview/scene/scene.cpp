@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "message_text.h"
+#include "picture_paths.h"
+#include "utf8_path.h"
 
 namespace fxhost {
 
@@ -235,11 +237,6 @@ void CheckComplete(const Scene& scene, int lastLine) {
     }
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 }  // namespace
 
 SceneError ErrorAt(const std::string& file, int line, const std::string& message) {
@@ -250,7 +247,7 @@ SceneError ErrorAt(const std::string& file, int line, const std::string& message
 Scene ParseScene(const std::string& text, const std::string& file) {
     Scene scene;
     scene.file = file;
-    scene.directory = DirectoryOf(file);
+    scene.directory = DirectoryOfFile(file);
     const std::string byteOrderMark = "\xEF\xBB\xBF";
     std::istringstream lines(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
     std::string raw;
@@ -274,10 +271,10 @@ Scene ReadSceneFile(const std::string& path) {
         return scene;
     }
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    if (std::filesystem::is_directory(Utf8Path(path), ignored)) {
         throw ErrorAt(path, 0, "cannot read the scene: is a directory");
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in) throw ErrorAt(path, 0, std::string("cannot read the scene: ") + std::strerror(errno));
     text << in.rdbuf();
     if (in.bad()) throw ErrorAt(path, 0, "cannot read the scene: read error");

@@ -1,10 +1,12 @@
 #include "scene_files.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <fstream>
+#include <string_view>
 
 #include "builtin_art.h"
 #include "picture_paths.h"
+#include "utf8_path.h"
 
 namespace fxhost {
 
@@ -55,15 +57,22 @@ bool FileWatch::Changed() {
     return changed;
 }
 
+// Read in pieces, so that a large picture costs no more memory than one piece.
 FileWatch::Stamp FileWatch::StampOf(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    if (error) return Stamp{};
-    const auto modified = fs::last_write_time(path, error);
-    if (error) return Stamp{};
-    return Stamp{true, static_cast<int64_t>(size),
-                 static_cast<int64_t>(modified.time_since_epoch().count())};
+    std::ifstream in(Utf8Path(path), std::ios::binary);
+    if (!in) return Stamp{};
+    Stamp stamp{true, 0, 0};
+    std::vector<char> piece(size_t{1} << 16);
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<size_t>(in.gcount());
+        if (got == 0) break;
+        const uint64_t hash = std::hash<std::string_view>{}(std::string_view(piece.data(), got));
+        stamp.content = (stamp.content ^ hash) * 0x100000001b3ULL + got;
+        stamp.size += static_cast<int64_t>(got);
+    }
+    if (in.bad()) return Stamp{};
+    return stamp;
 }
 
 }  // namespace fxhost

@@ -21,15 +21,16 @@ public:
     // Watches one more file from its present state on, unless it is watched already.
     void Add(const std::string& path);
 
-    // True when a file was written, appeared or vanished since Watch or the last call that
-    // answered true.
+    // True when a file's content changed, or it appeared or vanished, since Watch or the last
+    // call that answered true. Contents are compared, not times: two saves within the time
+    // stamp's resolution, of the same size, are told apart.
     bool Changed();
 
 private:
     struct Stamp {
         bool exists = false;
         int64_t size = 0;
-        int64_t modified = 0;
+        uint64_t content = 0;  // a hash of the bytes
         bool operator==(const Stamp&) const = default;
     };
     static Stamp StampOf(const std::string& path);

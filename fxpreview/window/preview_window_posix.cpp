@@ -5,6 +5,10 @@
 
 namespace fxhost {
 
+bool WindowAvailable() {
+    return false;
+}
+
 void RunPreviewWindow(const Scene&, const WindowRequest&) {
     throw std::invalid_argument(
         "--window is available in the Windows build (fxpreview.exe); here, write the animation "

@@ -1,5 +1,7 @@
-// The preview window on Windows: GDI, a 24-bit DIB shown with StretchDIBits. The scene plays
-// through the one timeline; the frame hook shows each frame and then pumps the window's
+// The preview window on Windows: GDI, a 32-bit DIB shown pixel for pixel with
+// SetDIBitsToDevice, made smaller by the program's own scaling (view_scaling.h) when the
+// screen does not fit the desktop, and a line of messages under it. The scene plays through
+// the one timeline; the frame hook shows each frame and then pumps the window's
 // messages until the next tick is due, so pausing, stepping, restarting and reloading all
 // happen between two ticks. Restart and reload leave the timeline by an exception that the
 // loop in Run catches; window procedures only set flags, so no exception crosses Windows.
@@ -10,7 +12,10 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
 
+#include "message_strip_win32.h"
 #include "message_text.h"
 #include "output_files.h"
 #include "preview.h"
@@ -18,6 +23,8 @@
 #include "scene_files.h"
 #include "stage.h"
 #include "timeline.h"
+#include "utf16_names.h"
+#include "view_scaling.h"
 
 namespace fxhost {
 
@@ -25,9 +32,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char kWindowClass[] = "fxpreview";
+constexpr wchar_t kWindowClass[] = L"fxpreview";
 constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr auto kSavedSignTime = std::chrono::seconds(3);
+constexpr char kKeysHint[] = "Space pauses, Right steps, R restarts, S saves the frame, Esc closes";
 
 // Why the timeline is left before its end.
 enum class Leave { kRestart, kReload, kQuit };
@@ -36,38 +45,25 @@ struct LeaveTimeline {
     Leave how;
 };
 
-// The largest 1/k of the screen size that fits the desktop's work area with the frame.
-int32_t ScaleDivisor(int32_t width, int32_t height, DWORD style) {
+// The room for the picture: the desktop's work area less the window's frame and the
+// message line under the picture.
+ViewSize RoomForPicture(int32_t width, int32_t height, int32_t messageHeight) {
     RECT work{0, 0, 1024, 768};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT frame{0, 0, 0, 0};
-    AdjustWindowRect(&frame, style, FALSE);
+    AdjustWindowRect(&frame, kStyle, FALSE);
     const int64_t roomX = (work.right - work.left) - (frame.right - frame.left);
-    const int64_t roomY = (work.bottom - work.top) - (frame.bottom - frame.top);
-    int32_t divisor = 1;
-    while (divisor < std::max(width, height) &&
-           (width / divisor > roomX || height / divisor > roomY))
-        ++divisor;
-    return divisor;
+    const int64_t roomY = (work.bottom - work.top) - (frame.bottom - frame.top) - messageHeight;
+    return FitView(width, height, roomX, roomY);
 }
 
-// Copies an unpadded bottom-up frame into DIB rows padded to 4 bytes.
-void PadRows(const Frame& frame, std::vector<uint8_t>& dib) {
-    const size_t row = static_cast<size_t>(frame.width) * 3;
-    const size_t stride = static_cast<size_t>(DibStride(frame.width));
-    dib.assign(stride * static_cast<size_t>(frame.height), 0);
-    for (int32_t y = 0; y < frame.height; ++y) {
-        std::copy_n(&frame.bgr[y * row], row, &dib[y * stride]);
-    }
-}
-
-BITMAPINFO DibHeader(int32_t width, int32_t height) {
+BITMAPINFO DibHeader(int32_t width, int32_t height, WORD bits = 24) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = height;  // positive: bottom row first, as the frame is
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = bits;
     info.bmiHeader.biCompression = BI_RGB;
     return info;
 }
@@ -77,7 +73,10 @@ BITMAPINFO DibHeader(int32_t width, int32_t height) {
 std::string SavedFramePath(const Scene& scene, int32_t tick) {
     std::string name = scene.file.substr(scene.file.find_last_of("/\\:") + 1);
     name = name.substr(0, name.rfind('.')) + ".webp";  // PngFramePath replaces the suffix
-    const std::string base = scene.directory.empty() ? name : scene.directory + "/" + name;
+    const std::string& folder = scene.directory;
+    const bool joined =
+        folder.empty() || std::string_view("/\\:").find(folder.back()) != std::string_view::npos;
+    const std::string base = folder + (joined ? "" : "/") + name;
     return PngFramePath(base, tick);
 }
 
@@ -85,6 +84,17 @@ void WritePng(const std::string& path, const RgbaImage& image) {
     CommitOutputFiles({OutputFile{path, EncodePng(image)}});
     std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
     std::fflush(stdout);
+}
+
+// The threads that scale the view: the processor's cores, up to 8, so that the scaling
+// takes a fraction of a tick at any screen size.
+int32_t ScalingThreads() {
+    return std::clamp<int32_t>(int32_t(std::thread::hardware_concurrency()), 1, 8);
+}
+
+std::string WindowsSpelling(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
 }
 
 struct StageGuard {
@@ -115,7 +125,12 @@ public:
                 quitting_ = leave.how == Leave::kQuit;
             }
         }
-        if (!request_.snapshotPath.empty()) WritePng(request_.snapshotPath, ReadBack());
+        if (!request_.snapshotPath.empty()) {
+            WritePng(request_.snapshotPath, ReadBack(PictureRect()));
+        }
+        if (!request_.messagesSnapshotPath.empty()) {
+            WritePng(request_.messagesSnapshotPath, ReadBack(MessageRect()));
+        }
     }
 
 private:
@@ -138,7 +153,9 @@ private:
         if (reloaded_) {
             playing_ = std::move(*reloaded_);
             reloaded_.reset();
-            fault_.clear();
+            printedFault_.clear();
+            if (messages_.kind() == MessageKind::kFault) ShowHint();
+            scaler_.reset();
             FitWindow();
             std::printf("reloaded %s\n", EscapeForMessage(playing_.file).c_str());
             std::fflush(stdout);
@@ -165,19 +182,21 @@ private:
     }
 
     void Open() {
-        WNDCLASSA windowClass{};
+        WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &PreviewWindow::Procedure;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
         windowClass.lpszClassName = kWindowClass;
-        RegisterClassA(&windowClass);
-        window_ = CreateWindowA(kWindowClass, "fxpreview", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowW(kWindowClass, L"fxpreview", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                 windowClass.hInstance, this);
         if (!window_) {
             throw std::runtime_error("cannot open a window (error " +
                                      std::to_string(GetLastError()) + ")");
         }
+        if (messages_.kind() == MessageKind::kHint) ShowHint();
         FitWindow();
         ShowWindow(window_, SW_SHOW);
         watch_.Watch(SceneFiles(playing_, request_.scenePath));
@@ -186,34 +205,55 @@ private:
         lastKey_ = Clock::now();
     }
 
-    // Sizes the window to the scene's screen, scaled down by a whole divisor to fit the
-    // desktop. A window cannot be narrower than its title bar: a smaller picture is centred.
+    // Sizes the window to the scene's screen, made smaller to fit the desktop with the
+    // message line under it. A window cannot be narrower than its title bar: a smaller picture
+    // is centred.
     void FitWindow() {
-        const int32_t divisor = ScaleDivisor(playing_.width, playing_.height, kStyle);
-        pictureWidth_ = std::max(1, playing_.width / divisor);
-        pictureHeight_ = std::max(1, playing_.height / divisor);
-        RECT area{0, 0, pictureWidth_, pictureHeight_};
+        HDC dc = GetDC(window_);
+        const int32_t oneLine = messages_.HeightAt(dc, 1 << 20);
+        const ViewSize view = RoomForPicture(playing_.width, playing_.height, oneLine);
+        pictureWidth_ = view.width;
+        pictureHeight_ = view.height;
+        RECT area{0, 0, pictureWidth_, pictureHeight_ + oneLine};
         AdjustWindowRect(&area, kStyle, FALSE);
         SetWindowPos(window_, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The window may be wider than asked (its title bar): the message line takes the
+        // width it got, and as many lines as its text needs there.
+        RECT client;
+        GetClientRect(window_, &client);
+        messageHeight_ = messages_.HeightAt(dc, client.right);
+        ReleaseDC(window_, dc);
+        if (pictureHeight_ + messageHeight_ != client.bottom) {
+            area = RECT{0, 0, client.right, pictureHeight_ + messageHeight_};
+            AdjustWindowRect(&area, kStyle, FALSE);
+            SetWindowPos(window_, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        InvalidateRect(window_, nullptr, FALSE);
     }
 
     RECT PictureRect() const {
         RECT client;
         GetClientRect(window_, &client);
         const LONG left = std::max<LONG>(0, (client.right - pictureWidth_) / 2);
-        const LONG top = std::max<LONG>(0, (client.bottom - pictureHeight_) / 2);
-        return RECT{left, top, left + pictureWidth_, top + pictureHeight_};
+        return RECT{left, 0, left + pictureWidth_, pictureHeight_};
+    }
+
+    RECT MessageRect() const {
+        RECT client;
+        GetClientRect(window_, &client);
+        return RECT{0, pictureHeight_, client.right, pictureHeight_ + messageHeight_};
     }
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
         if (message == WM_NCCREATE) {
-            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(l);
-            SetWindowLongPtrA(window, GWLP_USERDATA,
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+            SetWindowLongPtrW(window, GWLP_USERDATA,
                               reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         }
-        auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (!self) return DefWindowProcA(window, message, w, l);
+        auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!self) return DefWindowProcW(window, message, w, l);
         switch (message) {
             case WM_PAINT:
                 self->Paint();
@@ -226,24 +266,29 @@ private:
                 self->keyInFlight_ = false;
                 return 0;
             default:
-                return DefWindowProcA(window, message, w, l);
+                return DefWindowProcW(window, message, w, l);
         }
     }
 
     void Paint() {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window_, &paint);
+        const RECT picture = PictureRect();
         RECT client;
         GetClientRect(window_, &client);
-        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        if (shown_.width > 0) {
-            const RECT picture = PictureRect();
-            const BITMAPINFO info = DibHeader(shown_.width, shown_.height);
-            const bool scaled = pictureWidth_ != shown_.width || pictureHeight_ != shown_.height;
-            SetStretchBltMode(dc, scaled ? HALFTONE : COLORONCOLOR);
-            StretchDIBits(dc, picture.left, picture.top, pictureWidth_, pictureHeight_, 0, 0,
-                          shown_.width, shown_.height, dib_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        const RECT left{0, 0, picture.left, picture.bottom};
+        const RECT right{picture.right, 0, client.right, picture.bottom};
+        FillRect(dc, &left, black);
+        FillRect(dc, &right, black);
+        if (viewWidth_ == pictureWidth_ && viewHeight_ == pictureHeight_) {
+            const BITMAPINFO info = DibHeader(viewWidth_, viewHeight_, 32);
+            SetDIBitsToDevice(dc, picture.left, picture.top, viewWidth_, viewHeight_, 0, 0, 0,
+                              viewHeight_, view_.data(), &info, DIB_RGB_COLORS);
+        } else {
+            FillRect(dc, &picture, black);
         }
+        messages_.Paint(dc, MessageRect());
         EndPaint(window_, &paint);
     }
 
@@ -273,23 +318,49 @@ private:
         UpdateTitle();
     }
 
-    // S: the frame on show, at the scene's size, beside the scene. A failed save is shown as
-    // a fault; the scene plays on.
+    // S: the frame on show, at the scene's size, beside the scene, with a sign under the
+    // picture for a few seconds. A failed save is shown as a fault; the scene plays on.
     void SaveIfRequested() {
         if (!saveRequested_ || shown_.width == 0) return;
         saveRequested_ = false;
+        const std::string path = SavedFramePath(playing_, shownTick_);
         try {
-            WritePng(SavedFramePath(playing_, shownTick_), ToRgba(shown_));
+            WritePng(path, ToRgba(shown_));
         } catch (const std::runtime_error& e) {
             ShowFault(EscapeForMessage(e.what()));
+            return;
         }
+        if (messages_.kind() == MessageKind::kFault) return;  // the fault stays in sight
+        ShowMessage(MessageKind::kSaved, "Saved " + EscapeForMessage(WindowsSpelling(path)));
+        savedSignUntil_ = Clock::now() + kSavedSignTime;
+    }
+
+    // The keys, or the note of the request, under the picture.
+    void ShowHint() {
+        ShowMessage(MessageKind::kHint, request_.note.empty() ? kKeysHint : request_.note);
+    }
+
+    void ShowMessage(MessageKind kind, const std::string& text) {
+        messages_.Set(kind, text);
+        if (window_) FitWindow();
+    }
+
+    void EndSavedSign() {
+        if (messages_.kind() != MessageKind::kSaved || Clock::now() < savedSignUntil_) return;
+        ShowHint();
     }
 
     void Show(int32_t tick, const Frame& frame) {
         shown_ = frame;
         shownTick_ = tick;
-        PadRows(shown_, dib_);
-        InvalidateRect(window_, nullptr, FALSE);
+        if (!scaler_) {
+            scaler_.emplace(frame.width, frame.height, ViewSize{pictureWidth_, pictureHeight_});
+        }
+        scaler_->Scale(shown_, view_, scalingPool_, scalingBands_);
+        viewWidth_ = pictureWidth_;
+        viewHeight_ = pictureHeight_;
+        const RECT picture = PictureRect();
+        InvalidateRect(window_, &picture, FALSE);
         UpdateWindow(window_);
         ++framesShown_;
         // The next tick is due a period after this one was, or a period from now when late.
@@ -310,6 +381,7 @@ private:
         for (;;) {
             PumpMessages();
             SaveIfRequested();
+            EndSavedSign();
             SendScriptedKeys();
             if (quitRequested_) throw LeaveTimeline{Leave::kQuit};
             if (restartRequested_) {
@@ -352,9 +424,9 @@ private:
 
     void PumpMessages() {
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
 
@@ -369,9 +441,9 @@ private:
         if (!due) return;
         static constexpr UINT kCodes[] = {VK_SPACE, VK_RIGHT, 'R', 'S', VK_ESCAPE};
         if (cue.key == WindowKey::kClose) {
-            PostMessageA(window_, WM_CLOSE, 0, 0);
+            PostMessageW(window_, WM_CLOSE, 0, 0);
         } else {
-            PostMessageA(window_, WM_KEYDOWN, kCodes[static_cast<int>(cue.key)], 0);
+            PostMessageW(window_, WM_KEYDOWN, kCodes[static_cast<int>(cue.key)], 0);
         }
         keyInFlight_ = true;
         lastKey_ = Clock::now();
@@ -401,11 +473,15 @@ private:
         return true;
     }
 
-    // The message as printed: escaped where it was made (SceneError) or by the caller.
+    // The message as printed: escaped where it was made (SceneError) or by the caller. Shown
+    // under the picture until a reload succeeds; printed once, however often it recurs.
     void ShowFault(const std::string& message) {
-        fault_ = message;
-        std::fprintf(stderr, "fxpreview: %s\n", message.c_str());
-        std::fflush(stderr);
+        if (message != printedFault_) {
+            std::fprintf(stderr, "fxpreview: %s\n", message.c_str());
+            std::fflush(stderr);
+            printedFault_ = message;
+        }
+        if (window_) ShowMessage(MessageKind::kFault, message);
         UpdateTitle();
     }
 
@@ -423,7 +499,7 @@ private:
         statsStart_ = Clock::now();
     }
 
-    // "scene - tick 42/150 - 30.0 fps - fallpetal Draw 0.41 ms - paused - fault"
+    // "scene - tick 42/150 - 30.0 fps - fallpetal Draw 0.41 ms - paused - fault below"
     void UpdateTitle() {
         if (!window_) return;
         char text[128];
@@ -437,23 +513,23 @@ private:
             title += text;
         }
         if (paused_) title += " - paused";
-        if (!fault_.empty()) title += " - " + fault_;
-        SetWindowTextA(window_, title.c_str());
+        if (messages_.kind() == MessageKind::kFault) title += " - fault shown below";
+        SetWindowTextW(window_, Utf16FromUtf8(title).c_str());
     }
 
-    // The picture as the window shows it, read back from the screen.
-    RgbaImage ReadBack() {
+    // A part of the window's client area as it shows it, read back from the screen.
+    RgbaImage ReadBack(const RECT& part) {
         RgbaImage image;
         if (!window_) return image;
-        const RECT picture = PictureRect();
-        const int32_t width = pictureWidth_, height = pictureHeight_;
+        const int32_t width = part.right - part.left, height = part.bottom - part.top;
+        if (width <= 0 || height <= 0) return image;
         BITMAPINFO info = DibHeader(width, -height);  // top row first
         void* bits = nullptr;
         HDC screen = GetDC(window_);
         HDC memory = CreateCompatibleDC(screen);
         HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, picture.left, picture.top, SRCCOPY);
+        BitBlt(memory, 0, 0, width, height, screen, part.left, part.top, SRCCOPY);
         GdiFlush();
         image = RgbaImage{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
         const auto* rows = static_cast<const uint8_t*>(bits);
@@ -477,15 +553,23 @@ private:
     const WindowRequest& request_;
     Scene playing_;
     std::optional<Scene> reloaded_;
-    std::string fault_;
+    std::string printedFault_;
     HWND window_ = nullptr;
     int32_t pictureWidth_ = 0;
     int32_t pictureHeight_ = 0;
+    int32_t messageHeight_ = 0;
+    MessageStrip messages_;
+    Clock::time_point savedSignUntil_;
     FileWatch watch_;
     Clock::time_point nextWatch_;
 
     Frame shown_;
-    std::vector<uint8_t> dib_;
+    std::optional<ViewScaler> scaler_;  // for the screen size and view size of the scene
+    std::vector<uint8_t> view_;         // the frame on show, at the view's size, 32-bit
+    int32_t scalingBands_ = ScalingThreads();
+    WorkerPool scalingPool_{scalingBands_, size_t(scalingBands_)};
+    int32_t viewWidth_ = 0;
+    int32_t viewHeight_ = 0;
     int32_t shownTick_ = 0;
     int64_t framesShown_ = 0;
     Clock::time_point nextTick_;
@@ -509,6 +593,10 @@ private:
 };
 
 }  // namespace
+
+bool WindowAvailable() {
+    return true;
+}
 
 void RunPreviewWindow(const Scene& scene, const WindowRequest& request) {
     if (request.closeAtTick >= scene.ticks) {

@@ -38,11 +38,15 @@ TEST(FileWatch, SeesWritesAppearancesAndRemovalsOnce) {
     watch.Watch({scene, picture});
     EXPECT_FALSE(watch.Changed()) << "nothing happened yet";
 
-    hosttest::WriteText(scene, "two");  // same size: the time tells
-    std::filesystem::last_write_time(
-        scene, std::filesystem::last_write_time(scene) + std::chrono::seconds(1));
+    // Same size and the same time stamp, as two saves within a second can leave it: the
+    // content tells.
+    const auto before = std::filesystem::last_write_time(scene);
+    hosttest::WriteText(scene, "two");
+    std::filesystem::last_write_time(scene, before);
     EXPECT_TRUE(watch.Changed());
     EXPECT_FALSE(watch.Changed()) << "a change is told once";
+    hosttest::WriteText(scene, "two");
+    EXPECT_FALSE(watch.Changed()) << "written again as it was: no change";
 
     hosttest::WriteText(picture, "new");
     EXPECT_TRUE(watch.Changed()) << "a named file that appears";

@@ -45,11 +45,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadKeyScripts,
                                            "99999999999:r", "3:SPACE"));
 
 TEST(WindowOptions, ReadEveryWindowOption) {
-    const auto o = ParsePreviewOptions(
-        {"a.scene", "--window", "--ticks", "30", "--snapshot", "s.png", "--keys", "1:space"});
+    const auto o =
+        ParsePreviewOptions({"a.scene", "--window", "--ticks", "30", "--snapshot", "s.png",
+                             "--keys", "1:space", "--snapshot-messages", "m.png"});
     EXPECT_TRUE(o.window);
     EXPECT_EQ(o.closeAtTick, 30);
     EXPECT_EQ(o.snapshotPath, "s.png");
+    EXPECT_EQ(o.messagesSnapshotPath, "m.png");
     EXPECT_EQ(o.keys.size(), 1u);
     EXPECT_TRUE(ParsePreviewOptions({"--builtin", "agedfilm", "--window"}).window);
 }
@@ -74,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadWindowLine{{"a.scene", "--ticks", "3"}, "need --window"},
         BadWindowLine{{"a.scene", "--snapshot", "s.png"}, "need --window"},
         BadWindowLine{{"a.scene", "--keys", "1:r"}, "need --window"},
+        BadWindowLine{{"a.scene", "--snapshot-messages", "m.png"}, "need --window"},
         BadWindowLine{{"a.scene", "--window", "--ticks", "1,2"}, "--ticks takes one tick"},
         BadWindowLine{{"a.scene", "--window", "--ticks", "-1"}, "--ticks takes one tick"},
         BadWindowLine{{"a.scene", "--window", "--keys", "3:jump"}, "--keys takes presses"},

@@ -10,6 +10,7 @@
 
 namespace {
 
+using fxhost::DirectoryOfFile;
 using fxhost::ResolvePicturePath;
 
 class PicturePaths : public ::testing::Test {
@@ -63,6 +64,33 @@ TEST_F(PicturePaths, TheLookupReachesNothingNew) {
     EXPECT_EQ(ResolvePicturePath(Scenes(), "..\\TOP.png").path, Scenes() + "/../top.png");
     EXPECT_EQ(ResolvePicturePath(Scenes(), ".../top.png").path, Scenes() + "/.../top.png");
     EXPECT_EQ(ResolvePicturePath(Scenes(), "sky.png/x.png").path, Scenes() + "/sky.png/x.png");
+}
+
+// The scene's directory as this system spells paths: on POSIX only "/" separates, and a
+// scene in "/" has "/" as its directory.
+TEST(DirectoryOfFile, IsTheFilesParent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"scenes/a.scene", "scenes"}, {"a.scene", ""},    {"/a.scene", "/"},
+        {"/x/y/a.scene", "/x/y"},     {"a\\b.scene", ""}, {"./a.scene", "."},
+    };
+    for (const auto& [path, directory] : cases) EXPECT_EQ(DirectoryOfFile(path), directory) << path;
+    EXPECT_EQ(ResolvePicturePath(DirectoryOfFile("/a.scene"), "sky.png").path, "/sky.png");
+}
+
+// A picture is looked for beside the scene only: one of the same name in the current
+// directory is never taken, whether the scene's own is there or missing.
+TEST_F(PicturePaths, TheCurrentDirectoryIsNeverSearched) {
+    const auto before = std::filesystem::current_path();
+    hosttest::WriteText(dir.File("decoy.png"), "x");
+    std::filesystem::current_path(dir.path());
+    const std::string directory = DirectoryOfFile(Scenes() + "/a.scene");
+    const auto missing = ResolvePicturePath(directory, "decoy.png");
+    const auto missingIgnoringCase = ResolvePicturePath(directory, "DECOY.png");
+    const auto own = ResolvePicturePath(directory, "sky.png");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(missing.path, Scenes() + "/decoy.png");
+    EXPECT_EQ(missingIgnoringCase.path, Scenes() + "/DECOY.png");
+    EXPECT_EQ(own.path, Scenes() + "/sky.png");
 }
 
 }  // namespace
