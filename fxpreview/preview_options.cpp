@@ -113,7 +113,7 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.output = reader.ValueOf(argument);
             if (!HasWebpExtension(options.output)) {
                 throw std::invalid_argument(argument + " '" + options.output +
-                                            "' must end in .webp");
+                                            "' must end in .webp, with a name before it");
             }
         } else if (argument == "--no-limit") {
             options.noLimit = true;

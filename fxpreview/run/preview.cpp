@@ -34,16 +34,15 @@ std::string OutputPath(const Scene& scene, const PreviewRequest& request) {
     return path;
 }
 
-// Checks every file of the run before the first tick, naming the line or option that chose it.
-void CheckOutputs(const Scene& scene, const PreviewRequest& request,
-                  const std::string& animationPath, const std::vector<int32_t>& pngTicks) {
+// Checks every file of the run before the first tick, naming the line or option that chose
+// it, and makes the directories they go into.
+OutputDirectories PrepareOutputs(const Scene& scene, const PreviewRequest& request,
+                                 const std::string& animationPath,
+                                 const std::vector<int32_t>& pngTicks) {
     std::vector<std::string> paths{animationPath};
     for (const int32_t tick : pngTicks) paths.push_back(PngFramePath(animationPath, tick));
-    if (request.output.empty()) {
-        CheckOutputTargets(paths, scene.file, scene.outputLine);
-    } else {
-        CheckOutputTargets(paths, "--output", 0);
-    }
+    if (request.output.empty()) return PrepareOutputTargets(paths, scene.file, scene.outputLine);
+    return PrepareOutputTargets(paths, "--output", 0);
 }
 
 uint64_t PictureBytes(const Stage& stage, const HostState& host) {
@@ -138,7 +137,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
             "--stills writes only PNG frames, but none are chosen: give "
             "--frames or a 'frames' line");
     }
-    CheckOutputs(scene, request, animationPath, pngTicks);
+    OutputDirectories directories = PrepareOutputs(scene, request, animationPath, pngTicks);
     CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     Warnings warnings = ShownAboveProgress(request, progress);
@@ -168,12 +167,10 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     PlayTimeline(scene, stage, host, hooks);
     if (request.showProgress) progress.Finish();
 
-    const std::vector<OutputFile> files = outputs.Finish();
-    CommitOutputFiles(files);
-
     PreviewSummary summary;
+    summary.written = outputs.Commit();
+    directories.Keep();
     summary.frames = scene.ticks;
-    for (const OutputFile& file : files) summary.written.push_back(file.path);
     summary.warnings = warnings.all();
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

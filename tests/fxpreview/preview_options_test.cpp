@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--threads", "0"}, "--threads takes a number 1..64"},
                       BadLine{{"--threads", "65"}, "--threads takes a number 1..64"},
                       BadLine{{"a.scene", "-o", "a.gif"}, "-o 'a.gif' must end in .webp"},
-                      BadLine{{"a.scene", "--output", "webp"}, "must end in .webp"}));
+                      BadLine{{"a.scene", "--output", "webp"}, "must end in .webp"},
+                      BadLine{{"a.scene", "-o", ".webp"}, "with a name before it"},
+                      BadLine{{"a.scene", "-o", "out/.WebP"}, "with a name before it"}));
 
 TEST(PreviewOptions, StandardInputAndTheMemoryLimit) {
     const PreviewOptions o = ParsePreviewOptions({"-", "--no-limit", "-o", "Out.WEBP"});

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "preview_outputs.h"
 #include "run_budget.h"
 #include "test_files.h"
 #include "webp_animation.h"
@@ -93,6 +94,47 @@ TEST_F(PreviewRun, AFailedRunWritesNothing) {
     EXPECT_THROW(RenderPreview(scene, request, nullptr), fxhost::SceneError);
     EXPECT_EQ(ReadBytes(dir.File("keep.webp")), std::vector<uint8_t>({'o', 'l', 'd'}));
     EXPECT_FALSE(hosttest::FileExists(dir.File("out")));
+}
+
+// Frames go to part files as they are encoded; a run that ends before it commits them removes
+// them, and a run that commits renames them into place.
+TEST_F(PreviewRun, PartFilesAreRemovedUnlessCommitted) {
+    const fxhost::Frame frame = fxhost::FlatFrame(8, 6, 0x336699);
+    const std::string path = dir.File("parts.webp");
+    const std::string png = fxhost::PngFramePath(path, 1);
+    {
+        fxhost::PreviewOutputs outputs(8, 6, 10, path, {1}, {}, true);
+        for (int32_t tick = 0; tick < 3; ++tick) outputs.Add(tick, frame);
+        EXPECT_TRUE(hosttest::FileExists(path + ".part"));
+    }
+    EXPECT_FALSE(hosttest::FileExists(path + ".part"));
+    EXPECT_FALSE(hosttest::FileExists(png + ".part"));
+    EXPECT_FALSE(hosttest::FileExists(path));
+    fxhost::PreviewOutputs outputs(8, 6, 10, path, {1}, {}, true);
+    for (int32_t tick = 0; tick < 3; ++tick) outputs.Add(tick, frame);
+    EXPECT_EQ(outputs.Commit(), (std::vector<std::string>{path, png}));
+    EXPECT_EQ(AnimationLength(ReadBytes(path)), std::make_pair(8, 300));
+    EXPECT_TRUE(hosttest::FileExists(png));
+    EXPECT_FALSE(hosttest::FileExists(path + ".part"));
+}
+
+// Missing directories are made before the first tick, and taken away again when the run
+// fails; each name is tried as the file the run writes first, and removed.
+TEST_F(PreviewRun, MakesMissingDirectoriesAndTakesThemBackOnFailure) {
+    PreviewRequest request = Request();
+    request.output = dir.File("a/b/c/run.webp");
+    request.pngFrames = {2};
+    RenderPreview(ParseScene(SceneText("plugin agedfilm 0\n"), dir.File("s.scene")), request,
+                  nullptr);
+    EXPECT_TRUE(hosttest::FileExists(dir.File("a/b/c/run.webp")));
+    EXPECT_TRUE(hosttest::FileExists(dir.File("a/b/c/run-0002.png")));
+    EXPECT_FALSE(hosttest::FileExists(dir.File("a/b/c/run.webp.part")));
+
+    request.output = dir.File("x/y/run.webp");
+    const auto failing =
+        ParseScene(SceneText("plugin agedfilm 0\nplugin nosuchfx\n"), dir.File("f.scene"));
+    EXPECT_THROW(RenderPreview(failing, request, nullptr), fxhost::SceneError);
+    EXPECT_FALSE(hosttest::FileExists(dir.File("x")));
 }
 
 TEST_F(PreviewRun, RefusesOutputsItCannotWrite) {
@@ -287,6 +329,13 @@ TEST_F(PreviewRun, SceneLinePicturesAreFoundAsWindowsFindsThem) {
     stbi_image_free(png);
 }
 
+std::string FramesLine(const std::vector<int32_t>& ticks) {
+    std::string line;
+    for (const int32_t tick : ticks)
+        line += (line.empty() ? "frames " : ",") + std::to_string(tick);
+    return line.empty() ? line : line + "\n";
+}
+
 // Faults of the output are found before the first tick and name the line that chose it.
 TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
     hosttest::WriteText(dir.File("file"), "x");
@@ -297,6 +346,22 @@ TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
         std::string message;
     } cases[] = {
         {"anim.gif", {}, "output 'anim.gif' must end in .webp"},
+        {".webp", {}, "output '.webp' has no name before .webp"},
+        {dir.File("out/.WEBP"),
+         {},
+         "output '" + dir.File("out/.WEBP") + "' has no name before .webp"},
+        {dir.File(std::string(300, 'n') + ".webp"),
+         {},
+         "cannot write '" + dir.File(std::string(300, 'n') + ".webp") +
+             "': the name is too long for the file system (its file '" + std::string(300, 'n') +
+             ".webp.part' is 310 bytes)"},
+        // A PNG frame's name is longer than the animation's: it is tried too.
+        {dir.File(std::string(244, 'p') + ".webp"),
+         {1},
+         "cannot write '" + dir.File(std::string(244, 'p') + "-0001.png") +
+             "': the name is too long for the file system (its file '" + std::string(244, 'p') +
+             "-0001.png.part' is 258 bytes)"},
+        {"/proc/x.webp", {}, "cannot write '/proc/x.webp': No such file or directory"},
         {dir.File("taken.webp"), {}, "output '" + dir.File("taken.webp") + "' is a directory"},
         {dir.File("file/a.webp"),
          {},
@@ -308,8 +373,8 @@ TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
              "' is not a directory"},
     };
     for (const Case& c : cases) {
-        const std::string text =
-            "screen 40 30\nplugin agedfilm 0\nticks 3\noutput " + c.output + "\n";
+        const std::string text = "screen 40 30\nplugin agedfilm 0\nticks 3\noutput " + c.output +
+                                 "\n" + FramesLine(c.pngFrames);
         EXPECT_THAT([&] { RenderPreview(ParseScene(text, "o.scene"), Request(), nullptr); },
                     ::testing::ThrowsMessage<fxhost::SceneError>(
                         ::testing::StrEq("o.scene:4: " + c.message)));
