@@ -26,6 +26,12 @@ constexpr int kMaxDuration = (1 << 24) - 1;  // milliseconds a WebP frame can la
 // about 21 bytes as measured at 1920 x 1080) and the BGR copy of a frame waiting for it.
 constexpr int64_t kEncodingMemory = int64_t{1} << 30;
 constexpr int64_t kBytesPerThreadPerPixel = 24;
+// What each thread holds at most per pixel, by mode, as measured at 1920 x 1080 (peak memory
+// over 1 to 16 threads): the frame it encodes and the one queued for it, their conversions
+// and the encoder's buffers. Lossless keeps more, a draft (half size) less.
+constexpr uint64_t kLossyBytesPerThread = 28;
+constexpr uint64_t kLosslessBytesPerThread = 40;
+constexpr uint64_t kDraftBytesPerThread = 13;
 
 WebPConfig MakeConfig(const AnimationSettings& settings) {
     WebPConfig config;
@@ -220,7 +226,10 @@ bool WebpAnimation::FinishFile() {
 
 uint64_t WebpAnimation::MemoryInFlight(int32_t width, int32_t height,
                                        const AnimationSettings& settings) {
-    const uint64_t perThread = uint64_t(width) * uint64_t(height) * kBytesPerThreadPerPixel;
+    const uint64_t bytesPerPixel = settings.draft      ? kDraftBytesPerThread
+                                   : settings.lossless ? kLosslessBytesPerThread
+                                                       : kLossyBytesPerThread;
+    const uint64_t perThread = uint64_t(width) * uint64_t(height) * bytesPerPixel;
     return perThread * uint64_t(EncodingThreads(settings.threads, width, height));
 }
 

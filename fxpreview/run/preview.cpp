@@ -56,16 +56,18 @@ bool MakesAnimation(const PreviewRequest& request) {
     return !request.stills && WebpAnimation::Available();
 }
 
-void CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
-                 uint64_t pictureBytes) {
-    if (request.noLimit) return;
-    const bool withAnimation = MakesAnimation(request);
-    const uint64_t encoderBytes =
-        withAnimation ? WebpAnimation::MemoryInFlight(scene.width, scene.height, request.animation)
-                      : 0;
-    RunSize size{scene.width, scene.height, scene.ticks, pngFrames, pictureBytes, encoderBytes};
-    size.animation = withAnimation;
-    CheckRunBudget(size, scene.file, scene.ticksLine);
+// The run's estimate; over the budget a SceneError at the ticks line, unless --no-limit.
+uint64_t CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
+                     uint64_t pictureBytes) {
+    RunSize size{scene.width, scene.height, pictureBytes};
+    if (MakesAnimation(request)) {
+        size.encoderBytes =
+            WebpAnimation::MemoryInFlight(scene.width, scene.height, request.animation);
+    }
+    size.pngEncoderBytes =
+        PreviewOutputs::PngMemoryInFlight(scene.width, scene.height, request.animation, pngFrames);
+    if (!request.noLimit) CheckRunBudget(size, scene.file, scene.ticksLine);
+    return EstimateRun(size).total();
 }
 
 std::vector<int32_t> PngTicks(const Scene& scene, const PreviewRequest& request) {
@@ -152,7 +154,8 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
-    CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
+    const uint64_t estimate =
+        CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
     if (!request.stills && !withAnimation) ReportSkippedAnimation(animationPath);
     TimelineHooks hooks;
     hooks.onAnswer = [&](const Answer& answer) {
@@ -170,7 +173,8 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     PreviewSummary summary;
     summary.written = outputs.Commit();
     directories.Keep();
-    summary.frames = scene.ticks;
+    summary.frames = scene.ticks * scene.paints;
+    summary.estimatedBytes = estimate;
     summary.warnings = warnings.all();
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

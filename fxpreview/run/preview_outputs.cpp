@@ -40,6 +40,19 @@ PreviewOutputs::PreviewOutputs(int32_t width, int32_t height, int32_t framesPerS
 
 PreviewOutputs::~PreviewOutputs() = default;
 
+// A job under way holds about 12 bytes a pixel (measured at 1920 x 1080: the frame's copy,
+// its RGBA picture, stb's filtered rows and the file); one waiting holds its frame's copy.
+uint64_t PreviewOutputs::PngMemoryInFlight(int32_t width, int32_t height,
+                                           const AnimationSettings& settings, size_t pngCount) {
+    constexpr uint64_t kJobBytesPerPixel = 12;
+    constexpr uint64_t kWaitingBytesPerPixel = 3;
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    const uint64_t running =
+        std::min<uint64_t>(PngThreads(settings, width, height, pngCount), pngCount);
+    const uint64_t waiting = pngCount > running ? 1 : 0;
+    return (running * kJobBytesPerPixel + waiting * kWaitingBytesPerPixel) * pixels;
+}
+
 PreviewOutputs::PartFiles::~PartFiles() {
     if (!renamed) RemovePartFiles(paths);
 }

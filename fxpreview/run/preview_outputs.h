@@ -27,6 +27,10 @@ public:
                    std::string animationPath, std::vector<int32_t> pngTicks,
                    const AnimationSettings& settings, bool withAnimation);
     ~PreviewOutputs();
+
+    // The memory the PNG encoders' frames take at most while pngCount frames are encoded.
+    static uint64_t PngMemoryInFlight(int32_t width, int32_t height,
+                                      const AnimationSettings& settings, size_t pngCount);
     PreviewOutputs(const PreviewOutputs&) = delete;
     PreviewOutputs& operator=(const PreviewOutputs&) = delete;
 
