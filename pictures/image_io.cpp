@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "webp_picture.h"
+
 namespace fxhost {
 
 namespace {
@@ -53,6 +55,14 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
+// A decoded picture within what a DIB may hold; otherwise it is dropped.
+bool FitsADib(RgbaImage& image, std::string& error) {
+    if (DibStride(image.width) * image.height <= kMaxDibBytes) return true;
+    image = RgbaImage{};
+    error = "picture too large";
+    return false;
+}
+
 }  // namespace
 
 bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& error) {
@@ -63,6 +73,7 @@ bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& err
         error = bytes.empty() ? "empty file" : "file too large";
         return false;
     }
+    if (IsWebpFile(bytes)) return DecodeWebp(bytes, image, error) && FitsADib(image, error);
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                               &channels) &&
