@@ -38,9 +38,14 @@ WebPConfig MakeConfig(const AnimationSettings& settings) {
     WebPConfigInit(&config);
     if (settings.lossless) {
         WebPConfigLosslessPreset(&config, settings.draft ? 0 : kLosslessPreset);
+        config.near_lossless = std::clamp(settings.nearLossless, 0, 100);
     } else {
         config.quality = static_cast<float>(std::clamp(settings.quality, 0, 100));
         config.method = settings.draft ? 0 : kLossyMethod;
+        if (settings.keepGrain) {
+            config.sns_strength = 0;
+            config.filter_strength = 0;
+        }
     }
     return config;
 }
