@@ -18,6 +18,9 @@ namespace fxhost {
 namespace {
 
 constexpr int kLossyMethod = 3;              // libwebp's effort 0..6: 3 balances speed and size
+// Unsmoothed frames are much larger, and effort 3 would take 1.3 times as long as the
+// smoothed ones: effort 2 keeps the benchmark scene's time (bench/grain-keep.sh, docs).
+constexpr int kGrainMethod = 2;
 constexpr int kLosslessPreset = 1;           // WebPConfigLosslessPreset 0..9: fast, still compact
 constexpr int32_t kLossyBlockSide = 8;       // lossy frames leave out unchanged 8 x 8 blocks
 constexpr int kMaxDuration = (1 << 24) - 1;  // milliseconds a WebP frame can last
@@ -41,7 +44,7 @@ WebPConfig MakeConfig(const AnimationSettings& settings) {
         config.near_lossless = std::clamp(settings.nearLossless, 0, 100);
     } else {
         config.quality = static_cast<float>(std::clamp(settings.quality, 0, 100));
-        config.method = settings.draft ? 0 : kLossyMethod;
+        config.method = settings.draft ? 0 : settings.keepGrain ? kGrainMethod : kLossyMethod;
         if (settings.keepGrain) {
             config.sns_strength = 0;
             config.filter_strength = 0;
