@@ -19,13 +19,19 @@ void AppendByte(std::string& out, unsigned char byte) {
 
 }  // namespace
 
-std::string Quoted(std::string_view bytes) {
-    std::string out = "'";
+std::string Shown(std::string_view bytes) {
+    std::string out;
     for (size_t i = 0; i < bytes.size() && i < kShownBytes; ++i) {
         AppendByte(out, static_cast<unsigned char>(bytes[i]));
     }
-    out += bytes.size() > kShownBytes ? "'..." : "'";
+    if (bytes.size() > kShownBytes) out += "...";
     return out;
+}
+
+std::string Quoted(std::string_view bytes) {
+    const std::string shown = Shown(bytes);
+    if (bytes.size() > kShownBytes) return "'" + shown.substr(0, shown.size() - 3) + "'...";
+    return "'" + shown + "'";
 }
 
 }  // namespace fxcommands

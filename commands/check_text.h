@@ -11,4 +11,7 @@ namespace fxcommands {
 // it is) written \xNN; beyond 40 bytes the rest is cut and "..." follows.
 std::string Quoted(std::string_view bytes);
 
+// The same without the quotes, for a value's digits.
+std::string Shown(std::string_view bytes);
+
 }  // namespace fxcommands

@@ -73,8 +73,8 @@ void CheckWritten(const ValueRead& read, int32_t number, const char* name,
     }
     if (!BeyondThirtyTwoBits(read.written)) return;
     const bool writtenNegative = read.written[0] == '-';
-    std::string text = label + " " + read.written + " is beyond 32 bits: the plug-in reads " +
-                       std::to_string(read.value);
+    std::string text = label + " " + Shown(read.written) +
+                       " is beyond 32 bits: the plug-in reads " + std::to_string(read.value);
     if (writtenNegative != (read.value < 0) && read.value != 0) text += ", of the other sign";
     findings.push_back(
         Finding{FindingKind::wrapped, read.position, number, read.written, read.value, text});

@@ -49,6 +49,10 @@ void PrintHeader(const Scene& scene, std::ostream& out) {
         out << "# seed " << *scene.seed
             << " is the previewer's own: in the game the random numbers differ\n";
     }
+    if (scene.paints > 1) {
+        out << "# paints " << scene.paints
+            << " is the previewer's own: the game repaints when it must (menus, moves)\n";
+    }
     if (!scene.background.empty()) {
         out << "# the background " << scene.background
             << " stands for the game's own screen: the script does not load it\n";

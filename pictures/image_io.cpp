@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "utf8_path.h"
+#include "webp_picture.h"
 
 namespace fxhost {
 
@@ -55,6 +56,14 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
+// A decoded picture within what a DIB may hold; otherwise it is dropped.
+bool FitsADib(RgbaImage& image, std::string& error) {
+    if (DibStride(image.width) * image.height <= kMaxDibBytes) return true;
+    image = RgbaImage{};
+    error = "picture too large";
+    return false;
+}
+
 }  // namespace
 
 bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& error) {
@@ -65,6 +74,7 @@ bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& err
         error = bytes.empty() ? "empty file" : "file too large";
         return false;
     }
+    if (IsWebpFile(bytes)) return DecodeWebp(bytes, image, error) && FitsADib(image, error);
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                               &channels) &&

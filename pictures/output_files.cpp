@@ -14,10 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TemporaryPath(const std::string& path) {
-    return path + ".part";
-}
-
 void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
     if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -25,30 +21,51 @@ void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (!out) throw std::runtime_error(path + ": cannot write: " + std::strerror(errno));
 }
 
-void RemoveTemporaries(const std::vector<OutputFile>& files) {
-    std::error_code ignored;
-    for (const OutputFile& file : files) fs::remove(Utf8Path(TemporaryPath(file.path)), ignored);
+std::vector<std::string> PathsOf(const std::vector<OutputFile>& files) {
+    std::vector<std::string> paths;
+    for (const OutputFile& file : files) paths.push_back(file.path);
+    return paths;
 }
 
 }  // namespace
+
+std::string PartPath(const std::string& path) {
+    return path + ".part";
+}
+
+void WritePartFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteWhole(PartPath(path), bytes);
+}
+
+void RemovePartFiles(const std::vector<std::string>& paths) {
+    std::error_code ignored;
+    for (const std::string& path : paths) fs::remove(Utf8Path(PartPath(path)), ignored);
+}
+
+void RenamePartFiles(const std::vector<std::string>& paths) {
+    try {
+        for (const std::string& path : paths) fs::rename(Utf8Path(PartPath(path)), Utf8Path(path));
+    } catch (const fs::filesystem_error& e) {
+        RemovePartFiles(paths);
+        throw std::runtime_error(Utf8Name(e.path1()) + ": " + e.code().message());
+    }
+}
 
 void CommitOutputFiles(const std::vector<OutputFile>& files) {
     try {
         for (const OutputFile& file : files) {
             const fs::path parent = Utf8Path(file.path).parent_path();
             if (!parent.empty()) fs::create_directories(parent);
-            WriteWhole(TemporaryPath(file.path), file.bytes);
-        }
-        for (const OutputFile& file : files) {
-            fs::rename(Utf8Path(TemporaryPath(file.path)), Utf8Path(file.path));
+            WritePartFile(file.path, file.bytes);
         }
     } catch (const fs::filesystem_error& e) {
-        RemoveTemporaries(files);
+        RemovePartFiles(PathsOf(files));
         throw std::runtime_error(Utf8Name(e.path1()) + ": " + e.code().message());
     } catch (...) {
-        RemoveTemporaries(files);
+        RemovePartFiles(PathsOf(files));
         throw;
     }
+    RenamePartFiles(PathsOf(files));
 }
 
 }  // namespace fxhost

@@ -22,6 +22,7 @@ namespace {
 constexpr int32_t kMaxScreenSide = 8192;
 constexpr int32_t kMaxTicks = 100000;
 constexpr int32_t kMaxRate = 100;
+constexpr int32_t kMaxPaints = 8;
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -70,6 +71,7 @@ public:
         if (keyword == "plugin") return Plugin();
         if (keyword == "ticks") return Ticks();
         if (keyword == "rate") return Rate();
+        if (keyword == "paints") return Paints();
         if (keyword == "output") return Output();
         if (keyword == "frames") return Frames();
         if (keyword == "seed") return Seed();
@@ -125,9 +127,9 @@ private:
     }
 
     void Background() {
+        Once("background", scene_.backgroundLine);
         scene_.backgroundFit = TakeFit(rest_);
         scene_.background = Rest("background picture");
-        scene_.backgroundLine = line_;
     }
 
     void Sprite() {
@@ -168,6 +170,12 @@ private:
     void Rate() {
         Once("rate", scene_.rateLine);
         scene_.rate = Number("frame rate", 1, kMaxRate);
+        NoMore();
+    }
+
+    void Paints() {
+        Once("paints", scene_.paintsLine);
+        scene_.paints = Number("paint count", 1, kMaxPaints);
         NoMore();
     }
 

@@ -175,11 +175,19 @@ TEST(CommandCheck, KnowsBothPlugins) {
     EXPECT_FALSE(IsCheckedPlugin(""));
 }
 
-// Texts stay one printable line whatever bytes the command holds.
+// Texts stay one printable, short line whatever bytes the command holds, however long its
+// values are.
 TEST(CommandCheck, TextsArePrintableAndShort) {
     std::string command = "s,1,2,3,4,5";
     command += std::string(500, '\x01');
     command += "\n\x80";
+    command += ",t," + std::string(2000, '9');
+    for (const char* letter : {"s", "t", "i"}) {
+        const std::string longValue = std::string(letter) + ",1," + std::string(3000, '8');
+        for (const Finding& f : CheckCommand("fallpetal", longValue)) {
+            EXPECT_LT(f.text.size(), 300u) << f.text;
+        }
+    }
     for (const Finding& f : CheckCommand("fallpetal", command)) {
         EXPECT_LT(f.text.size(), 300u);
         for (const char c : f.text) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << f.text;
