@@ -4,11 +4,9 @@
 #include <stb_image_resize.h>
 #include <stb_image_write.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <new>
+
+#include "regular_file.h"
 
 namespace fxhost {
 
@@ -16,36 +14,8 @@ namespace {
 
 // Pictures whose DIB would not fit the plug-ins' 32-bit sizes are refused.
 constexpr int64_t kMaxDibBytes = int64_t{1} << 30;
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::error_code status;
-    if (std::filesystem::is_directory(path, status)) {
-        error = "is a directory";
-        return false;
-    }
-    const uintmax_t size = std::filesystem::file_size(path, status);
-    if (!status && size > static_cast<uintmax_t>(INT32_MAX)) {
-        error = "file too large";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // libstdc++ reports a failed read(2) by throwing from the stream buffer
-        error = std::string("read error: ") + std::strerror(errno);
-        return false;
-    }
-    if (file.bad()) {
-        error = "read error";
-        return false;
-    }
-    return true;
-}
+// stb_image takes the file's size as an int.
+constexpr uint64_t kMaxPictureFileBytes = INT32_MAX;
 
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -53,16 +23,7 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-}  // namespace
-
-bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& error) {
-    image = RgbaImage{};
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes, error)) return false;
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        error = bytes.empty() ? "empty file" : "file too large";
-        return false;
-    }
+bool DecodeImageBytes(const std::vector<uint8_t>& bytes, RgbaImage& image, std::string& error) {
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                               &channels) &&
@@ -82,11 +43,35 @@ bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& err
         error = "picture too large";
         return false;
     }
+    try {
+        image.pixels.assign(decoded, decoded + static_cast<size_t>(width) * height * 4);
+    } catch (...) {
+        stbi_image_free(decoded);
+        throw;
+    }
+    stbi_image_free(decoded);
     image.width = width;
     image.height = height;
-    image.pixels.assign(decoded, decoded + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(decoded);
     return true;
+}
+
+}  // namespace
+
+bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& error) {
+    image = RgbaImage{};
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(path, kMaxPictureFileBytes, bytes, error)) return false;
+    if (bytes.empty()) {
+        error = "empty file";
+        return false;
+    }
+    try {
+        return DecodeImageBytes(bytes, image, error);
+    } catch (const std::bad_alloc&) {
+        image = RgbaImage{};
+        error = "out of memory decoding the picture";
+        return false;
+    }
 }
 
 int64_t DibStride(int32_t width) {

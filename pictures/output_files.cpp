@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "nul_in_name.h"
+
 namespace fxhost {
 
 namespace {
@@ -31,6 +33,11 @@ void RemoveTemporaries(const std::vector<OutputFile>& files) {
 }  // namespace
 
 void CommitOutputFiles(const std::vector<OutputFile>& files) {
+    for (const OutputFile& file : files) {
+        if (const auto nul = NulPosition(file.path)) {
+            throw std::runtime_error(NulMessage("the output name", *nul) + ": nothing written");
+        }
+    }
     try {
         for (const OutputFile& file : files) {
             const fs::path parent = fs::path(file.path).parent_path();
