@@ -2,6 +2,7 @@
 // and tune an effect without the game.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +69,16 @@ void PrintWarnings(const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings) std::fprintf(stderr, "  %s\n", warning.c_str());
 }
 
+// Running out of memory, which the run's budget is meant to prevent, named by what was under
+// way instead of as a bare std::bad_alloc.
+PreviewSummary RenderScene(const Scene& scene, const PreviewRequest& request) {
+    try {
+        return RenderPreview(scene, request, PrintAnswer);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(scene.file + ": out of memory while rendering the scene");
+    }
+}
+
 void PlayInWindow(const PreviewOptions& options) {
     WindowRequest request;
     request.pluginDirectory =
@@ -119,7 +130,7 @@ int Run(const PreviewOptions& options) {
     std::vector<std::string> warnings;
     const std::vector<Scene> scenes = ScenesToRender(options);
     for (const Scene& scene : scenes) {
-        const PreviewSummary summary = RenderPreview(scene, request, PrintAnswer);
+        const PreviewSummary summary = RenderScene(scene, request);
         PrintSummary(scene, summary);
         written.insert(written.end(), summary.written.begin(), summary.written.end());
         warnings.insert(warnings.end(), summary.warnings.begin(), summary.warnings.end());
@@ -143,6 +154,10 @@ int main(int argc, char** argv) {
         return kExitCommandLine;
     } catch (const SceneError& e) {
         std::fprintf(stderr, "fxpreview: %s\n", e.what());  // escaped where it was made
+        return kExitFault;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr,
+                     "fxpreview: out of memory while reading the scenes or in the window\n");
         return kExitFault;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fxpreview: %s\n", EscapeForMessage(e.what()).c_str());

@@ -35,7 +35,9 @@ bool DecodeImageBytes(const std::vector<uint8_t>& bytes, RgbaImage& image, std::
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                              &height, &channels, 4);
     if (!decoded) {
-        error = std::string("cannot decode: ") + stbi_failure_reason();
+        const std::string reason = stbi_failure_reason();
+        error = reason == "outofmem" ? "out of memory decoding the picture"
+                                     : "cannot decode: " + reason;
         return false;
     }
     if (DibStride(width) * height > kMaxDibBytes) {

@@ -87,7 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--threads", "0"}, "--threads takes a number 1..64"},
                       BadLine{{"--threads", "65"}, "--threads takes a number 1..64"},
                       BadLine{{"a.scene", "-o", "a.gif"}, "-o 'a.gif' must end in .webp"},
-                      BadLine{{"a.scene", "--output", "webp"}, "must end in .webp"}));
+                      BadLine{{"a.scene", "--output", "webp"}, "must end in .webp"},
+                      // Names that the system would see cut at the NUL.
+                      BadLine{{"a.scene", "-o", std::string("v.txt\0.webp", 10)},
+                              "argument 3 holds a NUL byte at byte 6"},
+                      BadLine{{std::string("a\0.scene", 8)},
+                              "argument 1 holds a NUL byte at byte 2"},
+                      BadLine{{"a.scene", "--plugin-dir", std::string("\0", 1)},
+                              "argument 3 holds a NUL byte at byte 1"}));
 
 TEST(PreviewOptions, StandardInputAndTheMemoryLimit) {
     const PreviewOptions o = ParsePreviewOptions({"-", "--no-limit", "-o", "Out.WEBP"});
