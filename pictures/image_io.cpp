@@ -96,15 +96,17 @@ std::vector<uint8_t> ToDibPixels(const RgbaImage& image) {
 }
 
 Frame ToFrame(const RgbaImage& image, int32_t width, int32_t height) {
-    std::vector<uint8_t> scaled = image.pixels;
+    // A picture of the frame's size is read as it is, without a scaled copy.
+    std::vector<uint8_t> scaled;
     if (image.width != width || image.height != height) {
         scaled.resize(static_cast<size_t>(width) * height * 4);
         stbir_resize_uint8(image.pixels.data(), image.width, image.height, 0, scaled.data(), width,
                            height, 0, 4);
     }
+    const uint8_t* pixels = scaled.empty() ? image.pixels.data() : scaled.data();
     Frame frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* source = &scaled[static_cast<size_t>(y) * width * 4];
+        const uint8_t* source = &pixels[static_cast<size_t>(y) * width * 4];
         uint8_t* row = &frame.bgr[static_cast<size_t>(height - 1 - y) * width * 3];
         for (int32_t x = 0; x < width; ++x, source += 4, row += 3) {
             row[0] = source[2];
@@ -125,13 +127,12 @@ Frame FlatFrame(int32_t width, int32_t height, uint32_t rgb) {
     return frame;
 }
 
-RgbaImage ToRgba(const Frame& frame) {
-    RgbaImage image{frame.width, frame.height,
-                    std::vector<uint8_t>(static_cast<size_t>(frame.width) * frame.height * 4)};
+void ToRgbaPixels(const Frame& frame, std::vector<uint8_t>& pixels) {
+    pixels.resize(static_cast<size_t>(frame.width) * frame.height * 4);
     for (int32_t y = 0; y < frame.height; ++y) {
         const uint8_t* row =
             &frame.bgr[static_cast<size_t>(frame.height - 1 - y) * frame.width * 3];
-        uint8_t* out = &image.pixels[static_cast<size_t>(y) * frame.width * 4];
+        uint8_t* out = &pixels[static_cast<size_t>(y) * frame.width * 4];
         for (int32_t x = 0; x < frame.width; ++x, row += 3, out += 4) {
             out[0] = row[2];
             out[1] = row[1];
@@ -139,6 +140,11 @@ RgbaImage ToRgba(const Frame& frame) {
             out[3] = 255;
         }
     }
+}
+
+RgbaImage ToRgba(const Frame& frame) {
+    RgbaImage image{frame.width, frame.height, {}};
+    ToRgbaPixels(frame, image.pixels);
     return image;
 }
 
