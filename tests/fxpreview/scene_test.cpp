@@ -325,6 +325,26 @@ TEST(StageBackground, FittedBetweenBlackBars) {
     EXPECT_EQ(rowOf(32), std::vector<uint8_t>(64 * 3, 0));
 }
 
+// A scene in the root folder opens its relative picture names from "/", not from the
+// current directory (where the same relative name leads nowhere).
+TEST(StageBackground, ASceneInTheRootOpensItsPicturesFromTheRoot) {
+    hosttest::ScratchDirectory dir;
+    ASSERT_EQ(dir.path().front(), '/');
+    hosttest::WriteImage(dir.File("sky.png"),
+                         hosttest::MakeImage(2, 2, [](int, int) { return 0xFF336699u; }));
+    const std::string fromRoot = dir.File("sky.png").substr(1);
+    ASSERT_FALSE(std::filesystem::exists(fromRoot)) << "the name must not work from here";
+    const Scene scene =
+        ParseScene(WithHead(("background " + fromRoot + "\n").c_str()), "/root.scene");
+    EXPECT_EQ(scene.directory, "/");
+    fxhost::HostState& host = fxhost::ActiveHost();
+    fxhost::Stage stage = fxhost::SetUpStage(scene, hosttest::PluginDirectory(), host);
+    const fxhost::Frame background = stage.background;
+    fxhost::TearDownStage(stage, host);
+    EXPECT_EQ(std::vector<uint8_t>(background.bgr.begin(), background.bgr.begin() + 3),
+              (std::vector<uint8_t>{0x99, 0x66, 0x33}));
+}
+
 // Faults found when the stage is set up still point at the scene line that named the thing.
 class StageFaults : public ::testing::Test {
 protected:
