@@ -15,6 +15,7 @@
 #include "preview_options.h"
 #include "preview_window.h"
 #include "scene.h"
+#include "script_check.h"
 #include "script_printer.h"
 
 namespace {
@@ -61,10 +62,10 @@ void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
 }
 
 // The warnings of every scene again at the end, where they are not lost in the progress.
-void PrintWarnings(const std::vector<std::string>& warnings) {
+void PrintWarnings(const std::vector<std::string>& warnings, const char* done = "rendered") {
     if (warnings.empty()) return;
     std::fflush(stdout);
-    std::fprintf(stderr, "fxpreview: rendered with %zu warning%s:\n", warnings.size(),
+    std::fprintf(stderr, "fxpreview: %s with %zu warning%s:\n", done, warnings.size(),
                  warnings.size() == 1 ? "" : "s");
     for (const std::string& warning : warnings) std::fprintf(stderr, "  %s\n", warning.c_str());
 }
@@ -92,6 +93,22 @@ void PlayInWindow(const PreviewOptions& options) {
     RunPreviewWindow(ScenesToRender(options).front(), request);
 }
 
+// --print-script: each scene checked as a render would check it, then printed as a script;
+// the exit status is the render's.
+int PrintScripts(const PreviewOptions& options) {
+    const std::string plugins =
+        options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
+    std::vector<std::string> warnings;
+    const std::vector<Scene> scenes = ScenesToRender(options);
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const std::vector<std::string> found = CheckSceneForScript(scenes[i], plugins);
+        warnings.insert(warnings.end(), found.begin(), found.end());
+        std::printf("%s%s", i == 0 ? "" : "\n", PrintScript(scenes[i]).c_str());
+    }
+    PrintWarnings(warnings, "checked");
+    return warnings.empty() ? kExitSuccess : kExitWarnings;
+}
+
 int Run(const PreviewOptions& options) {
     if (options.help) {
         std::fputs(PreviewUsage().c_str(), stdout);
@@ -107,13 +124,7 @@ int Run(const PreviewOptions& options) {
         std::fputs(scene->text.c_str(), stdout);
         return 0;
     }
-    if (options.printScript) {
-        const std::vector<Scene> scenes = ScenesToRender(options);
-        for (size_t i = 0; i < scenes.size(); ++i) {
-            std::printf("%s%s", i == 0 ? "" : "\n", PrintScript(scenes[i]).c_str());
-        }
-        return 0;
-    }
+    if (options.printScript) return PrintScripts(options);
     if (options.window) {
         PlayInWindow(options);
         return 0;

@@ -13,8 +13,10 @@ namespace fxhost {
 //   plugin NAME.dll [ARGUMENT]      load the plug-in, Initialize gets ARGUMENT
 //   wait TICKS                      let that many animation ticks pass
 //   send NAME COMMAND               send COMMAND, unchanged, to NAME's Message
-// with "#" lines noting what the game must supply itself (the previewer's built-in pictures),
-// that a seed is the previewer's only, and which commands answer.
+// with "#" lines noting the scene's rate, what the game must supply itself (the previewer's
+// built-in pictures), which picture files to copy into the game's folder (the game opens
+// names from there, the previewer from the scene's folder), that a seed is the previewer's
+// only, which commands answer, and, last, that the effects run on after the last command.
 std::string PrintScript(const Scene& scene);
 
 }  // namespace fxhost

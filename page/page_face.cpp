@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "check_text.h"
+#include "command_check.h"
 #include "linked_plugin.h"
 #include "memory_reserve.h"
 #include "page_input.h"
@@ -34,6 +36,7 @@ struct Face {
     PageStage stage;
     std::set<uint8_t*> blocks;  // fx_alloc's blocks not yet freed
     std::string lastError;
+    std::string checkText;  // fx_check_command's findings
     bool callUnderWay = false;
     bool trapped = false;
 };
@@ -101,6 +104,16 @@ const uint8_t* StageBytes(const char* noMemory, const uint8_t* (*pick)(PageStage
         return Ok();
     });
     return bytes;
+}
+
+// The findings' texts, one a line.
+std::string FindingLines(const std::vector<fxcommands::Finding>& findings) {
+    std::string lines;
+    for (const fxcommands::Finding& finding : findings) {
+        if (!lines.empty()) lines += '\n';
+        lines += finding.text;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -290,6 +303,36 @@ int32_t fx_read_arguments(const char* command, int32_t commandBytes, int32_t* va
             return ReadArguments(text, values, maxValues, count);
         });
     return status == FX_OK ? count : -status;
+}
+
+int32_t fx_check_command(const char* plugin, int32_t pluginBytes, const char* command,
+                         int32_t commandBytes) {
+    int32_t count = 0;
+    TheFace().checkText.clear();
+    const int32_t status = Guarded(
+        "fx_check_command: out of memory checking the command", [&](PageStage&, HostState&) {
+            std::string name;
+            std::string text;
+            if (Outcome read = ReadName(plugin, pluginBytes, name); read.status != FX_OK)
+                return read;
+            if (!fxcommands::IsCheckedPlugin(name)) {
+                return Outcome{FX_BAD_ARGUMENT, "no plug-in named " + fxcommands::Quoted(name) +
+                                                    " to check for: fallpetal or agedfilm"};
+            }
+            if (Outcome read = ReadCommandBytes(command, commandBytes, text);
+                read.status != FX_OK) {
+                return read;
+            }
+            const std::vector<fxcommands::Finding> findings = fxcommands::CheckCommand(name, text);
+            TheFace().checkText = FindingLines(findings);
+            count = static_cast<int32_t>(findings.size());
+            return Ok();
+        });
+    return status == FX_OK ? count : -status;
+}
+
+const char* fx_check_text() {
+    return TheFace().checkText.c_str();
 }
 
 }  // extern "C"

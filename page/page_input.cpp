@@ -114,6 +114,15 @@ Outcome ReadCommand(const char* text, int32_t byteCount, std::string& command) {
     return Ok();
 }
 
+Outcome ReadCommandBytes(const char* text, int32_t byteCount, std::string& command) {
+    if (Outcome check = CheckTextBytes("command", text, byteCount, 0, kMaxCommandBytes);
+        check.status != FX_OK) {
+        return check;
+    }
+    command.assign(byteCount == 0 ? "" : text, static_cast<size_t>(byteCount));
+    return Ok();
+}
+
 bool Affordable(uint64_t bytes) {
     if (bytes > SIZE_MAX / 2) return false;
     void* block = std::malloc(static_cast<size_t>(bytes));

@@ -49,6 +49,10 @@ Outcome ReadName(const char* text, int32_t byteCount, std::string& name);
 // A command of 0..kMaxCommandBytes bytes; like any C text it ends at a NUL within them.
 Outcome ReadCommand(const char* text, int32_t byteCount, std::string& command);
 
+// A command of 0..kMaxCommandBytes bytes exactly as passed, NUL bytes included, for the
+// checker to tell what a plug-in would not see.
+Outcome ReadCommandBytes(const char* text, int32_t byteCount, std::string& command);
+
 // A buffer of `bytes` bytes the page passes, null or beyond the module's memory refused.
 Outcome CheckBuffer(const char* what, const void* buffer, int64_t bytes);
 

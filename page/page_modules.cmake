@@ -9,7 +9,7 @@
 add_library(fx_page_host STATIC memory_reserve.cpp page_face.cpp page_input.cpp page_memory_wasm.cpp
                                 page_stage.cpp)
 target_include_directories(fx_page_host PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(fx_page_host PUBLIC fx_host fx_common)
+target_link_libraries(fx_page_host PUBLIC fx_host fx_commands fx_common)
 
 foreach(plugin fallpetal agedfilm)
   string(SUBSTRING ${plugin} 0 1 first)

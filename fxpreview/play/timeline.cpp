@@ -78,6 +78,10 @@ void PlayTimeline(const Scene& scene, Stage& stage, HostState& host, const Timel
             if (AsksForAnswer(cue.command) && hooks.onAnswer) hooks.onAnswer(answer);
         }
         for (const PluginModule& plugin : stage.plugins) plugin.entries.timer();
+        for (int32_t repaint = 1; repaint < scene.paints; ++repaint) {
+            PaintFrame(stage, host, frame, hooks);
+            if (hooks.onRepaint) hooks.onRepaint(tick, frame);
+        }
         PaintFrame(stage, host, frame, hooks);
         if (hooks.onFrame) hooks.onFrame(tick, frame);
     }

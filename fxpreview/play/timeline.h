@@ -26,6 +26,9 @@ struct Answer {
 struct TimelineHooks {
     std::function<void(const Answer&)> onAnswer;
     std::function<void(int32_t tick, const Frame&)> onFrame;  // after every Draw of a tick
+    // After each paint of a tick but its last, when the scene paints more than once a tick
+    // (its "paints" line): the screen a game shows between two ticks when it repaints.
+    std::function<void(int32_t tick, const Frame&)> onRepaint;
     // When set, the wall-clock seconds of each plug-in's Draw, by its index in the scene.
     std::function<void(size_t plugin, double seconds)> onDrawTime;
 };
@@ -37,7 +40,9 @@ bool AsksForAnswer(const std::string& command);
 // integer and a text buffer, and returns what came back.
 Answer SendCommand(const PluginModule& plugin, const std::string& command);
 
-// Runs every tick of the scene on the stage; the host's state must be the stage's.
+// Runs every tick of the scene on the stage; the host's state must be the stage's. A tick
+// paints the scene's paints times, without a tick between them; the last paint is the
+// tick's frame.
 void PlayTimeline(const Scene& scene, Stage& stage, HostState& host, const TimelineHooks& hooks);
 
 }  // namespace fxhost

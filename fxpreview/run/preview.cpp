@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "command_warnings.h"
 #include "message_text.h"
 #include "output_check.h"
 #include "output_files.h"
@@ -141,12 +142,14 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     Warnings warnings = ShownAboveProgress(request, progress);
+    WarnAboutCommands(scene, warnings);
     // The encoders' threads start before the plug-ins are loaded and end after they are
     // unloaded: a Windows DLL hears of every thread that starts or ends while it is loaded,
     // and fallpetal re-seeds its random numbers there, which mid-run would change the frames.
     const bool withAnimation = MakesAnimation(request);
-    PreviewOutputs outputs(scene.width, scene.height, scene.rate, animationPath, pngTicks,
-                           request.animation, withAnimation);
+    // Each paint is a frame of the animation: a tick's paints share its 1/rate seconds.
+    PreviewOutputs outputs(scene.width, scene.height, scene.rate * scene.paints, animationPath,
+                           pngTicks, request.animation, withAnimation);
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
@@ -157,6 +160,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
         if (request.showProgress) progress.Clear();
         if (onAnswer) onAnswer(answer);
     };
+    hooks.onRepaint = [&](int32_t, const Frame& frame) { outputs.AddRepaint(frame); };
     hooks.onFrame = [&](int32_t tick, const Frame& frame) {
         outputs.Add(tick, frame);
         if (request.showProgress) progress.Advance();

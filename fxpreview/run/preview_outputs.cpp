@@ -45,6 +45,12 @@ void PreviewOutputs::Add(int32_t tick, const Frame& frame) {
     if (std::binary_search(pngTicks_.begin(), pngTicks_.end(), tick)) AddPng(tick, frame);
 }
 
+void PreviewOutputs::AddRepaint(const Frame& frame) {
+    if (animation_ && !animation_->Add(frame)) {
+        throw std::runtime_error(animationPath_ + ": encoder failed");
+    }
+}
+
 void PreviewOutputs::AddPng(int32_t tick, const Frame& frame) {
     OutputFile& file = pngFiles_.emplace_back(OutputFile{PngFramePath(animationPath_, tick), {}});
     auto copy = std::make_shared<const Frame>(frame);

@@ -30,6 +30,8 @@ public:
 
     // Takes the frame of the next tick. Throws std::runtime_error when the encoder fails.
     void Add(int32_t tick, const Frame& frame);
+    // Takes a repaint before the next tick's frame: a frame of the animation only.
+    void AddRepaint(const Frame& frame);
 
     // The files to write, the animation first, then the PNG frames in tick order. Throws
     // std::runtime_error when an encoder fails.

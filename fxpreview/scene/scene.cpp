@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t kMaxScreenSide = 8192;
 constexpr int32_t kMaxTicks = 100000;
 constexpr int32_t kMaxRate = 100;
+constexpr int32_t kMaxPaints = 8;
 // Scenes are short texts; a file beyond this is not a scene (and could be a device).
 constexpr uint64_t kMaxSceneBytes = uint64_t{64} << 20;
 
@@ -88,6 +89,7 @@ public:
         if (keyword == "plugin") return Plugin();
         if (keyword == "ticks") return Ticks();
         if (keyword == "rate") return Rate();
+        if (keyword == "paints") return Paints();
         if (keyword == "output") return Output();
         if (keyword == "frames") return Frames();
         if (keyword == "seed") return Seed();
@@ -144,9 +146,9 @@ private:
     }
 
     void Background() {
+        Once("background", scene_.backgroundLine);
         scene_.backgroundFit = TakeFit(rest_);
         scene_.background = Rest("background picture");
-        scene_.backgroundLine = line_;
     }
 
     void Sprite() {
@@ -186,6 +188,12 @@ private:
     void Rate() {
         Once("rate", scene_.rateLine);
         scene_.rate = Number("frame rate", 1, kMaxRate);
+        NoMore();
+    }
+
+    void Paints() {
+        Once("paints", scene_.paintsLine);
+        scene_.paints = Number("paint count", 1, kMaxPaints);
         NoMore();
     }
 

@@ -59,6 +59,8 @@ struct Scene {
     int ticksLine = 0;
     int32_t rate = 30;  // frames per second of the animation
     int rateLine = 0;
+    int32_t paints = 1;  // Draw calls per tick; all but the last are repaints without a tick
+    int paintsLine = 0;
     std::string output;
     int outputLine = 0;
     std::vector<int32_t> pngFrames;  // ticks whose frames are also written as PNG

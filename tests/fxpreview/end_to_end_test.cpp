@@ -21,6 +21,7 @@ constexpr uint32_t kKeyGreen = 0x00FF00;
 
 struct Played {
     std::vector<Frame> frames;
+    std::vector<Frame> repaints;  // the paints of each tick before its frame, in order
     std::vector<fxhost::Answer> answers;
     size_t picturesHeld = 0;  // AllocDIB blocks not given back by the end of the run
     std::string errors;       // what the host reported on standard error
@@ -72,6 +73,7 @@ protected:
         Played played;
         fxhost::TimelineHooks hooks;
         hooks.onFrame = [&](int32_t, const Frame& frame) { played.frames.push_back(frame); };
+        hooks.onRepaint = [&](int32_t, const Frame& frame) { played.repaints.push_back(frame); };
         hooks.onAnswer = [&](const fxhost::Answer& a) { played.answers.push_back(a); };
         ::testing::internal::CaptureStderr();
         fxhost::PlayTimeline(scene, stage, host, hooks);
@@ -173,6 +175,31 @@ TEST_F(EndToEnd, FilmSwitchedOnAgesEveryFrameAnew) {
     }
     EXPECT_FALSE(SameFrame(played.frames[1], played.frames[2]));
     EXPECT_FALSE(SameFrame(played.frames[2], played.frames[3]));
+}
+
+// A "paints" line repaints without a tick between, as a game does in menus: agedfilm's
+// every-draw flag 0 repeats the tick's film frame, 1 makes every paint a new one. Without
+// repaints the flag cannot show. No scratches, whose move after a ticked frame would differ.
+TEST_F(EndToEnd, RepaintsShowTheFilmsEveryDrawFlag) {
+    const std::string look = "seed 7\nat 0 agedfilm s,1,8,6,0,0,1\n";
+    const Played once0 = Play("plugin agedfilm 0\n", 4, look);
+    const Played once1 = Play("plugin agedfilm 1\n", 4, look);
+    ASSERT_EQ(once0.frames.size(), 4u);
+    EXPECT_TRUE(once0.repaints.empty());
+    for (size_t t = 0; t < 4; ++t) EXPECT_TRUE(SameFrame(once0.frames[t], once1.frames[t]));
+
+    const Played twice0 = Play("plugin agedfilm 0\n", 4, "paints 2\n" + look);
+    const Played twice1 = Play("plugin agedfilm 1\n", 4, "paints 2\n" + look);
+    ASSERT_EQ(twice0.repaints.size(), 4u);
+    ASSERT_EQ(twice1.repaints.size(), 4u);
+    for (size_t t = 0; t < 4; ++t) {
+        SCOPED_TRACE(t);
+        // Flag 0: the repaint after the tick is the new frame, the tick's frame repeats it.
+        EXPECT_TRUE(SameFrame(twice0.repaints[t], twice0.frames[t]));
+        EXPECT_TRUE(SameFrame(twice0.repaints[t], once0.frames[t]));
+        // Flag 1: each paint is a new film frame.
+        EXPECT_FALSE(SameFrame(twice1.repaints[t], twice1.frames[t]));
+    }
 }
 
 // Both plug-ins on one screen in the stated order: the film first, then the petals, which

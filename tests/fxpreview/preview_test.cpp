@@ -160,6 +160,23 @@ TEST_F(PreviewRun, LosslessFramesAreExactlyThePngFrames) {
     EXPECT_NE(frames[3].first, frames[5].first);
 }
 
+// With "paints 2" every paint is a frame of the animation, the two sharing their tick's time;
+// the PNG of a tick is its last paint. agedfilm's every-draw flag 1 makes each a new frame.
+TEST_F(PreviewRun, RepaintsAreFramesOfTheAnimation) {
+    PreviewRequest request = Request();
+    request.animation.lossless = true;
+    request.pngFrames = {2};
+    RenderPreview(ParseScene(SceneText("plugin agedfilm 1\n",
+                                       "paints 2\nseed 3\nat 0 agedfilm s,1,8,6,0,0,1\n"),
+                             dir.File("run.scene")),
+                  request, nullptr);
+    const auto frames = DecodedFrames(ReadBytes(dir.File("out/run.webp")));
+    ASSERT_EQ(frames.size(), 12u);
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].second, 50 * int(i + 1));
+    EXPECT_NE(frames[4].first, frames[5].first);
+    EXPECT_EQ(frames[5].first, PngPixels(fxhost::PngFramePath(dir.File("out/run.webp"), 2)));
+}
+
 // Both plug-ins from a fixed seed draw the same frames on every run, so the file's bytes must
 // not depend on how many threads encoded it.
 TEST_F(PreviewRun, TheFileIsTheSameWhateverTheThreadCount) {

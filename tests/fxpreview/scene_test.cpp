@@ -131,6 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"screen 64 48\nplugin fallpetal\nticks 10\nticks 20\n", 4,
               "a second 'ticks' line; the first is on line 3"},
         Fault{"rate 10\nrate 12\n", 2, "a second 'rate' line; the first is on line 1"},
+        Fault{"background #102030\n# the sky\nbackground fill sky.png\n", 3,
+              "a second 'background' line; the first is on line 1"},
+        Fault{"paints 2\npaints 3\n", 2, "a second 'paints' line; the first is on line 1"},
+        Fault{"paints 0\n", 1, "paint count 0 is out of range 1..8"},
+        Fault{"paints 9\n", 1, "paint count 9 is out of range 1..8"},
+        Fault{"paints 2 3\n", 1, "unexpected '3'"},
         Fault{"output a.webp\noutput b.webp\n", 2,
               "a second 'output' line; the first is on line 1"},
         Fault{"bogus\x1b[2J\xff\n", 1, "unknown keyword 'bogus\\x1B[2J\\xFF'"}));

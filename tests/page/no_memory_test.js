@@ -60,6 +60,7 @@ for (const name of ['fallpetal', 'agedfilm']) {
     const frame = place(fx, Buffer.alloc(W * H * 3, 9));
     const text = (s) => place(fx, Buffer.from(s, 'latin1'));
     const landscape = text('landscape'), dust = text('dust'), leaf = text('leaf.png');
+    const plugin = text(name);
     const command = text(setUp[name][0]), values = place(fx, Buffer.alloc(64));
     const fill = fillMemory(fx);
     assert.ok(fill.length > 0);
@@ -100,6 +101,11 @@ for (const name of ['fallpetal', 'agedfilm']) {
         const count = fx.m._fx_read_arguments(command.block, command.bytes, values.block, 16);
         return count >= 0 ? FX.OK : -count;
       } },
+      fx_check_command: { call: () => {
+        const count = fx.m._fx_check_command(plugin.block, plugin.bytes, command.block, command.bytes);
+        return count >= 0 ? FX.OK : -count;
+      } },
+      fx_check_text: { call: () => (fx.text(fx.m._fx_check_text()), FX.OK) },
       // Last: a larger stage needs more than the old one gave back, and the old stage is gone
       // when it fails.
       fx_create: { needs: true, call: () => fx.create(4 * W, 4 * H) },

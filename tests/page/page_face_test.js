@@ -156,6 +156,54 @@ test('fx_read_arguments reads with the plug-ins\' own reader', async () => {
   fx.m._fx_free(values);
 });
 
+test('fx_check_command tells what the plug-in makes of a command, without a stage', async () => {
+  const fx = await loadFxModule(binDir, 'agedfilm');
+  const check = (plugin, command) => fx.withText(plugin, (pp, pn) =>
+    fx.withText(command, (cp, cn) => fx.m._fx_check_command(pp, pn, cp, cn)));
+  const checkText = () => fx.text(fx.m._fx_check_text());
+  const cases = [
+    ['fallpetal', 'S,9,9,9,9,9', [/'S' is no fallpetal command.*'s', lower case/]],
+    ['agedfilm', 'q,1', [/'q' is no agedfilm command \(its only letter: s\)/]],
+    ['fallpetal', 's,99999999999999999999,1,0,0,0', [/99999999999999999999 is beyond 32 bits: the plug-in reads 1661992959/]],
+    ['fallpetal', 't,-9999999999999,0,0,0,0', [/-9999999999999 is beyond 32 bits: the plug-in reads -1316134911/]],
+    ['agedfilm', 's,1,3,2,25,50,10,7', [/',7' after the 6 values of 's' is ignored/]],
+    ['fallpetal', 's,5,2', [/values 3 to 5 \(wind, sway, spin\) are missing: read as 0/]],
+    ['agedfilm', 's,1,99,2,25,50,10', [/value 2 \(grain\) 99 is outside 0\.\.63/]],
+    ['fallpetal', 's,5,2,1,12,3\0,9', [/a NUL at byte 13 ends the command: the plug-in never sees ',9'/]],
+    ['fallpetal', 's,0,2, 1,12,3', [/value 1 \(interval\) 0 acts as 1/, /value 3 \(wind\) has no digits before ' '/,
+      /',3' after the 5 values of 's' is ignored/]],
+    ['agedfilm', 's,1,3,2,25,50,10', []],
+    ['fallpetal', 'i,builtin:petal-large,12,builtin:petal-medium,12,builtin:petal-small,12', []],
+  ];
+  for (const [plugin, command, notes] of cases) {
+    const count = check(plugin, command);
+    const lines = checkText() === '' ? [] : checkText().split('\n');
+    assert.strictEqual(count, notes.length, `${JSON.stringify(command)}: ${checkText()}`);
+    assert.strictEqual(lines.length, notes.length);
+    notes.forEach((note, i) => assert.match(lines[i], note));
+    assert.strictEqual(fx.lastError(), '');
+  }
+  assert.strictEqual(check('glitter', 's,1'), -FX.BAD_ARGUMENT);
+  assert.match(fx.lastError(), /no plug-in named 'glitter'/);
+  assert.strictEqual(checkText(), '');
+  assert.strictEqual(check('', 's,1'), -FX.BAD_ARGUMENT);
+  assert.strictEqual(fx.m._fx_check_command(0, 9, 0, 0), -FX.BAD_BUFFER);
+  assert.strictEqual(fx.withText('agedfilm', (p, n) => fx.m._fx_check_command(p, n, 0, 3)), -FX.BAD_BUFFER);
+});
+
+test('a checked command is not sent: the plug-in still gets it only through fx_message', async () => {
+  const fx = await stage('fallpetal');
+  expectStatus(fx, fx.m._fx_initialize(0), FX.OK);
+  const checked = fx.withText('fallpetal', (pp, pn) =>
+    fx.withText('s,5,2,1,12,3', (cp, cn) => fx.m._fx_check_command(pp, pn, cp, cn)));
+  assert.strictEqual(checked, 0);
+  expectStatus(fx, fx.message('g'), FX.OK);
+  assert.strictEqual(fx.resultText(), 's|0,0,0,0,0');
+  expectStatus(fx, fx.message('S,9,9,9,9,9'), FX.OK);
+  expectStatus(fx, fx.message('g'), FX.OK);
+  assert.strictEqual(fx.resultText(), 's|0,0,0,0,0', 'the upper-case letter changed nothing');
+});
+
 test('fx_alloc and fx_free refuse what they cannot do', async () => {
   const fx = await stage('agedfilm');
   assert.strictEqual(fx.m._fx_alloc(0), 0);

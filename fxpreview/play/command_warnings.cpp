@@ -1,0 +1,26 @@
+#include "command_warnings.h"
+
+#include "check_text.h"
+#include "command_check.h"
+
+namespace fxhost {
+
+std::vector<std::string> CommandWarnings(const Scene& scene) {
+    std::vector<std::string> lines;
+    for (const Cue& cue : scene.timeline) {
+        const std::string where = scene.file + ":" + std::to_string(cue.line) + ": tick " +
+                                  std::to_string(cue.tick) + ": " + cue.plugin + " " +
+                                  fxcommands::Quoted(cue.command) + ": ";
+        for (const fxcommands::Finding& finding :
+             fxcommands::CheckCommand(cue.plugin, cue.command)) {
+            lines.push_back(where + finding.text);
+        }
+    }
+    return lines;
+}
+
+void WarnAboutCommands(const Scene& scene, Warnings& warnings) {
+    for (const std::string& line : CommandWarnings(scene)) warnings.Add(line);
+}
+
+}  // namespace fxhost
