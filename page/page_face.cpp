@@ -85,7 +85,7 @@ int32_t Guarded(const char* noMemory, Call call, OnSuccess onSuccess = OnSuccess
         return outcome.status;
     } catch (const std::bad_alloc&) {
         face.callUnderWay = false;
-        KeepMessage(face, noMemory);
+        KeepMessage(face, noMemory ? noMemory : "out of memory");
         return FX_NO_MEMORY;
     }
 }

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -111,8 +107,9 @@ private:
     int32_t Number(const char* what, int32_t low, int32_t high) {
         const std::string word = Word(what);
         int32_t value = 0;
-        if (!ParseInt(word, value))
+        if (!ParseInt(word, value)) {
             Fail(std::string(what) + " " + Quoted(word) + " is not a number");
+        }
         if (value < low || value > high) {
             Fail(std::string(what) + " " + ShortenForMessage(word) + " is out of range " +
                  std::to_string(low) + ".." + std::to_string(high));
