@@ -14,6 +14,7 @@
 #include "preview.h"
 #include "preview_options.h"
 #include "preview_window.h"
+#include "run_budget.h"
 #include "scene.h"
 #include "script_check.h"
 #include "script_printer.h"
@@ -53,9 +54,10 @@ void PrintAnswer(const Answer& answer) {
 }
 
 void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
-    std::printf("%s: %d frames (%.1f s at %d fps) rendered in %.2f s\n",
-                EscapeForMessage(scene.file).c_str(), summary.frames,
-                double(summary.frames) / scene.rate, scene.rate, summary.seconds);
+    const int32_t fps = scene.rate * scene.paints;
+    std::printf("%s: %d frames (%.1f s at %d fps) rendered in %.2f s, memory estimated at %s\n",
+                EscapeForMessage(scene.file).c_str(), summary.frames, double(summary.frames) / fps,
+                fps, summary.seconds, ApproximateBytes(summary.estimatedBytes).c_str());
     for (const std::string& path : summary.written) {
         std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
     }

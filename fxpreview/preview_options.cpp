@@ -47,6 +47,11 @@ bool ReadAnimationOption(const std::string& argument, ArgumentReader& reader,
         qualityGiven = true;
     } else if (argument == "--lossless") {
         animation.lossless = true;
+    } else if (argument == "--near-lossless") {
+        animation.lossless = true;
+        animation.nearLossless = NumberIn(argument, reader.ValueOf(argument), 0, 99);
+    } else if (argument == "--smooth") {
+        animation.keepGrain = false;
     } else if (argument == "--draft") {
         animation.draft = true;
     } else if (argument == "--threads") {
@@ -91,8 +96,11 @@ void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
     if (!options.output.empty() && options.scenePath.empty() && options.builtin.empty()) {
         throw std::invalid_argument("--output needs a scene file or --builtin NAME");
     }
-    if (qualityGiven && options.animation.lossless) {
-        throw std::invalid_argument("give either --quality or --lossless, not both");
+    const AnimationSettings& animation = options.animation;
+    if (animation.lossless && (qualityGiven || !animation.keepGrain)) {
+        throw std::invalid_argument(
+            "give either --quality or --smooth (lossy) or --lossless or --near-lossless, "
+            "not both");
     }
     CheckWindowOptions(options);
 }
@@ -119,7 +127,7 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.output = reader.ValueOf(argument);
             if (!HasWebpExtension(options.output)) {
                 throw std::invalid_argument(argument + " '" + options.output +
-                                            "' must end in .webp");
+                                            "' must end in .webp, with a name before it");
             }
         } else if (argument == "--no-limit") {
             options.noLimit = true;
@@ -168,6 +176,12 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
         }
     }
     CheckConsistent(options, qualityGiven);
+    // A draft is for a quick look: small and fast, smoothed unless a quality is asked for.
+    AnimationSettings& animation = options.animation;
+    if (animation.draft && !qualityGiven && !animation.lossless) animation.keepGrain = false;
+    if (!animation.keepGrain && !qualityGiven) {
+        animation.quality = AnimationSettings::kSmoothQuality;
+    }
     return options;
 }
 
@@ -183,10 +197,15 @@ options:
       --no-limit        render even when the run is estimated to need more than 4 GiB
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
                         beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
-      --quality N       lossy quality of the animation, 0..100 (default 80); lossy WebP
-                        softens fine grain: see it exactly in --frames PNGs or --lossless
+      --quality N       lossy quality of the animation, 0..100 (default 97), encoded so that
+                        fine grain keeps its pattern
+      --smooth          lossy with libwebp's smoothing: smaller files, softer grain (quality
+                        80 unless --quality is given)
       --lossless        encode the animation without loss (exact, larger files)
+      --near-lossless N lossless after libwebp's near-lossless step, 0..99 (lower: smaller,
+                        pixels move by a little)
       --draft           a fast, small preview: the animation at half size, quickest encoding
+                        (smoothed as with --smooth unless --quality is given)
       --stills          write only the --frames PNGs (and the scene's frames), no animation
       --threads N       encode on N threads, 1..64 (default: one per processor core); the
                         animation is the same whatever N

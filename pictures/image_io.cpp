@@ -7,6 +7,7 @@
 #include <new>
 
 #include "regular_file.h"
+#include "webp_picture.h"
 
 namespace fxhost {
 
@@ -23,7 +24,16 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
+// A decoded picture within what a DIB may hold; otherwise it is dropped.
+bool FitsADib(RgbaImage& image, std::string& error) {
+    if (DibStride(image.width) * image.height <= kMaxDibBytes) return true;
+    image = RgbaImage{};
+    error = "picture too large";
+    return false;
+}
+
 bool DecodeImageBytes(const std::vector<uint8_t>& bytes, RgbaImage& image, std::string& error) {
+    if (IsWebpFile(bytes)) return DecodeWebp(bytes, image, error) && FitsADib(image, error);
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                               &channels) &&

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "nul_in_name.h"
+#include "utf8_path.h"
 
 namespace fxhost {
 
@@ -14,44 +15,75 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TemporaryPath(const std::string& path) {
-    return path + ".part";
+// The system would see a name cut at its NUL, which no check before saw: such a name is
+// refused before any call that writes, renames or removes.
+void RefuseNul(const std::string& path) {
+    if (const auto nul = NulPosition(path)) {
+        throw std::runtime_error(NulMessage("the output name", *nul) + ": nothing written");
+    }
+}
+
+void RefuseNuls(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) RefuseNul(path);
 }
 
 void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
     if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (out) out.close();
     if (!out) throw std::runtime_error(path + ": cannot write: " + std::strerror(errno));
 }
 
-void RemoveTemporaries(const std::vector<OutputFile>& files) {
-    std::error_code ignored;
-    for (const OutputFile& file : files) fs::remove(TemporaryPath(file.path), ignored);
+std::vector<std::string> PathsOf(const std::vector<OutputFile>& files) {
+    std::vector<std::string> paths;
+    for (const OutputFile& file : files) paths.push_back(file.path);
+    return paths;
 }
 
 }  // namespace
 
-void CommitOutputFiles(const std::vector<OutputFile>& files) {
-    for (const OutputFile& file : files) {
-        if (const auto nul = NulPosition(file.path)) {
-            throw std::runtime_error(NulMessage("the output name", *nul) + ": nothing written");
-        }
+std::string PartPath(const std::string& path) {
+    return path + ".part";
+}
+
+void WritePartFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    RefuseNul(path);
+    WriteWhole(PartPath(path), bytes);
+}
+
+void RemovePartFiles(const std::vector<std::string>& paths) {
+    std::error_code ignored;
+    for (const std::string& path : paths) {
+        if (!NulPosition(path)) fs::remove(Utf8Path(PartPath(path)), ignored);
     }
+}
+
+void RenamePartFiles(const std::vector<std::string>& paths) {
+    RefuseNuls(paths);
+    try {
+        for (const std::string& path : paths) fs::rename(Utf8Path(PartPath(path)), Utf8Path(path));
+    } catch (const fs::filesystem_error& e) {
+        RemovePartFiles(paths);
+        throw std::runtime_error(Utf8Name(e.path1()) + ": " + e.code().message());
+    }
+}
+
+void CommitOutputFiles(const std::vector<OutputFile>& files) {
+    RefuseNuls(PathsOf(files));
     try {
         for (const OutputFile& file : files) {
-            const fs::path parent = fs::path(file.path).parent_path();
+            const fs::path parent = Utf8Path(file.path).parent_path();
             if (!parent.empty()) fs::create_directories(parent);
-            WriteWhole(TemporaryPath(file.path), file.bytes);
+            WritePartFile(file.path, file.bytes);
         }
-        for (const OutputFile& file : files) fs::rename(TemporaryPath(file.path), file.path);
     } catch (const fs::filesystem_error& e) {
-        RemoveTemporaries(files);
-        throw std::runtime_error(e.path1().string() + ": " + e.code().message());
+        RemovePartFiles(PathsOf(files));
+        throw std::runtime_error(Utf8Name(e.path1()) + ": " + e.code().message());
     } catch (...) {
-        RemoveTemporaries(files);
+        RemovePartFiles(PathsOf(files));
         throw;
     }
+    RenamePartFiles(PathsOf(files));
 }
 
 }  // namespace fxhost

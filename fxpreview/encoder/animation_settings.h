@@ -7,12 +7,22 @@
 namespace fxhost {
 
 struct AnimationSettings {
-    static constexpr int32_t kDefaultQuality = 80;  // lossy; keeps petals crisp, grain soft
+    // Lossy at 97 without libwebp's smoothing keeps the pattern of fine grain (correlation
+    // 0.85 with the exact frames for grain 3 over a photograph, bench/grain-keep.sh) at
+    // about 2.7 times the size of the smoothed quality 80 once used.
+    static constexpr int32_t kDefaultQuality = 97;
+    static constexpr int32_t kSmoothQuality = 80;  // --smooth without --quality
 
     int32_t quality = kDefaultQuality;  // 0..100, lossy frames
     bool lossless = false;              // exact frames, much larger files
     bool draft = false;                 // half size, fastest encoding
     int32_t threads = 0;                // encoding threads; 0: one per processor core
+    // With lossless: libwebp's near-lossless preprocessing, 0..100 (100: off, exact frames;
+    // lower values let pixels move by a little for smaller files).
+    int32_t nearLossless = 100;
+    // Lossy frames tuned for noise: no spatial noise shaping and no loop filter, which
+    // otherwise smooth fine grain away. False for --smooth: smaller files, softer grain.
+    bool keepGrain = true;
 };
 
 }  // namespace fxhost

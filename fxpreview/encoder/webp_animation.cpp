@@ -1,7 +1,6 @@
 #include "webp_animation.h"
 
 #include <webp/encode.h>
-#include <webp/mux.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +10,7 @@
 
 #include "frame_delta.h"
 #include "picture_scaling.h"
+#include "webp_container.h"
 #include "worker_pool.h"
 
 namespace fxhost {
@@ -26,15 +26,26 @@ constexpr int kMaxDuration = (1 << 24) - 1;  // milliseconds a WebP frame can la
 // about 21 bytes as measured at 1920 x 1080) and the BGR copy of a frame waiting for it.
 constexpr int64_t kEncodingMemory = int64_t{1} << 30;
 constexpr int64_t kBytesPerThreadPerPixel = 24;
+// What each thread holds at most per pixel, by mode, as measured at 1920 x 1080 (peak memory
+// over 1 to 16 threads): the frame it encodes and the one queued for it, their conversions
+// and the encoder's buffers. Lossless keeps more, a draft (half size) less.
+constexpr uint64_t kLossyBytesPerThread = 28;
+constexpr uint64_t kLosslessBytesPerThread = 40;
+constexpr uint64_t kDraftBytesPerThread = 13;
 
 WebPConfig MakeConfig(const AnimationSettings& settings) {
     WebPConfig config;
     WebPConfigInit(&config);
     if (settings.lossless) {
         WebPConfigLosslessPreset(&config, settings.draft ? 0 : kLosslessPreset);
+        config.near_lossless = std::clamp(settings.nearLossless, 0, 100);
     } else {
         config.quality = static_cast<float>(std::clamp(settings.quality, 0, 100));
         config.method = settings.draft ? 0 : kLossyMethod;
+        if (settings.keepGrain) {
+            config.sns_strength = 0;
+            config.filter_strength = 0;
+        }
     }
     return config;
 }
@@ -87,27 +98,17 @@ EncodedFrame EncodeFrame(const Frame* before, const Frame& after, bool draft,
     return encoded;
 }
 
-bool PushFrame(WebPMux* mux, const EncodedFrame& frame, int duration) {
-    WebPMuxFrameInfo info{};
-    info.bitstream = WebPData{frame.still.data(), frame.still.size()};
-    info.x_offset = frame.area.x;
-    info.y_offset = frame.area.y;
-    info.id = WEBP_CHUNK_ANMF;
-    info.dispose_method = WEBP_MUX_DISPOSE_NONE;
-    info.blend_method = frame.blend ? WEBP_MUX_BLEND : WEBP_MUX_NO_BLEND;
-    // Showing a frame again changes nothing, so a long frame is split into shorter ones.
-    for (; duration > 0; duration -= kMaxDuration) {
-        info.duration = std::min(duration, kMaxDuration);
-        if (WebPMuxPushFrame(mux, &info, 0) != WEBP_MUX_OK) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool WebpAnimation::Available() {
     return true;
 }
+
+// A frame queued for encoding; done once a thread has encoded it (or failed to).
+struct WebpAnimation::Slot {
+    EncodedFrame frame;
+    std::atomic<bool> done{false};
+};
 
 struct WebpAnimation::Encoder {
     Encoder(const AnimationSettings& animation, int32_t threads)
@@ -116,15 +117,27 @@ struct WebpAnimation::Encoder {
     AnimationSettings settings;
     WebPConfig config;
     std::shared_ptr<const Frame> last;
-    std::deque<EncodedFrame> frames;  // grows at the back only, so workers' references hold
+    // The frames not yet written, in order. Only done ones leave, from the front; a deque
+    // keeps the references the workers hold to the others.
+    std::deque<Slot> slots;
     std::atomic<bool> failed{false};
     WorkerPool pool;  // last: stopped before the frames it writes go
 };
 
 WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
                              const AnimationSettings& settings)
+    : WebpAnimation(width, height, framesPerSecond, settings, std::make_unique<MemorySink>()) {}
+
+WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
+                             const AnimationSettings& settings, const std::string& streamPath)
+    : WebpAnimation(width, height, framesPerSecond, settings,
+                    std::make_unique<FileSink>(streamPath)) {}
+
+WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
+                             const AnimationSettings& settings, std::unique_ptr<AnimationSink> sink)
     : encoder_(
           std::make_unique<Encoder>(settings, EncodingThreads(settings.threads, width, height))),
+      sink_(std::move(sink)),
       width_(width),
       height_(height),
       rate_(framesPerSecond) {}
@@ -135,71 +148,93 @@ int WebpAnimation::TimestampOf(int32_t frame) const {
     return static_cast<int>(int64_t{frame} * 1000 / rate_);
 }
 
-// Each changed frame lasts until the next changed one. A picture that never changes is shown
-// as two halves, so that the file stays an animation of the scene's length rather than
-// turning into a still picture.
-std::vector<WebpAnimation::StoredFrame> WebpAnimation::StoredFrames() const {
-    std::vector<StoredFrame> stored;
-    for (int32_t i = 0; i < frames_;) {
-        int32_t next = i + 1;
-        while (next < frames_ && encoder_->frames[size_t(next)].unchanged) ++next;
-        stored.push_back({&encoder_->frames[size_t(i)], TimestampOf(next) - TimestampOf(i)});
-        i = next;
+// Writes the held frame for durationMs. A frame longer than a WebP frame can last is shown
+// again: that changes nothing.
+bool WebpAnimation::WriteHeld(int durationMs) {
+    if (!container_) {
+        container_ = std::make_unique<WebpContainer>(*sink_, held_.area.width, held_.area.height);
     }
-    if (stored.size() == 1) {
-        const int whole = stored.front().duration;
-        stored.front().duration = whole / 2;
-        stored.push_back({stored.front().frame, whole - whole / 2});
+    bool ok = true;
+    for (int duration = durationMs; ok && duration > 0; duration -= kMaxDuration) {
+        ok = container_->AddFrame(held_.still, held_.area, std::min(duration, kMaxDuration),
+                                  held_.blend);
     }
-    return stored;
+    ++written_;
+    return ok;
+}
+
+// Takes the encoded frames from the front as far as they are done. Each changed frame lasts
+// until the next changed one, so a frame is written once the next changed frame is known.
+void WebpAnimation::Drain() {
+    std::deque<Slot>& slots = encoder_->slots;
+    while (!slots.empty() && slots.front().done) {
+        EncodedFrame frame = std::move(slots.front().frame);
+        slots.pop_front();
+        const int32_t index = taken_++;
+        if (encoder_->failed || frame.unchanged) continue;
+        if (hasHeld_ && !WriteHeld(TimestampOf(index) - TimestampOf(heldIndex_))) {
+            encoder_->failed = true;
+        }
+        held_ = std::move(frame);
+        heldIndex_ = index;
+        hasHeld_ = true;
+    }
 }
 
 bool WebpAnimation::Add(const Frame& frame) {
     if (frame.width != width_ || frame.height != height_ || encoder_->failed) return false;
+    Drain();
     auto after = std::make_shared<const Frame>(frame);
     std::shared_ptr<const Frame> before = std::exchange(encoder_->last, after);
-    EncodedFrame& out = encoder_->frames.emplace_back();
+    Slot& slot = encoder_->slots.emplace_back();
     Encoder& encoder = *encoder_;
-    encoder.pool.Submit([&encoder, &out, before, after] {
+    encoder.pool.Submit([&encoder, &slot, before, after] {
         try {
-            out = EncodeFrame(before.get(), *after, encoder.settings.draft, encoder.config);
+            slot.frame = EncodeFrame(before.get(), *after, encoder.settings.draft, encoder.config);
         } catch (...) {
             encoder.failed = true;
+            slot.done = true;
             throw;
         }
+        slot.done = true;
     });
     ++frames_;
     return true;
 }
 
-std::vector<uint8_t> WebpAnimation::Finish() {
-    std::vector<uint8_t> bytes;
+// The last changed frame lasts to the end. A picture that never changes is shown as two
+// halves, so that the file stays an animation of the scene's length rather than a still.
+bool WebpAnimation::Complete() {
     try {
         encoder_->pool.Wait();
     } catch (...) {
-        return bytes;  // the encoder failed on a frame or ran out of memory
+        return false;  // the encoder failed on a frame or ran out of memory
     }
-    if (frames_ == 0 || encoder_->failed) return bytes;
-    WebPMux* mux = WebPMuxNew();
-    const PixelRect canvas = encoder_->frames.front().area;
-    bool ok = mux && WebPMuxSetCanvasSize(mux, canvas.width, canvas.height) == WEBP_MUX_OK;
-    const WebPMuxAnimParams loopForEver{0xFF000000u, 0};
-    ok = ok && WebPMuxSetAnimationParams(mux, &loopForEver) == WEBP_MUX_OK;
-    const std::vector<StoredFrame> stored = StoredFrames();
-    for (const StoredFrame& frame : stored) ok = ok && PushFrame(mux, *frame.frame, frame.duration);
-    WebPData data;
-    WebPDataInit(&data);
-    if (ok && WebPMuxAssemble(mux, &data) == WEBP_MUX_OK) {
-        bytes.assign(data.bytes, data.bytes + data.size);
-    }
-    WebPDataClear(&data);
-    WebPMuxDelete(mux);
-    return bytes;
+    Drain();
+    if (frames_ == 0 || encoder_->failed || !hasHeld_) return false;
+    const int rest = TimestampOf(frames_) - TimestampOf(heldIndex_);
+    const bool ok =
+        written_ == 0 ? WriteHeld(rest / 2) && WriteHeld(rest - rest / 2) : WriteHeld(rest);
+    return container_->Close() && ok;
+}
+
+std::vector<uint8_t> WebpAnimation::Finish() {
+    auto* memory = dynamic_cast<MemorySink*>(sink_.get());
+    if (!memory || !Complete()) return {};
+    return std::move(memory->bytes);
+}
+
+bool WebpAnimation::FinishFile() {
+    if (dynamic_cast<MemorySink*>(sink_.get())) return false;
+    return Complete();
 }
 
 uint64_t WebpAnimation::MemoryInFlight(int32_t width, int32_t height,
                                        const AnimationSettings& settings) {
-    const uint64_t perThread = uint64_t(width) * uint64_t(height) * kBytesPerThreadPerPixel;
+    const uint64_t bytesPerPixel = settings.draft      ? kDraftBytesPerThread
+                                   : settings.lossless ? kLosslessBytesPerThread
+                                                       : kLossyBytesPerThread;
+    const uint64_t perThread = uint64_t(width) * uint64_t(height) * bytesPerPixel;
     return perThread * uint64_t(EncodingThreads(settings.threads, width, height));
 }
 

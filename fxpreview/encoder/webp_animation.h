@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "animation_settings.h"
+#include "animation_sink.h"
 #include "image_io.h"
 #include "pixel_rect.h"
 
@@ -36,9 +38,14 @@ public:
                                    const AnimationSettings& settings);
 
     // An animation of frames of the given size, shown at the given rate; a draft animation
-    // is half that size.
+    // is half that size. Its bytes are kept in memory, for Finish.
     WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
                   const AnimationSettings& settings = {});
+    // The same, streamed into the file streamPath (a UTF-8 name, created or emptied): each
+    // frame is written as soon as it and those before it are encoded, so that only the
+    // frames in flight are held in memory. For FinishFile.
+    WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
+                  const AnimationSettings& settings, const std::string& streamPath);
     ~WebpAnimation();
     WebpAnimation(const WebpAnimation&) = delete;
     WebpAnimation& operator=(const WebpAnimation&) = delete;
@@ -47,22 +54,32 @@ public:
     // frame has another size or an earlier frame failed to encode.
     bool Add(const Frame& frame);
 
-    // The file contents once every frame is added; empty on failure.
+    // The file contents once every frame is added; empty on failure or when streamed.
     std::vector<uint8_t> Finish();
+    // Completes the streamed file once every frame is added; false on failure, when the
+    // file may hold a part of the animation.
+    bool FinishFile();
 
     int32_t frameCount() const { return frames_; }
 
 private:
-    struct StoredFrame {
-        const EncodedFrame* frame;
-        int duration;  // milliseconds
-    };
-
+    WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
+                  const AnimationSettings& settings, std::unique_ptr<AnimationSink> sink);
     int TimestampOf(int32_t frame) const;
-    std::vector<StoredFrame> StoredFrames() const;
+    void Drain();
+    bool WriteHeld(int durationMs);
+    bool Complete();
 
+    struct Slot;
     struct Encoder;
     std::unique_ptr<Encoder> encoder_;
+    std::unique_ptr<AnimationSink> sink_;
+    std::unique_ptr<class WebpContainer> container_;
+    EncodedFrame held_;  // the last changed frame taken, written once its length is known
+    bool hasHeld_ = false;
+    int32_t heldIndex_ = 0;
+    int32_t taken_ = 0;    // frames taken from the encoder, in order
+    int32_t written_ = 0;  // frames written to the container
     int32_t width_;
     int32_t height_;
     int32_t rate_;

@@ -5,6 +5,7 @@
 namespace fxhost {
 
 struct WebpAnimation::Encoder {};
+class WebpContainer {};
 
 bool WebpAnimation::Available() {
     return false;
@@ -18,6 +19,10 @@ WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSec
                              const AnimationSettings&)
     : width_(width), height_(height), rate_(framesPerSecond) {}
 
+WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
+                             const AnimationSettings&, const std::string&)
+    : width_(width), height_(height), rate_(framesPerSecond) {}
+
 WebpAnimation::~WebpAnimation() = default;
 
 bool WebpAnimation::Add(const Frame&) {
@@ -26,6 +31,10 @@ bool WebpAnimation::Add(const Frame&) {
 
 std::vector<uint8_t> WebpAnimation::Finish() {
     return {};
+}
+
+bool WebpAnimation::FinishFile() {
+    return false;
 }
 
 }  // namespace fxhost

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
-#include "host_platform.h"
+#include "output_files.h"
 #include "scene.h"
+#include "utf8_path.h"
 
 namespace fxhost {
 
@@ -13,46 +17,114 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The nearest ancestor of path that exists ("." for a bare file name).
-fs::path NearestExistingParent(const fs::path& path) {
-    fs::path parent = path.parent_path();
-    std::error_code ignored;
-    while (!parent.empty() && !fs::exists(parent, ignored)) parent = parent.parent_path();
-    return parent.empty() ? fs::path(".") : parent;
+// The last component of a path, as Windows and POSIX separate them.
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void CheckTarget(const std::string& path, const std::string& file, int line) {
+// Creates the missing directories above path, outermost first, noting each one made.
+void CreateDirectoriesFor(const std::string& path, OutputDirectories& made, const std::string& file,
+                          int line) {
+    std::vector<fs::path> missing;
+    std::error_code error;
+    for (fs::path parent = Utf8Path(path).parent_path();
+         !parent.empty() && !fs::exists(parent, error) && parent != parent.parent_path();
+         parent = parent.parent_path()) {
+        missing.push_back(parent);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!fs::create_directory(*it, error) && error) {
+            throw ErrorAt(file, line,
+                          "cannot write '" + path + "': cannot create directory '" + Utf8Name(*it) +
+                              "': " + error.message());
+        }
+        made.Add(Utf8Name(*it));
+    }
+}
+
+std::string WriteFailure(int error) {
+    if (error == ENAMETOOLONG) return "the name is too long for the file system";
+    if (error == 0) return "cannot create a file there";
+    return std::strerror(error);
+}
+
+// Creates and removes the file the run writes first: its part file.
+void TryTestFile(const std::string& path, const std::string& file, int line) {
+    const std::string test = PartPath(path);
+    errno = 0;
+    std::ofstream out(Utf8Path(test), std::ios::binary | std::ios::trunc);
+    const int error = errno;
+    const bool made = out.is_open();
+    out.close();
     std::error_code ignored;
-    if (fs::is_directory(path, ignored)) {
+    fs::remove(Utf8Path(test), ignored);
+    if (made) return;
+    const std::string name = FileNameOf(test);
+    std::string reason = WriteFailure(error);
+    if (error == ENAMETOOLONG) {
+        reason += " (its file '" + name + "' is " + std::to_string(name.size()) + " bytes)";
+    }
+    throw ErrorAt(file, line, "cannot write '" + path + "': " + reason);
+}
+
+void CheckTarget(const std::string& path, OutputDirectories& made, const std::string& file,
+                 int line) {
+    std::error_code error;
+    const fs::path target = Utf8Path(path);
+    if (fs::is_directory(target, error)) {
         throw ErrorAt(file, line, "output '" + path + "' is a directory");
     }
-    const fs::path parent = NearestExistingParent(path);
-    if (!fs::is_directory(parent, ignored)) {
+    // The nearest existing directory above must be one: a file there is no directory.
+    fs::path parent = target.parent_path();
+    while (!parent.empty() && !fs::exists(parent, error) && parent != parent.parent_path()) {
+        parent = parent.parent_path();
+    }
+    if (!parent.empty() && fs::exists(parent, error) && !fs::is_directory(parent, error)) {
         throw ErrorAt(file, line,
-                      "cannot write '" + path + "': '" + parent.string() + "' is not a directory");
+                      "cannot write '" + path + "': '" + Utf8Name(parent) + "' is not a directory");
     }
-    if (!DirectoryIsWritable(parent.string())) {
-        throw ErrorAt(
-            file, line,
-            "cannot write '" + path + "': directory '" + parent.string() + "' is not writable");
+    CreateDirectoriesFor(path, made, file, line);
+    TryTestFile(path, file, line);
+}
+
+void CheckAnimationName(const std::string& path, const std::string& file, int line) {
+    if (HasWebpExtension(path)) return;
+    if (HasWebpExtension("x" + FileNameOf(path))) {
+        throw ErrorAt(file, line, "output '" + path + "' has no name before .webp");
     }
+    throw ErrorAt(file, line, "output '" + path + "' must end in .webp");
 }
 
 }  // namespace
 
 bool HasWebpExtension(const std::string& path) {
     const std::string suffix = ".webp";
-    if (path.size() <= suffix.size()) return false;
+    const std::string name = FileNameOf(path);
+    if (name.size() <= suffix.size()) return false;
     return std::equal(
-        suffix.begin(), suffix.end(), path.end() - suffix.size(),
+        suffix.begin(), suffix.end(), name.end() - suffix.size(),
         [](char want, char got) { return want == std::tolower(static_cast<unsigned char>(got)); });
 }
 
-void CheckOutputTargets(const std::vector<std::string>& paths, const std::string& file, int line) {
-    if (!paths.empty() && !HasWebpExtension(paths.front())) {
-        throw ErrorAt(file, line, "output '" + paths.front() + "' must end in .webp");
+OutputDirectories::~OutputDirectories() {
+    std::error_code ignored;
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+        fs::remove(Utf8Path(*it), ignored);  // only while empty
     }
-    for (const std::string& path : paths) CheckTarget(path, file, line);
+}
+
+OutputDirectories::OutputDirectories(OutputDirectories&& other) noexcept
+    : created_(std::move(other.created_)) {
+    other.created_.clear();
+}
+
+OutputDirectories PrepareOutputTargets(const std::vector<std::string>& paths,
+                                       const std::string& file, int line) {
+    if (!paths.empty()) CheckAnimationName(paths.front(), file, line);
+    OutputDirectories made;
+    for (const std::string& path : paths) CheckTarget(path, made, file, line);
+    return made;
 }
 
 }  // namespace fxhost

@@ -1,5 +1,8 @@
 // Checks, before a run, that its files can be written where they are to go, so that a long
-// render does not end in a failure to write it.
+// render does not end in a failure to write it: the animation's extension and name, each
+// path not a directory, its missing directories created, and a test file made and removed
+// under the very name the run writes first (PATH.part), which proves the name's length, the
+// directory's permissions and the file system at once.
 #pragma once
 
 #include <string>
@@ -7,13 +10,32 @@
 
 namespace fxhost {
 
-// True when path ends in ".webp", in any case.
+// True when path's file name ends in ".webp", in any case, with a name before it.
 bool HasWebpExtension(const std::string& path);
 
-// Checks each path: not an existing directory, and its nearest existing parent is a
-// writable directory (missing parents are created when the files are written). The first
-// path is the animation and must also end in .webp. Throws a SceneError starting with
-// "file:line: " (just "file: " for line 0) naming the path and what is wrong.
-void CheckOutputTargets(const std::vector<std::string>& paths, const std::string& file, int line);
+// The directories a run made for its outputs; removed again (those left empty) unless the
+// run kept them, so that a failed run leaves the file system as it was.
+class OutputDirectories {
+public:
+    OutputDirectories() = default;
+    ~OutputDirectories();
+    OutputDirectories(OutputDirectories&& other) noexcept;
+    OutputDirectories(const OutputDirectories&) = delete;
+    OutputDirectories& operator=(const OutputDirectories&) = delete;
+    OutputDirectories& operator=(OutputDirectories&&) = delete;
+
+    void Keep() { created_.clear(); }
+    void Add(const std::string& directory) { created_.push_back(directory); }
+
+private:
+    std::vector<std::string> created_;  // outermost first
+};
+
+// Checks each path (UTF-8 names) and creates its missing directories. The first path is the
+// animation: it must end in .webp with a name before it. Throws a SceneError starting with
+// "file:line: " (just "file: " for line 0) naming the path and what is wrong; the directories
+// made are then removed again.
+OutputDirectories PrepareOutputTargets(const std::vector<std::string>& paths,
+                                       const std::string& file, int line);
 
 }  // namespace fxhost

@@ -34,16 +34,15 @@ std::string OutputPath(const Scene& scene, const PreviewRequest& request) {
     return path;
 }
 
-// Checks every file of the run before the first tick, naming the line or option that chose it.
-void CheckOutputs(const Scene& scene, const PreviewRequest& request,
-                  const std::string& animationPath, const std::vector<int32_t>& pngTicks) {
+// Checks every file of the run before the first tick, naming the line or option that chose
+// it, and makes the directories they go into.
+OutputDirectories PrepareOutputs(const Scene& scene, const PreviewRequest& request,
+                                 const std::string& animationPath,
+                                 const std::vector<int32_t>& pngTicks) {
     std::vector<std::string> paths{animationPath};
     for (const int32_t tick : pngTicks) paths.push_back(PngFramePath(animationPath, tick));
-    if (request.output.empty()) {
-        CheckOutputTargets(paths, scene.file, scene.outputLine);
-    } else {
-        CheckOutputTargets(paths, "--output", 0);
-    }
+    if (request.output.empty()) return PrepareOutputTargets(paths, scene.file, scene.outputLine);
+    return PrepareOutputTargets(paths, "--output", 0);
 }
 
 uint64_t PictureBytes(const Stage& stage, const HostState& host) {
@@ -57,16 +56,18 @@ bool MakesAnimation(const PreviewRequest& request) {
     return !request.stills && WebpAnimation::Available();
 }
 
-void CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
-                 uint64_t pictureBytes) {
-    if (request.noLimit) return;
-    const bool withAnimation = MakesAnimation(request);
-    const uint64_t encoderBytes =
-        withAnimation ? WebpAnimation::MemoryInFlight(scene.width, scene.height, request.animation)
-                      : 0;
-    RunSize size{scene.width, scene.height, scene.ticks, pngFrames, pictureBytes, encoderBytes};
-    size.animation = withAnimation;
-    CheckRunBudget(size, scene.file, scene.ticksLine);
+// The run's estimate; over the budget a SceneError at the ticks line, unless --no-limit.
+uint64_t CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
+                     uint64_t pictureBytes) {
+    RunSize size{scene.width, scene.height, pictureBytes};
+    if (MakesAnimation(request)) {
+        size.encoderBytes =
+            WebpAnimation::MemoryInFlight(scene.width, scene.height, request.animation);
+    }
+    size.pngEncoderBytes =
+        PreviewOutputs::PngMemoryInFlight(scene.width, scene.height, request.animation, pngFrames);
+    if (!request.noLimit) CheckRunBudget(size, scene.file, scene.ticksLine);
+    return EstimateRun(size).total();
 }
 
 std::vector<int32_t> PngTicks(const Scene& scene, const PreviewRequest& request) {
@@ -138,7 +139,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
             "--stills writes only PNG frames, but none are chosen: give "
             "--frames or a 'frames' line");
     }
-    CheckOutputs(scene, request, animationPath, pngTicks);
+    OutputDirectories directories = PrepareOutputs(scene, request, animationPath, pngTicks);
     CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     Warnings warnings = ShownAboveProgress(request, progress);
@@ -153,7 +154,8 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
-    CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
+    const uint64_t estimate =
+        CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
     if (!request.stills && !withAnimation) ReportSkippedAnimation(animationPath);
     TimelineHooks hooks;
     hooks.onAnswer = [&](const Answer& answer) {
@@ -168,12 +170,11 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     PlayTimeline(scene, stage, host, hooks);
     if (request.showProgress) progress.Finish();
 
-    const std::vector<OutputFile> files = outputs.Finish();
-    CommitOutputFiles(files);
-
     PreviewSummary summary;
-    summary.frames = scene.ticks;
-    for (const OutputFile& file : files) summary.written.push_back(file.path);
+    summary.written = outputs.Commit();
+    directories.Keep();
+    summary.frames = scene.ticks * scene.paints;
+    summary.estimatedBytes = estimate;
     summary.warnings = warnings.all();
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

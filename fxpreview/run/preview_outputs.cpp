@@ -32,11 +32,30 @@ PreviewOutputs::PreviewOutputs(int32_t width, int32_t height, int32_t framesPerS
       pngTicks_(std::move(pngTicks)),
       pngEncoders_(PngThreads(settings, width, height, pngTicks_.size()), 1) {
     if (withAnimation) {
-        animation_ = std::make_unique<WebpAnimation>(width, height, framesPerSecond, settings);
+        parts_.paths.push_back(animationPath_);
+        animation_ = std::make_unique<WebpAnimation>(width, height, framesPerSecond, settings,
+                                                     PartPath(animationPath_));
     }
 }
 
 PreviewOutputs::~PreviewOutputs() = default;
+
+// A job under way holds about 12 bytes a pixel (measured at 1920 x 1080: the frame's copy,
+// its RGBA picture, stb's filtered rows and the file); one waiting holds its frame's copy.
+uint64_t PreviewOutputs::PngMemoryInFlight(int32_t width, int32_t height,
+                                           const AnimationSettings& settings, size_t pngCount) {
+    constexpr uint64_t kJobBytesPerPixel = 12;
+    constexpr uint64_t kWaitingBytesPerPixel = 3;
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    const uint64_t running =
+        std::min<uint64_t>(PngThreads(settings, width, height, pngCount), pngCount);
+    const uint64_t waiting = pngCount > running ? 1 : 0;
+    return (running * kJobBytesPerPixel + waiting * kWaitingBytesPerPixel) * pixels;
+}
+
+PreviewOutputs::PartFiles::~PartFiles() {
+    if (!renamed) RemovePartFiles(paths);
+}
 
 void PreviewOutputs::Add(int32_t tick, const Frame& frame) {
     if (animation_ && !animation_->Add(frame)) {
@@ -52,27 +71,26 @@ void PreviewOutputs::AddRepaint(const Frame& frame) {
 }
 
 void PreviewOutputs::AddPng(int32_t tick, const Frame& frame) {
-    OutputFile& file = pngFiles_.emplace_back(OutputFile{PngFramePath(animationPath_, tick), {}});
+    const std::string path = PngFramePath(animationPath_, tick);
+    parts_.paths.push_back(path);
     auto copy = std::make_shared<const Frame>(frame);
-    pngEncoders_.Submit([&file, copy] {
-        file.bytes = EncodePng(ToRgba(*copy));
-        if (file.bytes.empty()) throw std::runtime_error(file.path + ": PNG encoder failed");
+    pngEncoders_.Submit([path, copy] {
+        const std::vector<uint8_t> bytes = EncodePng(ToRgba(*copy));
+        if (bytes.empty()) throw std::runtime_error(path + ": PNG encoder failed");
+        WritePartFile(path, bytes);
     });
 }
 
-std::vector<OutputFile> PreviewOutputs::Finish() {
+std::vector<std::string> PreviewOutputs::Commit() {
     pngEncoders_.Wait();
-    std::vector<OutputFile> files;
-    if (animation_) {
-        files.push_back({animationPath_, animation_->Finish()});
-        if (files.front().bytes.empty()) {
-            throw std::runtime_error(animationPath_ + ": encoder failed");
-        }
+    if (animation_ && !animation_->FinishFile()) {
+        throw std::runtime_error(animationPath_ +
+                                 ": encoder failed or cannot write: " + PartPath(animationPath_));
     }
-    files.insert(files.end(), std::make_move_iterator(pngFiles_.begin()),
-                 std::make_move_iterator(pngFiles_.end()));
-    pngFiles_.clear();
-    return files;
+    animation_.reset();
+    RenamePartFiles(parts_.paths);
+    parts_.renamed = true;
+    return parts_.paths;
 }
 
 }  // namespace fxhost

@@ -1,6 +1,8 @@
 // What a previewer run makes of its frames: the animation (unless only stills are asked for)
-// and the PNG pictures of the chosen ticks, encoded on threads of their own and held in memory
-// until the run is over.
+// and the PNG pictures of the chosen ticks, encoded on threads of their own. Each is written
+// to its part file (PATH.part) as soon as it is encoded, so that finished frames do not pile
+// up in memory, and all are renamed into place only when the run succeeded; a run that ends
+// otherwise removes them. The directories of the paths must exist.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,10 @@ public:
                    std::string animationPath, std::vector<int32_t> pngTicks,
                    const AnimationSettings& settings, bool withAnimation);
     ~PreviewOutputs();
+
+    // The memory the PNG encoders' frames take at most while pngCount frames are encoded.
+    static uint64_t PngMemoryInFlight(int32_t width, int32_t height,
+                                      const AnimationSettings& settings, size_t pngCount);
     PreviewOutputs(const PreviewOutputs&) = delete;
     PreviewOutputs& operator=(const PreviewOutputs&) = delete;
 
@@ -33,18 +39,26 @@ public:
     // Takes a repaint before the next tick's frame: a frame of the animation only.
     void AddRepaint(const Frame& frame);
 
-    // The files to write, the animation first, then the PNG frames in tick order. Throws
-    // std::runtime_error when an encoder fails.
-    std::vector<OutputFile> Finish();
+    // Completes the files and renames them into place; answers their paths, the animation
+    // first, then the PNG frames in tick order. Throws std::runtime_error when an encoder or
+    // a write failed; nothing is renamed then.
+    std::vector<std::string> Commit();
 
 private:
     void AddPng(int32_t tick, const Frame& frame);
 
+    // The part files of the run, removed unless they were renamed; first, so that it goes
+    // last, once the encoders are stopped and the animation's file is closed.
+    struct PartFiles {
+        std::vector<std::string> paths;
+        bool renamed = false;
+        ~PartFiles();
+    };
+    PartFiles parts_;
     std::string animationPath_;
     std::vector<int32_t> pngTicks_;
     std::unique_ptr<WebpAnimation> animation_;
-    std::deque<OutputFile> pngFiles_;  // grows at the back only, so the jobs' references hold
-    WorkerPool pngEncoders_;           // after the files it fills, so it stops first
+    WorkerPool pngEncoders_;  // after the files it fills, so it stops first
 };
 
 }  // namespace fxhost

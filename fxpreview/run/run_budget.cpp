@@ -6,20 +6,11 @@
 
 namespace fxhost {
 
-namespace {
-
-constexpr uint64_t kWorkingScreens = 12;
-constexpr uint64_t kEncodedBytesPerPixel = 1;
-
-}  // namespace
-
 RunEstimate EstimateRun(const RunSize& size) {
     const uint64_t pixels = uint64_t(size.width) * uint64_t(size.height);
     RunEstimate estimate;
-    estimate.frameBytes = kWorkingScreens * pixels * 4 + size.encoderBytes;
-    const uint64_t animatedTicks = size.animation ? uint64_t(size.ticks) : 0;
-    estimate.encodedBytes =
-        animatedTicks * pixels * kEncodedBytesPerPixel + size.pngFrames * pixels * 4 * 2;
+    estimate.paintingBytes = kPaintingBytesPerPixel * pixels;
+    estimate.encoderBytes = size.encoderBytes + size.pngEncoderBytes;
     estimate.pictureBytes = size.pictureBytes;
     return estimate;
 }
@@ -42,13 +33,13 @@ void CheckRunBudget(const RunSize& size, const std::string& file, int line) {
     if (estimate.total() <= kRunBudgetBytes) return;
     throw ErrorAt(file, line,
                   "the run would take about " + ApproximateBytes(estimate.total()) +
-                      " of memory (" + ApproximateBytes(estimate.encodedBytes) +
-                      " for the frames of " + std::to_string(size.ticks) + " ticks at " +
-                      std::to_string(size.width) + " x " + std::to_string(size.height) + ", " +
-                      ApproximateBytes(estimate.frameBytes + estimate.pictureBytes) +
+                      " of memory (" + ApproximateBytes(estimate.encoderBytes) +
+                      " for the frames being encoded at " + std::to_string(size.width) + " x " +
+                      std::to_string(size.height) + ", " +
+                      ApproximateBytes(estimate.paintingBytes + estimate.pictureBytes) +
                       " for painting and pictures), more than the budget of " +
                       ApproximateBytes(kRunBudgetBytes) +
-                      ": play fewer ticks, use a smaller screen or fewer PNG frames, or give "
+                      ": use a smaller screen or smaller pictures, fewer --threads, or give "
                       "--no-limit");
 }
 

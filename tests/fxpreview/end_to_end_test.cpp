@@ -2,13 +2,17 @@
 // plug-ins bind this program's exported services by name, as they bind a game engine's.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <webp/demux.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "scene.h"
 #include "stage.h"
 #include "test_files.h"
 #include "timeline.h"
+#include "webp_animation.h"
 
 namespace {
 
@@ -200,6 +204,69 @@ TEST_F(EndToEnd, RepaintsShowTheFilmsEveryDrawFlag) {
         // Flag 1: each paint is a new film frame.
         EXPECT_FALSE(SameFrame(twice1.repaints[t], twice1.frames[t]));
     }
+}
+
+// Pearson correlation of two frames' differences from a picture, over every byte.
+double DifferenceCorrelation(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                             const std::vector<uint8_t>& base) {
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    const double n = double(base.size());
+    for (size_t i = 0; i < base.size(); ++i) {
+        const double x = double(a[i]) - base[i], y = double(b[i]) - base[i];
+        sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y;
+    }
+    const double cov = sxy / n - sx / n * (sy / n);
+    return cov / std::sqrt((sxx / n - sx / n * (sx / n)) * (syy / n - sy / n * (sy / n)));
+}
+
+// agedfilm's subtle grain (s,0,3,0,0,0,10) over a photograph-like picture: the default
+// animation keeps its pattern (correlation with the exact frame at least 0.8 on every tick),
+// the smoothed encoding does not.
+TEST_F(EndToEnd, TheDefaultAnimationKeepsThePatternOfSubtleGrain) {
+    uint32_t state = 5;
+    hosttest::WriteImage(dir.File("photo.png"), hosttest::MakeImage(320, 180, [&](int x, int y) {
+                             state = state * 1664525u + 1013904223u;
+                             const int v = 90 + x / 4 + y / 3 + int(state >> 28) - 8;
+                             return 0xFF000000u | uint32_t(v) << 16 | uint32_t(v + 10) << 8 |
+                                    uint32_t(v - 10);
+                         }));
+    const fxhost::Scene scene = fxhost::ParseScene(
+        "screen 320 180\nbackground photo.png\nplugin agedfilm 0\nticks 4\nseed 1\n"
+        "at 0 agedfilm s,0,3,0,0,0,10\n",
+        dir.File("grain.scene"));
+    fxhost::HostState& host = fxhost::ActiveHost();
+    fxhost::Stage stage = fxhost::SetUpStage(scene, hosttest::PluginDirectory(), host);
+    const Frame background = stage.background;
+    std::vector<Frame> frames;
+    fxhost::TimelineHooks hooks;
+    hooks.onFrame = [&](int32_t, const Frame& frame) { frames.push_back(frame); };
+    fxhost::PlayTimeline(scene, stage, host, hooks);
+    fxhost::TearDownStage(stage, host);
+
+    const auto lowest = [&](const fxhost::AnimationSettings& settings) {
+        fxhost::WebpAnimation animation(320, 180, 10, settings);
+        for (const Frame& frame : frames) animation.Add(frame);
+        const std::vector<uint8_t> webp = animation.Finish();
+        const WebPData data{webp.data(), webp.size()};
+        WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, nullptr);
+        double worst = 1;
+        uint8_t* pixels = nullptr;
+        int end = 0;
+        for (size_t tick = 0; WebPAnimDecoderGetNext(decoder, &pixels, &end); ++tick) {
+            const std::vector<uint8_t> shown(pixels, pixels + 320 * 180 * 4);
+            worst =
+                std::min(worst, DifferenceCorrelation(fxhost::ToRgba(frames[tick]).pixels, shown,
+                                                      fxhost::ToRgba(background).pixels));
+        }
+        WebPAnimDecoderDelete(decoder);
+        return worst;
+    };
+    fxhost::AnimationSettings smooth;
+    smooth.keepGrain = false;
+    smooth.quality = fxhost::AnimationSettings::kSmoothQuality;
+    const double kept = lowest({});
+    EXPECT_GE(kept, 0.8);
+    EXPECT_LT(lowest(smooth), 0.6);
 }
 
 // Both plug-ins on one screen in the stated order: the film first, then the petals, which

@@ -23,10 +23,26 @@ TEST(PreviewOptions, ReadsEveryOption) {
 
 TEST(PreviewOptions, ReadsTheAnimationAndOutputChoices) {
     const PreviewOptions defaults = ParsePreviewOptions({"my.scene"});
-    EXPECT_EQ(defaults.animation.quality, 80);
+    EXPECT_EQ(defaults.animation.quality, 97);
+    EXPECT_TRUE(defaults.animation.keepGrain);
     EXPECT_FALSE(defaults.animation.lossless || defaults.animation.draft || defaults.stills ||
                  defaults.printScript);
     EXPECT_EQ(defaults.animation.threads, 0);
+    // The other encodings: smoothed (quality 80 unless given), near-lossless; a draft is
+    // smoothed unless a quality is given.
+    const PreviewOptions smooth = ParsePreviewOptions({"my.scene", "--smooth"});
+    EXPECT_FALSE(smooth.animation.keepGrain);
+    EXPECT_EQ(smooth.animation.quality, 80);
+    EXPECT_EQ(ParsePreviewOptions({"my.scene", "--smooth", "--quality", "60"}).animation.quality,
+              60);
+    const PreviewOptions near = ParsePreviewOptions({"my.scene", "--near-lossless", "60"});
+    EXPECT_TRUE(near.animation.lossless);
+    EXPECT_EQ(near.animation.nearLossless, 60);
+    const PreviewOptions draft = ParsePreviewOptions({"my.scene", "--draft"});
+    EXPECT_FALSE(draft.animation.keepGrain);
+    EXPECT_EQ(draft.animation.quality, 80);
+    EXPECT_TRUE(
+        ParsePreviewOptions({"my.scene", "--draft", "--quality", "97"}).animation.keepGrain);
 
     const PreviewOptions o = ParsePreviewOptions(
         {"my.scene", "--quality", "0", "--draft", "--threads", "3", "--stills", "--print-script"});
@@ -88,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--threads", "65"}, "--threads takes a number 1..64"},
                       BadLine{{"a.scene", "-o", "a.gif"}, "-o 'a.gif' must end in .webp"},
                       BadLine{{"a.scene", "--output", "webp"}, "must end in .webp"},
+                      BadLine{{"a.scene", "-o", ".webp"}, "with a name before it"},
+                      BadLine{{"a.scene", "--smooth", "--lossless"}, "not both"},
+                      BadLine{{"a.scene", "--near-lossless", "100"}, "--near-lossless"},
+                      BadLine{{"a.scene", "--quality", "90", "--near-lossless", "5"}, "not both"},
+                      BadLine{{"a.scene", "-o", "out/.WebP"}, "with a name before it"},
                       // Names that the system would see cut at the NUL.
                       BadLine{{"a.scene", "-o", std::string("v.txt\0.webp", 10)},
                               "argument 3 holds a NUL byte at byte 6"},

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "preview_outputs.h"
 #include "run_budget.h"
 #include "test_files.h"
 #include "webp_animation.h"
@@ -93,6 +94,47 @@ TEST_F(PreviewRun, AFailedRunWritesNothing) {
     EXPECT_THROW(RenderPreview(scene, request, nullptr), fxhost::SceneError);
     EXPECT_EQ(ReadBytes(dir.File("keep.webp")), std::vector<uint8_t>({'o', 'l', 'd'}));
     EXPECT_FALSE(hosttest::FileExists(dir.File("out")));
+}
+
+// Frames go to part files as they are encoded; a run that ends before it commits them removes
+// them, and a run that commits renames them into place.
+TEST_F(PreviewRun, PartFilesAreRemovedUnlessCommitted) {
+    const fxhost::Frame frame = fxhost::FlatFrame(8, 6, 0x336699);
+    const std::string path = dir.File("parts.webp");
+    const std::string png = fxhost::PngFramePath(path, 1);
+    {
+        fxhost::PreviewOutputs outputs(8, 6, 10, path, {1}, {}, true);
+        for (int32_t tick = 0; tick < 3; ++tick) outputs.Add(tick, frame);
+        EXPECT_TRUE(hosttest::FileExists(path + ".part"));
+    }
+    EXPECT_FALSE(hosttest::FileExists(path + ".part"));
+    EXPECT_FALSE(hosttest::FileExists(png + ".part"));
+    EXPECT_FALSE(hosttest::FileExists(path));
+    fxhost::PreviewOutputs outputs(8, 6, 10, path, {1}, {}, true);
+    for (int32_t tick = 0; tick < 3; ++tick) outputs.Add(tick, frame);
+    EXPECT_EQ(outputs.Commit(), (std::vector<std::string>{path, png}));
+    EXPECT_EQ(AnimationLength(ReadBytes(path)), std::make_pair(8, 300));
+    EXPECT_TRUE(hosttest::FileExists(png));
+    EXPECT_FALSE(hosttest::FileExists(path + ".part"));
+}
+
+// Missing directories are made before the first tick, and taken away again when the run
+// fails; each name is tried as the file the run writes first, and removed.
+TEST_F(PreviewRun, MakesMissingDirectoriesAndTakesThemBackOnFailure) {
+    PreviewRequest request = Request();
+    request.output = dir.File("a/b/c/run.webp");
+    request.pngFrames = {2};
+    RenderPreview(ParseScene(SceneText("plugin agedfilm 0\n"), dir.File("s.scene")), request,
+                  nullptr);
+    EXPECT_TRUE(hosttest::FileExists(dir.File("a/b/c/run.webp")));
+    EXPECT_TRUE(hosttest::FileExists(dir.File("a/b/c/run-0002.png")));
+    EXPECT_FALSE(hosttest::FileExists(dir.File("a/b/c/run.webp.part")));
+
+    request.output = dir.File("x/y/run.webp");
+    const auto failing =
+        ParseScene(SceneText("plugin agedfilm 0\nplugin nosuchfx\n"), dir.File("f.scene"));
+    EXPECT_THROW(RenderPreview(failing, request, nullptr), fxhost::SceneError);
+    EXPECT_FALSE(hosttest::FileExists(dir.File("x")));
 }
 
 TEST_F(PreviewRun, RefusesOutputsItCannotWrite) {
@@ -287,6 +329,13 @@ TEST_F(PreviewRun, SceneLinePicturesAreFoundAsWindowsFindsThem) {
     stbi_image_free(png);
 }
 
+std::string FramesLine(const std::vector<int32_t>& ticks) {
+    std::string line;
+    for (const int32_t tick : ticks)
+        line += (line.empty() ? "frames " : ",") + std::to_string(tick);
+    return line.empty() ? line : line + "\n";
+}
+
 // Faults of the output are found before the first tick and name the line that chose it.
 TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
     hosttest::WriteText(dir.File("file"), "x");
@@ -297,6 +346,22 @@ TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
         std::string message;
     } cases[] = {
         {"anim.gif", {}, "output 'anim.gif' must end in .webp"},
+        {".webp", {}, "output '.webp' has no name before .webp"},
+        {dir.File("out/.WEBP"),
+         {},
+         "output '" + dir.File("out/.WEBP") + "' has no name before .webp"},
+        {dir.File(std::string(300, 'n') + ".webp"),
+         {},
+         "cannot write '" + dir.File(std::string(300, 'n') + ".webp") +
+             "': the name is too long for the file system (its file '" + std::string(300, 'n') +
+             ".webp.part' is 310 bytes)"},
+        // A PNG frame's name is longer than the animation's: it is tried too.
+        {dir.File(std::string(244, 'p') + ".webp"),
+         {1},
+         "cannot write '" + dir.File(std::string(244, 'p') + "-0001.png") +
+             "': the name is too long for the file system (its file '" + std::string(244, 'p') +
+             "-0001.png.part' is 258 bytes)"},
+        {"/proc/x.webp", {}, "cannot write '/proc/x.webp': No such file or directory"},
         {dir.File("taken.webp"), {}, "output '" + dir.File("taken.webp") + "' is a directory"},
         {dir.File("file/a.webp"),
          {},
@@ -308,8 +373,8 @@ TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
              "' is not a directory"},
     };
     for (const Case& c : cases) {
-        const std::string text =
-            "screen 40 30\nplugin agedfilm 0\nticks 3\noutput " + c.output + "\n";
+        const std::string text = "screen 40 30\nplugin agedfilm 0\nticks 3\noutput " + c.output +
+                                 "\n" + FramesLine(c.pngFrames);
         EXPECT_THAT([&] { RenderPreview(ParseScene(text, "o.scene"), Request(), nullptr); },
                     ::testing::ThrowsMessage<fxhost::SceneError>(
                         ::testing::StrEq("o.scene:4: " + c.message)));
@@ -327,18 +392,22 @@ TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
             "--output: output '" + dir.File("taken-0001.png") + "' is a directory")));
 }
 
+// A run over the budget is refused at its ticks line before anything is decoded or written:
+// an 8192 x 8192 screen whose lossless animation and two PNG frames are encoded at once.
 TEST_F(PreviewRun, ARunOverTheMemoryBudgetIsRefusedUnlessTheLimitIsLifted) {
-    const std::string text =
-        "screen 8192 8192\nplugin agedfilm 0\nticks 100\noutput " + dir.File("big.webp") + "\n";
+    const std::string text = "screen 8192 8192\nplugin agedfilm 0\nticks 100\nframes 0 1\noutput " +
+                             dir.File("big.webp") + "\n";
+    PreviewRequest lossless = Request();
+    lossless.animation.lossless = true;
     EXPECT_THAT(
-        [&] { RenderPreview(ParseScene(text, "big.scene"), Request(), nullptr); },
+        [&] { RenderPreview(ParseScene(text, "big.scene"), lossless, nullptr); },
         ::testing::ThrowsMessage<fxhost::SceneError>(::testing::AllOf(
-            ::testing::StartsWith("big.scene:3: the run would take about 10.8 GiB of memory"),
+            ::testing::StartsWith("big.scene:3: the run would take about 4.2 GiB of memory"),
             ::testing::HasSubstr("more than the budget of 4.0 GiB"),
             ::testing::HasSubstr("--no-limit"))));
     EXPECT_FALSE(hosttest::FileExists(dir.File("big.webp")));
     // With the limit lifted the run goes on, here to a plug-in that is not there.
-    PreviewRequest request = Request();
+    PreviewRequest request = lossless;
     request.noLimit = true;
     EXPECT_THAT(
         [&] {
@@ -348,23 +417,72 @@ TEST_F(PreviewRun, ARunOverTheMemoryBudgetIsRefusedUnlessTheLimitIsLifted) {
             ::testing::HasSubstr("cannot load plug-in 'nosuchfx'")));
 }
 
-TEST(RunBudget, EstimatesScreensFramesAndPictures) {
-    const fxhost::RunEstimate hd = fxhost::EstimateRun({1920, 1080, 300, 2, 1000});
-    EXPECT_EQ(hd.frameBytes, 12ull * 1920 * 1080 * 4);
-    EXPECT_EQ(hd.encodedBytes, 300ull * 1920 * 1080 + 2ull * 1920 * 1080 * 8);
-    EXPECT_EQ(hd.pictureBytes, 1000u);
-    EXPECT_LT(hd.total(), fxhost::kRunBudgetBytes) << "a 1080p scene of 10 s fits";
-    const uint64_t inFlight = fxhost::WebpAnimation::MemoryInFlight(1920, 1080, {});
-    EXPECT_GE(inFlight, 24ull * 1920 * 1080) << "at least one frame is encoded at a time";
-    EXPECT_LE(inFlight, uint64_t{1} << 30) << "the encoder keeps its frames within 1 GiB";
-    EXPECT_EQ(fxhost::EstimateRun({1920, 1080, 300, 2, 1000, inFlight}).frameBytes,
-              hd.frameBytes + inFlight);
-    fxhost::RunSize stillsOnly{1920, 1080, 300, 2, 1000};
-    stillsOnly.animation = false;
-    EXPECT_EQ(fxhost::EstimateRun(stillsOnly).encodedBytes, 2ull * 1920 * 1080 * 8)
-        << "without an animation only the PNG frames are held";
+// The estimate of a run as the previewer makes it, for a screen, the animation's settings,
+// the PNG frames and the decoded pictures.
+uint64_t Estimate(int32_t width, int32_t height, const fxhost::AnimationSettings& settings,
+                  bool animation, size_t pngFrames, uint64_t pictureBytes) {
+    fxhost::RunSize size{width, height, pictureBytes};
+    if (animation)
+        size.encoderBytes = fxhost::WebpAnimation::MemoryInFlight(width, height, settings);
+    size.pngEncoderBytes =
+        fxhost::PreviewOutputs::PngMemoryInFlight(width, height, settings, pngFrames);
+    return fxhost::EstimateRun(size).total();
+}
+
+// The estimate against the peaks measured with /usr/bin/time -v (maximum resident set) on 15
+// cores, for the runs the budget used to refuse although they fit and for the benchmark
+// scene: each within a factor of 2, and none of them over the budget. The frames are
+// streamed to disk, so the ticks play no part.
+TEST(RunBudget, EstimatesAreWithinTwiceTheMeasuredPeaks) {
+    struct Measured {
+        const char* run;
+        int32_t width, height;
+        fxhost::AnimationSettings settings;
+        bool animation;
+        size_t pngFrames;
+        uint64_t peakKiB;
+    };
+    const uint64_t hd = 1920 * 1080;
+    const uint64_t hdPictures = 3 * hd;  // the background as a frame; the sheets are small
+    fxhost::AnimationSettings lossless, draft, onFifteen;
+    onFifteen.threads = lossless.threads = draft.threads = 15;
+    lossless.lossless = true;
+    draft.draft = true;
+    const Measured runs[] = {
+        {"benchmark scene, 300 ticks", 1920, 1080, onFifteen, true, 0, 875572},
+        {"benchmark scene, lossless", 1920, 1080, lossless, true, 0, 1305328},
+        {"benchmark scene, draft", 1920, 1080, draft, true, 0, 520160},
+        {"still landscape, 2600 ticks", 1920, 1080, onFifteen, true, 0, 485988},
+        {"benchmark scene, 300 PNG stills", 1920, 1080, onFifteen, false, 300, 421464},
+        {"film at 8192 x 8192", 8192, 8192, onFifteen, true, 0, 2119704},
+        {"film at 8192 x 8192 with two PNG frames", 8192, 8192, onFifteen, true, 2, 2127000},
+        {"benchmark scene, 60 ticks, each a PNG", 1920, 1080, onFifteen, true, 60, 1268104},
+    };
+    for (const Measured& m : runs) {
+        const uint64_t pictures = m.width == 1920 ? hdPictures : 3ull * 8192 * 8192;
+        const uint64_t estimate =
+            Estimate(m.width, m.height, m.settings, m.animation, m.pngFrames, pictures);
+        const uint64_t peak = m.peakKiB * 1024;
+        EXPECT_LE(estimate, 2 * peak) << m.run;
+        EXPECT_GE(2 * estimate, peak) << m.run;
+        EXPECT_LE(estimate, fxhost::kRunBudgetBytes) << m.run;
+    }
+}
+
+TEST(RunBudget, AnEstimateOfExactlyTheBudgetRuns) {
+    // 12 bytes a pixel of painting and the rest in pictures: exactly the budget.
+    const uint64_t painting = fxhost::kPaintingBytesPerPixel * 1000 * 1000;
+    fxhost::RunSize size{1000, 1000, fxhost::kRunBudgetBytes - painting};
+    EXPECT_EQ(fxhost::EstimateRun(size).total(), fxhost::kRunBudgetBytes);
+    EXPECT_NO_THROW(fxhost::CheckRunBudget(size, "s.scene", 3));
+    size.pictureBytes += 1;
+    EXPECT_THROW(fxhost::CheckRunBudget(size, "s.scene", 3), fxhost::SceneError);
+}
+
+TEST(RunBudget, SaysBytesInBinaryUnits) {
     EXPECT_EQ(fxhost::ApproximateBytes(1536), "1.5 KiB");
     EXPECT_EQ(fxhost::ApproximateBytes(999), "999 bytes");
+    EXPECT_EQ(fxhost::ApproximateBytes(uint64_t{3} << 29), "1.5 GiB");
 }
 
 TEST(PreviewPaths, PngFramesGoBesideTheAnimation) {

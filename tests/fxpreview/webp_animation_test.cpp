@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <webp/demux.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
