@@ -6,7 +6,7 @@ PRESETS := native asan win32 fuzz wasm
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-FUZZ_TARGETS := $(addprefix build/fuzz/bin/fuzz_,fallpetal agedfilm command_check)
+FUZZ_TARGETS := $(addprefix build/fuzz/bin/fuzz_,fallpetal agedfilm scene command_check)
 VERSION := $(shell head -n 1 VERSION)
 RELEASE_ZIP := dist/release/fx-kit-win32-$(VERSION).zip
 

@@ -8,6 +8,7 @@
 // the colour of the bottom-left pixel, and adds a black-keyed picture as light.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,6 +128,9 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "fxart: %s\n", e.what());
         return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "fxart: out of memory while drawing or writing the picture\n");
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fxart: %s\n", e.what());
         return 1;

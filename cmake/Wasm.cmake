@@ -1,5 +1,11 @@
 # The WebAssembly build (the wasm preset): Debian's emscripten, SSE2 intrinsics compiled to
 # WebAssembly SIMD, programs run under Node.js through scripts/run-under-node.
+# C++ exceptions are caught in the host's code, so that memory running out is an answer
+# (std::bad_alloc caught where the tools and the page's face catch it) and not an abort. The
+# plug-ins are built without exceptions (FX_PLUGIN_FLAGS comes after this), as everywhere.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 # Test programs: memory grows as a test needs it; the exit code of main is the process's.
 set(FX_WASM_TEST_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 
@@ -11,8 +17,11 @@ set(FX_PAGE_EXPORTS
   fx_add_picture fx_set_seed fx_initialize fx_message fx_result fx_result_text fx_timer
   fx_frame_from_background fx_frame_write fx_draw fx_frame_bgr fx_frame_bytes fx_frame_rgba
   fx_read_arguments fx_check_command fx_check_text Initialize Timer Draw Message)
+# The glue adds no process-wide listeners under Node.js (uncaughtException and
+# unhandledRejection), which would keep every instance alive for as long as the process.
 set(FX_PAGE_LINK_OPTIONS
   -sMODULARIZE=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -sFILESYSTEM=0
+  -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
 
 # fx_page_module(<target> NAME <plugin name> PLUGIN <plugin target> FACTORY <factory>

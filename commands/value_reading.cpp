@@ -36,6 +36,15 @@ std::string TerminatorHint(char terminator) {
     return "";
 }
 
+// The digits as written, cut after the first 40 with the count, so that a finding stays one
+// readable line however many digits the command holds.
+std::string ShownDigits(const std::string& written) {
+    constexpr size_t kShownDigits = 40;
+    if (written.size() <= kShownDigits) return written;
+    return written.substr(0, kShownDigits) + "... (" + std::to_string(written.size()) +
+           " characters)";
+}
+
 }  // namespace
 
 ValueRead ReadValue(ReadCursor& cursor, const std::string& text) {
@@ -73,7 +82,7 @@ void CheckWritten(const ValueRead& read, int32_t number, const char* name,
     }
     if (!BeyondThirtyTwoBits(read.written)) return;
     const bool writtenNegative = read.written[0] == '-';
-    std::string text = label + " " + Shown(read.written) +
+    std::string text = label + " " + ShownDigits(read.written) +
                        " is beyond 32 bits: the plug-in reads " + std::to_string(read.value);
     if (writtenNegative != (read.value < 0) && read.value != 0) text += ", of the other sign";
     findings.push_back(

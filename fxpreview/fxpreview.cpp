@@ -2,6 +2,7 @@
 // and tune an effect without the game.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,16 @@ void PrintWarnings(const std::vector<std::string>& warnings, const char* done = 
     std::fprintf(stderr, "fxpreview: %s with %zu warning%s:\n", done, warnings.size(),
                  warnings.size() == 1 ? "" : "s");
     for (const std::string& warning : warnings) std::fprintf(stderr, "  %s\n", warning.c_str());
+}
+
+// Running out of memory, which the run's budget is meant to prevent, named by what was under
+// way instead of as a bare std::bad_alloc.
+PreviewSummary RenderScene(const Scene& scene, const PreviewRequest& request) {
+    try {
+        return RenderPreview(scene, request, PrintAnswer);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(scene.file + ": out of memory while rendering the scene");
+    }
 }
 
 void PlayInWindow(const PreviewOptions& options) {
@@ -155,7 +166,7 @@ int Run(const PreviewOptions& options) {
     std::vector<std::string> warnings;
     const std::vector<Scene> scenes = ScenesToRender(options);
     for (const Scene& scene : scenes) {
-        const PreviewSummary summary = RenderPreview(scene, request, PrintAnswer);
+        const PreviewSummary summary = RenderScene(scene, request);
         PrintSummary(scene, summary);
         written.insert(written.end(), summary.written.begin(), summary.written.end());
         warnings.insert(warnings.end(), summary.warnings.begin(), summary.warnings.end());
@@ -192,6 +203,8 @@ int main(int argc, char** argv) {
         return Fault(kExitCommandLine, EscapeForMessage(e.what()));
     } catch (const SceneError& e) {
         return Fault(kExitFault, e.what());  // escaped where it was made
+    } catch (const std::bad_alloc&) {
+        return Fault(kExitFault, "out of memory while reading the scenes or in the window");
     } catch (const std::exception& e) {
         return Fault(kExitFault, EscapeForMessage(e.what()));
     }

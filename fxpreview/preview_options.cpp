@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "nul_in_name.h"
 #include "output_check.h"
 #include "preview_window.h"
 #include "scene.h"
@@ -111,6 +112,11 @@ void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
 }  // namespace
 
 PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (const auto nul = NulPosition(arguments[i])) {
+            throw std::invalid_argument(NulMessage("argument " + std::to_string(i + 1), *nul));
+        }
+    }
     PreviewOptions options;
     ArgumentReader reader(arguments);
     bool qualityGiven = false;

@@ -69,4 +69,12 @@ std::string EscapeForMessage(const std::string& text) {
     return out;
 }
 
+std::string ShortenForMessage(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    size_t cut = maxBytes;
+    // Back off continuation bytes (10xxxxxx) so that the cut falls between characters.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace fxhost

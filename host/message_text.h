@@ -12,4 +12,9 @@ namespace fxhost {
 // as on Windows reads as the maker wrote it.
 std::string EscapeForMessage(const std::string& text);
 
+// Text from outside longer than maxBytes cut to its first maxBytes bytes (never inside a UTF-8
+// character) followed by "... (N bytes)", so that a huge line in a file cannot flood a message;
+// shorter text as it is. Escaping is left to EscapeForMessage.
+std::string ShortenForMessage(const std::string& text, size_t maxBytes = 80);
+
 }  // namespace fxhost

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "builtin_art.h"
 #include "picture_paths.h"
@@ -68,18 +69,29 @@ void AllocatePicture(HostState& host, DibInfo& info, const char* fileName) {
         Warn(host, "cannot load a picture: no file name");
         return;
     }
-    RgbaImage image;
-    const auto warn = [&](const std::string& message) { Warn(host, message); };
-    const auto named = host.namedPictures.find(fileName);
-    if (named != host.namedPictures.end()) {
-        image = named->second;
-    } else if (!LoadPictureFile(host, fileName, image, warn)) {
-        return;
+    // Nothing may leave this service as an exception: it is called from inside the plug-in.
+    try {
+        RgbaImage loaded;
+        const auto warn = [&](const std::string& message) { Warn(host, message); };
+        const auto named = host.namedPictures.find(fileName);
+        const RgbaImage* image = &loaded;
+        if (named != host.namedPictures.end()) {
+            image = &named->second;
+        } else if (!LoadPictureFile(host, fileName, loaded, warn)) {
+            return;
+        }
+        std::vector<uint8_t> dib = ToDibPixels(*image);
+        uint8_t* pixels = dib.data();
+        host.pictures.emplace(pixels, std::move(dib));
+        info = DibInfo{image->width, image->height, ++host.picturesHandedOut, pixels};
+    } catch (const std::bad_alloc&) {
+        info = DibInfo{0, 0, 0, nullptr};
+        try {
+            Warn(host, "cannot load picture '" + std::string(fileName) + "': out of memory");
+        } catch (const std::bad_alloc&) {
+            // Not even the warning fits: the empty record alone tells the plug-in.
+        }
     }
-    std::vector<uint8_t> dib = ToDibPixels(image);
-    uint8_t* pixels = dib.data();
-    host.pictures.emplace(pixels, std::move(dib));
-    info = DibInfo{image.width, image.height, ++host.picturesHandedOut, pixels};
 }
 
 void FreePicture(HostState& host, DibInfo& info) {

@@ -1,15 +1,21 @@
 // The page's C face: a thin layer over the one stage of this module. Each call is guarded: a
 // call that traps never returns, so a call that finds the one before it still under way
-// knows that it trapped, and from then on every call answers FX_TRAPPED.
+// knows that it trapped, and from then on every call answers FX_TRAPPED. Memory running out
+// anywhere in a call (the module is built with C++ exceptions caught) answers FX_NO_MEMORY,
+// naming the call; the stage is as it was before the call, and the face stays usable.
 #include "page_face.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "check_text.h"
 #include "command_check.h"
 #include "linked_plugin.h"
+#include "memory_reserve.h"
 #include "page_input.h"
 #include "page_stage.h"
 
@@ -21,7 +27,12 @@ constexpr char kTrappedMessage[] =
     "an earlier call trapped and never returned; this module instance is unusable: create a "
     "new one";
 
+// Room for the last message, taken when the module starts, so that a message can be kept
+// when no memory is left; longer messages are cut to it.
+constexpr size_t kLastErrorBytes = 4096;
+
 struct Face {
+    Face() { lastError.reserve(kLastErrorBytes); }
     PageStage stage;
     std::set<uint8_t*> blocks;  // fx_alloc's blocks not yet freed
     std::string lastError;
@@ -35,26 +46,48 @@ Face& TheFace() {
     return face;
 }
 
+// Made when the module starts, not at the first call, which may come when memory is full.
+[[maybe_unused]] const Face& kFaceAtStart = TheFace();
+
+// Keeps the message without allocating: the room reserved for it is never outgrown.
+void KeepMessage(Face& face, std::string_view message) {
+    face.lastError.assign(message.substr(0, std::min(message.size(), face.lastError.capacity())));
+}
+
 // Whether a successful call clears the last message: fx_alloc and fx_free, which a page
 // calls around the others, keep it, so that a failure can be read after its buffer is freed.
 enum class OnSuccess { clearMessage, keepMessage };
 
-// Runs one call of the face unless an earlier one trapped; keeps its message.
+// Runs one call of the face unless an earlier one trapped; keeps its message. `noMemory` is
+// the message when memory runs out during the call, naming what was being done; null for a
+// call that never allocates.
 template <typename Call>
-int32_t Guarded(Call call, OnSuccess onSuccess = OnSuccess::clearMessage) {
+int32_t Guarded(const char* noMemory, Call call, OnSuccess onSuccess = OnSuccess::clearMessage) {
     Face& face = TheFace();
     if (face.callUnderWay) face.trapped = true;
     if (face.trapped) {
-        face.lastError = kTrappedMessage;
+        KeepMessage(face, kTrappedMessage);
         return FX_TRAPPED;
     }
-    face.callUnderWay = true;
-    const Outcome outcome = call(face.stage, ActiveHost());
-    face.callUnderWay = false;
-    if (outcome.status != FX_OK || onSuccess == OnSuccess::clearMessage) {
-        face.lastError = outcome.message;
+    // Memory for the answer is held before a call that may run out of it; when not even that
+    // can be had, the call is not made.
+    if (noMemory && !RefillMemoryReserve()) {
+        KeepMessage(face, noMemory);
+        return FX_NO_MEMORY;
     }
-    return outcome.status;
+    face.callUnderWay = true;
+    try {
+        const Outcome outcome = call(face.stage, ActiveHost());
+        face.callUnderWay = false;
+        if (outcome.status != FX_OK || onSuccess == OnSuccess::clearMessage) {
+            KeepMessage(face, outcome.message);
+        }
+        return outcome.status;
+    } catch (const std::bad_alloc&) {
+        face.callUnderWay = false;
+        KeepMessage(face, noMemory ? noMemory : "out of memory");
+        return FX_NO_MEMORY;
+    }
 }
 
 PixelInput Pixels(const uint8_t* pixels, int32_t byteCount, int32_t width, int32_t height,
@@ -63,9 +96,9 @@ PixelInput Pixels(const uint8_t* pixels, int32_t byteCount, int32_t width, int32
 }
 
 // A pointer into the stage for reading, or null (with the reason kept) without one.
-const uint8_t* StageBytes(const uint8_t* (*pick)(PageStage&)) {
+const uint8_t* StageBytes(const char* noMemory, const uint8_t* (*pick)(PageStage&)) {
     const uint8_t* bytes = nullptr;
-    Guarded([&](PageStage& stage, HostState&) {
+    Guarded(noMemory, [&](PageStage& stage, HostState&) {
         if (!stage.created) return Outcome{FX_NO_STAGE, "no stage: call fx_create first"};
         bytes = pick(stage);
         return Ok();
@@ -90,11 +123,18 @@ extern "C" {
 uint8_t* fx_alloc(int32_t byteCount) {
     uint8_t* block = nullptr;
     Guarded(
+        "fx_alloc: out of memory",
         [&](PageStage&, HostState&) {
             if (byteCount < 1) return Outcome{FX_BAD_SIZE, "fx_alloc of fewer than 1 byte"};
             block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(byteCount)));
             if (!block) return Outcome{FX_NO_MEMORY, "no memory for " + std::to_string(byteCount)};
-            TheFace().blocks.insert(block);
+            try {
+                TheFace().blocks.insert(block);
+            } catch (const std::bad_alloc&) {
+                std::free(block);
+                block = nullptr;
+                throw;
+            }
             return Ok();
         },
         OnSuccess::keepMessage);
@@ -103,6 +143,7 @@ uint8_t* fx_alloc(int32_t byteCount) {
 
 void fx_free(uint8_t* block) {
     Guarded(
+        nullptr,
         [&](PageStage&, HostState&) {
             if (block == nullptr) return Ok();
             // A block this face did not hand out is left alone rather than corrupt the heap.
@@ -125,18 +166,22 @@ const char* fx_plugin_name() {
 
 int32_t fx_create(int32_t width, int32_t height) {
     return Guarded(
+        "fx_create: out of memory making the screen",
         [&](PageStage& stage, HostState& host) { return CreateStage(stage, host, width, height); });
 }
 
 int32_t fx_set_background(const uint8_t* pixels, int32_t byteCount, int32_t width, int32_t height,
                           int32_t format) {
-    return Guarded([&](PageStage& stage, HostState&) {
-        return SetBackground(stage, Pixels(pixels, byteCount, width, height, format));
-    });
+    return Guarded("fx_set_background: out of memory taking or scaling the picture",
+                   [&](PageStage& stage, HostState&) {
+                       return SetBackground(stage,
+                                            Pixels(pixels, byteCount, width, height, format));
+                   });
 }
 
 int32_t fx_set_background_color(uint32_t rgb) {
-    return Guarded([&](PageStage& stage, HostState&) { return SetBackgroundColour(stage, rgb); });
+    return Guarded("fx_set_background_color: out of memory filling the background",
+                   [&](PageStage& stage, HostState&) { return SetBackgroundColour(stage, rgb); });
 }
 
 int32_t fx_set_background_fit(int32_t fit) {
@@ -144,32 +189,39 @@ int32_t fx_set_background_fit(int32_t fit) {
 }
 
 int32_t fx_set_background_builtin(const char* name, int32_t nameBytes) {
-    return Guarded([&](PageStage& stage, HostState&) {
-        std::string text;
-        if (Outcome read = ReadName(name, nameBytes, text); read.status != FX_OK) return read;
-        return SetBackgroundBuiltin(stage, text);
-    });
+    return Guarded("fx_set_background_builtin: out of memory drawing the built-in picture",
+                   [&](PageStage& stage, HostState&) {
+                       std::string text;
+                       if (Outcome read = ReadName(name, nameBytes, text); read.status != FX_OK)
+                           return read;
+                       return SetBackgroundBuiltin(stage, text);
+                   });
 }
 
 int32_t fx_add_sprite(int32_t number, const uint8_t* pixels, int32_t byteCount, int32_t width,
                       int32_t height, int32_t format, int32_t cells) {
-    return Guarded([&](PageStage& stage, HostState& host) {
-        return AddPageSprite(stage, host, number, Pixels(pixels, byteCount, width, height, format),
-                             cells);
-    });
+    return Guarded("fx_add_sprite: out of memory taking the sprite's picture",
+                   [&](PageStage& stage, HostState& host) {
+                       return AddPageSprite(stage, host, number,
+                                            Pixels(pixels, byteCount, width, height, format),
+                                            cells);
+                   });
 }
 
 int32_t fx_add_sprite_builtin(int32_t number, const char* name, int32_t nameBytes, int32_t cells) {
-    return Guarded([&](PageStage& stage, HostState& host) {
-        std::string text;
-        if (Outcome read = ReadName(name, nameBytes, text); read.status != FX_OK) return read;
-        return AddBuiltinSprite(stage, host, number, text, cells);
-    });
+    return Guarded("fx_add_sprite_builtin: out of memory drawing the built-in sheet",
+                   [&](PageStage& stage, HostState& host) {
+                       std::string text;
+                       if (Outcome read = ReadName(name, nameBytes, text); read.status != FX_OK)
+                           return read;
+                       return AddBuiltinSprite(stage, host, number, text, cells);
+                   });
 }
 
 int32_t fx_add_picture(const char* name, int32_t nameBytes, const uint8_t* pixels,
                        int32_t byteCount, int32_t width, int32_t height, int32_t format) {
-    return Guarded([&](PageStage& stage, HostState& host) {
+    return Guarded("fx_add_picture: out of memory taking the picture", [&](PageStage& stage,
+                                                                           HostState& host) {
         std::string text;
         if (Outcome read = ReadName(name, nameBytes, text); read.status != FX_OK) return read;
         return AddNamedPicture(stage, host, text, Pixels(pixels, byteCount, width, height, format));
@@ -177,21 +229,24 @@ int32_t fx_add_picture(const char* name, int32_t nameBytes, const uint8_t* pixel
 }
 
 int32_t fx_set_seed(uint32_t seed) {
-    return Guarded([&](PageStage&, HostState& host) { return SetSeed(host, seed); });
+    return Guarded("fx_set_seed: out of memory",
+                   [&](PageStage&, HostState& host) { return SetSeed(host, seed); });
 }
 
 int32_t fx_initialize(int32_t argument) {
-    return Guarded([&](PageStage& stage, HostState&) { return InitializePlugin(stage, argument); });
+    return Guarded("fx_initialize: out of memory starting the plug-in",
+                   [&](PageStage& stage, HostState&) { return InitializePlugin(stage, argument); });
 }
 
 int32_t fx_message(const char* command, int32_t commandBytes) {
-    return Guarded([&](PageStage& stage, HostState&) {
-        std::string text;
-        if (Outcome read = ReadCommand(command, commandBytes, text); read.status != FX_OK) {
-            return read;
-        }
-        return SendMessage(stage, text);
-    });
+    return Guarded(
+        "fx_message: out of memory taking the command", [&](PageStage& stage, HostState&) {
+            std::string text;
+            if (Outcome read = ReadCommand(command, commandBytes, text); read.status != FX_OK) {
+                return read;
+            }
+            return SendMessage(stage, text);
+        });
 }
 
 int32_t fx_result() {
@@ -203,23 +258,28 @@ const char* fx_result_text() {
 }
 
 int32_t fx_timer() {
-    return Guarded([&](PageStage& stage, HostState&) { return TickPlugin(stage); });
+    return Guarded("fx_timer: out of memory",
+                   [&](PageStage& stage, HostState&) { return TickPlugin(stage); });
 }
 
 int32_t fx_frame_from_background() {
-    return Guarded([&](PageStage& stage, HostState&) { return FrameFromBackground(stage); });
+    return Guarded("fx_frame_from_background: out of memory",
+                   [&](PageStage& stage, HostState&) { return FrameFromBackground(stage); });
 }
 
 int32_t fx_frame_write(const uint8_t* bgr, int32_t byteCount) {
-    return Guarded([&](PageStage& stage, HostState&) { return WriteFrame(stage, bgr, byteCount); });
+    return Guarded("fx_frame_write: out of memory",
+                   [&](PageStage& stage, HostState&) { return WriteFrame(stage, bgr, byteCount); });
 }
 
 int32_t fx_draw() {
-    return Guarded([&](PageStage& stage, HostState& host) { return DrawPlugin(stage, host); });
+    return Guarded("fx_draw: out of memory drawing",
+                   [&](PageStage& stage, HostState& host) { return DrawPlugin(stage, host); });
 }
 
 const uint8_t* fx_frame_bgr() {
-    return StageBytes([](PageStage& stage) -> const uint8_t* { return stage.frame.bgr.data(); });
+    return StageBytes("fx_frame_bgr: out of memory",
+                      [](PageStage& stage) -> const uint8_t* { return stage.frame.bgr.data(); });
 }
 
 int32_t fx_frame_bytes() {
@@ -228,22 +288,24 @@ int32_t fx_frame_bytes() {
 }
 
 const uint8_t* fx_frame_rgba() {
-    return StageBytes([](PageStage& stage) -> const uint8_t* {
-        ConvertFrameToRgba(stage);
-        return stage.rgba.data();
-    });
+    return StageBytes("fx_frame_rgba: out of memory converting the frame to RGBA",
+                      [](PageStage& stage) -> const uint8_t* {
+                          ConvertFrameToRgba(stage);
+                          return stage.rgba.data();
+                      });
 }
 
 int32_t fx_read_arguments(const char* command, int32_t commandBytes, int32_t* values,
                           int32_t maxValues) {
     int32_t count = 0;
-    const int32_t status = Guarded([&](PageStage&, HostState&) {
-        std::string text;
-        if (Outcome read = ReadCommand(command, commandBytes, text); read.status != FX_OK) {
-            return read;
-        }
-        return ReadArguments(text, values, maxValues, count);
-    });
+    const int32_t status =
+        Guarded("fx_read_arguments: out of memory taking the command", [&](PageStage&, HostState&) {
+            std::string text;
+            if (Outcome read = ReadCommand(command, commandBytes, text); read.status != FX_OK) {
+                return read;
+            }
+            return ReadArguments(text, values, maxValues, count);
+        });
     return status == FX_OK ? count : -status;
 }
 
@@ -251,22 +313,25 @@ int32_t fx_check_command(const char* plugin, int32_t pluginBytes, const char* co
                          int32_t commandBytes) {
     int32_t count = 0;
     TheFace().checkText.clear();
-    const int32_t status = Guarded([&](PageStage&, HostState&) {
-        std::string name;
-        std::string text;
-        if (Outcome read = ReadName(plugin, pluginBytes, name); read.status != FX_OK) return read;
-        if (!fxcommands::IsCheckedPlugin(name)) {
-            return Outcome{FX_BAD_ARGUMENT, "no plug-in named " + fxcommands::Quoted(name) +
-                                                " to check for: fallpetal or agedfilm"};
-        }
-        if (Outcome read = ReadCommandBytes(command, commandBytes, text); read.status != FX_OK) {
-            return read;
-        }
-        const std::vector<fxcommands::Finding> findings = fxcommands::CheckCommand(name, text);
-        TheFace().checkText = FindingLines(findings);
-        count = static_cast<int32_t>(findings.size());
-        return Ok();
-    });
+    const int32_t status = Guarded(
+        "fx_check_command: out of memory checking the command", [&](PageStage&, HostState&) {
+            std::string name;
+            std::string text;
+            if (Outcome read = ReadName(plugin, pluginBytes, name); read.status != FX_OK)
+                return read;
+            if (!fxcommands::IsCheckedPlugin(name)) {
+                return Outcome{FX_BAD_ARGUMENT, "no plug-in named " + fxcommands::Quoted(name) +
+                                                    " to check for: fallpetal or agedfilm"};
+            }
+            if (Outcome read = ReadCommandBytes(command, commandBytes, text);
+                read.status != FX_OK) {
+                return read;
+            }
+            const std::vector<fxcommands::Finding> findings = fxcommands::CheckCommand(name, text);
+            TheFace().checkText = FindingLines(findings);
+            count = static_cast<int32_t>(findings.size());
+            return Ok();
+        });
     return status == FX_OK ? count : -status;
 }
 

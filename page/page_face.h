@@ -20,8 +20,14 @@
 //
 // A call that traps (a fault inside the plug-in or the host) throws in JavaScript and never
 // returns; the next call sees that the one before never finished and answers FX_TRAPPED, as
-// does every call after it. The plug-in's static state cannot be trusted then: make a new
-// instance with the factory and load the settings into it.
+// does every call after it. The plug-in's static state cannot be trusted then: drop the
+// instance (keep no reference to it or to its HEAPU8; it is collected with its memory, under
+// Node.js too, since the glue adds no process listeners) and make a new one with the factory,
+// then load the settings into it.
+//
+// Memory running out during a call (the module's memory is at most 2 GB) is answered, never a
+// trap: the call answers FX_NO_MEMORY with fx_last_error naming it, leaves the stage as it was
+// (fx_create leaves no stage), and the instance stays usable once memory is freed.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +41,7 @@ enum FxStatus : int32_t {
     FX_BAD_BUFFER = 2,    // a null buffer, or one shorter than the size asks for
     FX_BAD_ARGUMENT = 3,  // any other argument out of its range (format, cells, name)
     FX_NO_STAGE = 4,      // the call needs a stage and none was created
-    FX_NO_MEMORY = 5,     // the pictures or the frame did not fit in memory
+    FX_NO_MEMORY = 5,     // memory ran out during the call; the stage is as it was
     FX_NOT_STARTED = 6,   // Timer, Draw or Message before fx_initialize
     FX_TRAPPED = 7,       // an earlier call trapped; create a new module instance
 };

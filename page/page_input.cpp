@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "nul_in_name.h"
 #include "page_memory.h"
 
 namespace fxhost {
@@ -93,8 +94,8 @@ Outcome ReadName(const char* text, int32_t byteCount, std::string& name) {
         check.status != FX_OK) {
         return check;
     }
-    if (std::memchr(text, '\0', static_cast<size_t>(byteCount)) != nullptr) {
-        return Failure(FX_BAD_ARGUMENT, "name holds a NUL byte");
+    if (const auto nul = NulPosition(std::string_view(text, static_cast<size_t>(byteCount)))) {
+        return Failure(FX_BAD_ARGUMENT, NulMessage("the name", *nul));
     }
     name.assign(text, static_cast<size_t>(byteCount));
     return Ok();

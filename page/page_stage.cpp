@@ -221,9 +221,7 @@ Outcome WriteFrame(PageStage& stage, const uint8_t* bgr, int32_t byteCount) {
 Outcome ConvertFrameToRgba(PageStage& stage) {
     if (Outcome check = NeedStage(stage); check.status != FX_OK) return check;
     // Into the same block every time: the page may keep the pointer until the next fx_create.
-    const RgbaImage image = ToRgba(stage.frame);
-    stage.rgba.resize(image.pixels.size());
-    std::memcpy(stage.rgba.data(), image.pixels.data(), image.pixels.size());
+    ToRgbaPixels(stage.frame, stage.rgba);
     return Ok();
 }
 

@@ -4,13 +4,9 @@
 #include <stb_image_resize.h>
 #include <stb_image_write.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <new>
 
-#include "utf8_path.h"
+#include "regular_file.h"
 #include "webp_picture.h"
 
 namespace fxhost {
@@ -19,36 +15,8 @@ namespace {
 
 // Pictures whose DIB would not fit the plug-ins' 32-bit sizes are refused.
 constexpr int64_t kMaxDibBytes = int64_t{1} << 30;
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::error_code status;
-    if (std::filesystem::is_directory(Utf8Path(path), status)) {
-        error = "is a directory";
-        return false;
-    }
-    const uintmax_t size = std::filesystem::file_size(Utf8Path(path), status);
-    if (!status && size > static_cast<uintmax_t>(INT32_MAX)) {
-        error = "file too large";
-        return false;
-    }
-    std::ifstream file(Utf8Path(path), std::ios::binary);
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // libstdc++ reports a failed read(2) by throwing from the stream buffer
-        error = std::string("read error: ") + std::strerror(errno);
-        return false;
-    }
-    if (file.bad()) {
-        error = "read error";
-        return false;
-    }
-    return true;
-}
+// stb_image takes the file's size as an int.
+constexpr uint64_t kMaxPictureFileBytes = INT32_MAX;
 
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -64,16 +32,7 @@ bool FitsADib(RgbaImage& image, std::string& error) {
     return false;
 }
 
-}  // namespace
-
-bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& error) {
-    image = RgbaImage{};
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes, error)) return false;
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        error = bytes.empty() ? "empty file" : "file too large";
-        return false;
-    }
+bool DecodeImageBytes(const std::vector<uint8_t>& bytes, RgbaImage& image, std::string& error) {
     if (IsWebpFile(bytes)) return DecodeWebp(bytes, image, error) && FitsADib(image, error);
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
@@ -86,7 +45,9 @@ bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& err
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                              &height, &channels, 4);
     if (!decoded) {
-        error = std::string("cannot decode: ") + stbi_failure_reason();
+        const std::string reason = stbi_failure_reason();
+        error = reason == "outofmem" ? "out of memory decoding the picture"
+                                     : "cannot decode: " + reason;
         return false;
     }
     if (DibStride(width) * height > kMaxDibBytes) {
@@ -94,11 +55,35 @@ bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& err
         error = "picture too large";
         return false;
     }
+    try {
+        image.pixels.assign(decoded, decoded + static_cast<size_t>(width) * height * 4);
+    } catch (...) {
+        stbi_image_free(decoded);
+        throw;
+    }
+    stbi_image_free(decoded);
     image.width = width;
     image.height = height;
-    image.pixels.assign(decoded, decoded + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(decoded);
     return true;
+}
+
+}  // namespace
+
+bool DecodeImageFile(const std::string& path, RgbaImage& image, std::string& error) {
+    image = RgbaImage{};
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(path, kMaxPictureFileBytes, bytes, error)) return false;
+    if (bytes.empty()) {
+        error = "empty file";
+        return false;
+    }
+    try {
+        return DecodeImageBytes(bytes, image, error);
+    } catch (const std::bad_alloc&) {
+        image = RgbaImage{};
+        error = "out of memory decoding the picture";
+        return false;
+    }
 }
 
 int64_t DibStride(int32_t width) {
@@ -121,15 +106,17 @@ std::vector<uint8_t> ToDibPixels(const RgbaImage& image) {
 }
 
 Frame ToFrame(const RgbaImage& image, int32_t width, int32_t height) {
-    std::vector<uint8_t> scaled = image.pixels;
+    // A picture of the frame's size is read as it is, without a scaled copy.
+    std::vector<uint8_t> scaled;
     if (image.width != width || image.height != height) {
         scaled.resize(static_cast<size_t>(width) * height * 4);
         stbir_resize_uint8(image.pixels.data(), image.width, image.height, 0, scaled.data(), width,
                            height, 0, 4);
     }
+    const uint8_t* pixels = scaled.empty() ? image.pixels.data() : scaled.data();
     Frame frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* source = &scaled[static_cast<size_t>(y) * width * 4];
+        const uint8_t* source = &pixels[static_cast<size_t>(y) * width * 4];
         uint8_t* row = &frame.bgr[static_cast<size_t>(height - 1 - y) * width * 3];
         for (int32_t x = 0; x < width; ++x, source += 4, row += 3) {
             row[0] = source[2];
@@ -150,13 +137,12 @@ Frame FlatFrame(int32_t width, int32_t height, uint32_t rgb) {
     return frame;
 }
 
-RgbaImage ToRgba(const Frame& frame) {
-    RgbaImage image{frame.width, frame.height,
-                    std::vector<uint8_t>(static_cast<size_t>(frame.width) * frame.height * 4)};
+void ToRgbaPixels(const Frame& frame, std::vector<uint8_t>& pixels) {
+    pixels.resize(static_cast<size_t>(frame.width) * frame.height * 4);
     for (int32_t y = 0; y < frame.height; ++y) {
         const uint8_t* row =
             &frame.bgr[static_cast<size_t>(frame.height - 1 - y) * frame.width * 3];
-        uint8_t* out = &image.pixels[static_cast<size_t>(y) * frame.width * 4];
+        uint8_t* out = &pixels[static_cast<size_t>(y) * frame.width * 4];
         for (int32_t x = 0; x < frame.width; ++x, row += 3, out += 4) {
             out[0] = row[2];
             out[1] = row[1];
@@ -164,6 +150,11 @@ RgbaImage ToRgba(const Frame& frame) {
             out[3] = 255;
         }
     }
+}
+
+RgbaImage ToRgba(const Frame& frame) {
+    RgbaImage image{frame.width, frame.height, {}};
+    ToRgbaPixels(frame, image.pixels);
     return image;
 }
 

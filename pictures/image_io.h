@@ -50,6 +50,9 @@ Frame FlatFrame(int32_t width, int32_t height, uint32_t rgb);
 // The frame as a picture with alpha 255, top row first.
 RgbaImage ToRgba(const Frame& frame);
 
+// The same pixels into an existing block, resized to fit (kept where it already does).
+void ToRgbaPixels(const Frame& frame, std::vector<uint8_t>& pixels);
+
 // The picture encoded as PNG file contents; empty on failure.
 std::vector<uint8_t> EncodePng(const RgbaImage& image);
 

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "message_text.h"
+#include "nul_in_name.h"
 #include "picture_paths.h"
-#include "utf8_path.h"
+#include "regular_file.h"
+#include "regular_file_reader.h"
 
 namespace fxhost {
 
@@ -23,6 +23,13 @@ constexpr int32_t kMaxScreenSide = 8192;
 constexpr int32_t kMaxTicks = 100000;
 constexpr int32_t kMaxRate = 100;
 constexpr int32_t kMaxPaints = 8;
+// Scenes are short texts; a file beyond this is not a scene (and could be a device).
+constexpr uint64_t kMaxSceneBytes = uint64_t{64} << 20;
+
+// Text from the scene as a message shows it: long text cut, with its length.
+std::string Quoted(const std::string& text) {
+    return "'" + ShortenForMessage(text) + "'";
+}
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -58,9 +65,17 @@ bool ParseInt(const std::string& text, int32_t& value) {
     return !text.empty() && status == std::errc{} && stop == end;
 }
 
+// What the lines read so far declared, by key, so that each line's check for a repeat or a
+// reference takes constant time however long the scene is.
+struct SceneIndex {
+    std::unordered_map<int32_t, int> spriteLines;      // sprite number -> its line
+    std::unordered_map<std::string, int> pluginLines;  // plug-in name -> its line
+};
+
 class LineParser {
 public:
-    LineParser(Scene& scene, int line) : scene_(scene), line_(line) {}
+    LineParser(Scene& scene, SceneIndex& index, int line)
+        : scene_(scene), index_(index), line_(line) {}
 
     void Parse(std::string rest) {
         const std::string keyword = TakeWord(rest);
@@ -76,7 +91,7 @@ public:
         if (keyword == "frames") return Frames();
         if (keyword == "seed") return Seed();
         if (keyword == "at") return At();
-        Fail("unknown keyword '" + keyword + "'");
+        Fail("unknown keyword " + Quoted(keyword));
     }
 
 private:
@@ -93,10 +108,12 @@ private:
     int32_t Number(const char* what, int32_t low, int32_t high) {
         const std::string word = Word(what);
         int32_t value = 0;
-        if (!ParseInt(word, value)) Fail(std::string(what) + " '" + word + "' is not a number");
+        if (!ParseInt(word, value)) {
+            Fail(std::string(what) + " " + Quoted(word) + " is not a number");
+        }
         if (value < low || value > high) {
-            Fail(std::string(what) + " " + word + " is out of range " + std::to_string(low) + ".." +
-                 std::to_string(high));
+            Fail(std::string(what) + " " + ShortenForMessage(word) + " is out of range " +
+                 std::to_string(low) + ".." + std::to_string(high));
         }
         return value;
     }
@@ -107,7 +124,7 @@ private:
     }
 
     void NoMore() const {
-        if (!rest_.empty()) Fail("unexpected '" + rest_ + "' at the end of the line");
+        if (!rest_.empty()) Fail("unexpected " + Quoted(rest_) + " at the end of the line");
     }
 
     // Lines that may appear once: a second one is a fault naming both.
@@ -138,11 +155,10 @@ private:
         sprite.cells = Number("cell count", 1, 4096);
         sprite.file = Rest("sprite picture");
         sprite.line = line_;
-        for (const SpriteLine& other : scene_.sprites) {
-            if (other.number == sprite.number) {
-                Fail("sprite " + std::to_string(sprite.number) + " is already declared on line " +
-                     std::to_string(other.line));
-            }
+        const auto [first, added] = index_.spriteLines.emplace(sprite.number, line_);
+        if (!added) {
+            Fail("sprite " + std::to_string(sprite.number) + " is already declared on line " +
+                 std::to_string(first->second));
         }
         scene_.sprites.push_back(sprite);
     }
@@ -150,13 +166,13 @@ private:
     void Plugin() {
         PluginLine plugin{Word("plug-in name"), rest_, line_};
         if (!IsPlainName(plugin.name)) {
-            Fail("plug-in name '" + plugin.name + "' must be a plain name (letters, digits, _ -)");
+            Fail("plug-in name " + Quoted(plugin.name) +
+                 " must be a plain name (letters, digits, _ -)");
         }
-        for (const PluginLine& other : scene_.plugins) {
-            if (other.name == plugin.name) {
-                Fail("plug-in '" + plugin.name + "' is already loaded on line " +
-                     std::to_string(other.line));
-            }
+        const auto [first, added] = index_.pluginLines.emplace(plugin.name, line_);
+        if (!added) {
+            Fail("plug-in " + Quoted(plugin.name) + " is already loaded on line " +
+                 std::to_string(first->second));
         }
         scene_.plugins.push_back(plugin);
     }
@@ -186,7 +202,7 @@ private:
 
     void Frames() {
         if (!ParseTickList(Rest("frame ticks"), scene_.pngFrames)) {
-            Fail("frame ticks '" + rest_ + "' must be numbers 0 or more");
+            Fail("frame ticks " + Quoted(rest_) + " must be numbers 0 or more");
         }
         scene_.framesLine = line_;
     }
@@ -195,7 +211,8 @@ private:
         Once("seed", scene_.seedLine);
         const std::string word = Word("seed");
         uint32_t seed = 0;
-        if (!ParseSeed(word, seed)) Fail("seed '" + word + "' must be a number 0..4294967295");
+        if (!ParseSeed(word, seed))
+            Fail("seed " + Quoted(word) + " must be a number 0..4294967295");
         NoMore();
         scene_.seed = seed;
     }
@@ -206,10 +223,8 @@ private:
         cue.plugin = Word("plug-in name");
         cue.command = Rest("command");
         cue.line = line_;
-        const auto& plugins = scene_.plugins;
-        if (std::none_of(plugins.begin(), plugins.end(),
-                         [&](const PluginLine& p) { return p.name == cue.plugin; })) {
-            Fail("plug-in '" + cue.plugin + "' is not loaded by a plugin line above");
+        if (!index_.pluginLines.contains(cue.plugin)) {
+            Fail("plug-in " + Quoted(cue.plugin) + " is not loaded by a plugin line above");
         }
         if (!scene_.timeline.empty() && cue.tick < scene_.timeline.back().tick) {
             Fail("tick " + std::to_string(cue.tick) + " comes after tick " +
@@ -219,6 +234,7 @@ private:
     }
 
     Scene& scene_;
+    SceneIndex& index_;
     int line_;
     std::string rest_;
 };
@@ -245,6 +261,15 @@ void CheckComplete(const Scene& scene, int lastLine) {
     }
 }
 
+int64_t ReadStandardInput(uint8_t* into, size_t count, std::string& reason) {
+    std::cin.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
+    if (std::cin.bad()) {
+        reason = "read error";
+        return -1;
+    }
+    return std::cin.gcount();
+}
+
 }  // namespace
 
 SceneError ErrorAt(const std::string& file, int line, const std::string& message) {
@@ -258,35 +283,38 @@ Scene ParseScene(const std::string& text, const std::string& file) {
     scene.directory = DirectoryOfFile(file);
     const std::string byteOrderMark = "\xEF\xBB\xBF";
     std::istringstream lines(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
+    SceneIndex index;
     std::string raw;
     int line = 0;
     while (std::getline(lines, raw)) {
         ++line;
+        // Every name and command of a scene reaches the system or a plug-in as a C text.
+        if (const auto nul = NulPosition(raw))
+            throw ErrorAt(file, line, NulMessage("the line", *nul));
         const std::string content = Trim(raw);
         if (content.empty() || content.front() == '#') continue;
-        LineParser(scene, line).Parse(content);
+        LineParser(scene, index, line).Parse(content);
     }
     CheckComplete(scene, line);
     return scene;
 }
 
 Scene ReadSceneFile(const std::string& path) {
-    std::ostringstream text;
-    if (path == "-") {
-        text << std::cin.rdbuf();
-        Scene scene = ParseScene(text.str(), kStandardInputName);
-        scene.directory.clear();
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? kStandardInputName : path;
+    try {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        const bool read = standardInput
+                              ? ReadCapped(ReadStandardInput, kMaxSceneBytes, bytes, error)
+                              : ReadRegularFile(path, kMaxSceneBytes, bytes, error);
+        if (!read) throw ErrorAt(name, 0, "cannot read the scene: " + error);
+        Scene scene = ParseScene(std::string(bytes.begin(), bytes.end()), name);
+        if (standardInput) scene.directory.clear();
         return scene;
+    } catch (const std::bad_alloc&) {
+        throw ErrorAt(name, 0, "out of memory reading the scene");
     }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(Utf8Path(path), ignored)) {
-        throw ErrorAt(path, 0, "cannot read the scene: is a directory");
-    }
-    std::ifstream in(Utf8Path(path), std::ios::binary);
-    if (!in) throw ErrorAt(path, 0, std::string("cannot read the scene: ") + std::strerror(errno));
-    text << in.rdbuf();
-    if (in.bad()) throw ErrorAt(path, 0, "cannot read the scene: read error");
-    return ParseScene(text.str(), path);
 }
 
 bool IsPlainName(const std::string& name) {

@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                    -2147483647 - 1, "of the other sign"},
         OneFinding{"agedfilm", "s,1,3,2,25,50,99999999999", Kind::wrapped, 6, "99999999999",
                    1215752191, "value 6 (dust sprite)"},
+        // A thousand digits: the finding shows 40 of them and the count.
+        OneFinding{"agedfilm", "s,1,3,2,25,50," + std::string(1000, '9'), Kind::wrapped, 6,
+                   std::string(1000, '9'), -1,
+                   std::string(40, '9') + "... (1000 characters) is beyond 32 bits"},
         // Values beyond the count, and missing ones.
         OneFinding{"fallpetal", "s,5,2,1,12,3,7", Kind::ignoredText, 0, ",7", 0,
                    "5 values of 's' is ignored"},

@@ -108,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"a.scene", "--smooth", "--lossless"}, "not both"},
                       BadLine{{"a.scene", "--near-lossless", "100"}, "--near-lossless"},
                       BadLine{{"a.scene", "--quality", "90", "--near-lossless", "5"}, "not both"},
-                      BadLine{{"a.scene", "-o", "out/.WebP"}, "with a name before it"}));
+                      BadLine{{"a.scene", "-o", "out/.WebP"}, "with a name before it"},
+                      // Names that the system would see cut at the NUL.
+                      BadLine{{"a.scene", "-o", std::string("v.txt\0.webp", 10)},
+                              "argument 3 holds a NUL byte at byte 6"},
+                      BadLine{{std::string("a\0.scene", 8)},
+                              "argument 1 holds a NUL byte at byte 2"},
+                      BadLine{{"a.scene", "--plugin-dir", std::string("\0", 1)},
+                              "argument 3 holds a NUL byte at byte 1"}));
 
 TEST(PreviewOptions, StandardInputAndTheMemoryLimit) {
     const PreviewOptions o = ParsePreviewOptions({"-", "--no-limit", "-o", "Out.WEBP"});

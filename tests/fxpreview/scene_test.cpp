@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "special_files.h"
 #include "stage.h"
 #include "test_files.h"
 
@@ -140,13 +141,82 @@ INSTANTIATE_TEST_SUITE_P(
               "a second 'output' line; the first is on line 1"},
         Fault{"bogus\x1b[2J\xff\n", 1, "unknown keyword 'bogus\\x1B[2J\\xFF'"}));
 
-// A NUL in a scene line is shown in the message, which goes on past it.
-TEST(SceneParser, MessagesShowANulAndGoOn) {
+// A NUL in any line is refused with the line and the byte, before anything reads a name: the
+// system would see each name cut at the NUL while the checks saw all of it.
+TEST(SceneParser, LinesWithANulAreRefused) {
     using namespace std::string_literals;
-    EXPECT_THAT(
-        [] { ParseScene("screen 64 48\nplugin a\0b\n"s, "x.scene"); },
-        ::testing::ThrowsMessage<SceneError>(::testing::StrEq(
-            "x.scene:2: plug-in name 'a\\x00b' must be a plain name (letters, digits, _ -)")));
+    const struct {
+        std::string line;
+        size_t byte;
+    } cases[] = {
+        {"output out/victim.txt\0.webp"s, 22},
+        {"background sky\0.png"s, 15},
+        {"sprite 1 2 a.png\0b"s, 17},
+        {"plugin fall\0petal"s, 12},
+        {"at 0 fallpetal i,0,a.png\0.b"s, 25},
+        {"screen 64\0 48"s, 10},
+        {"\0"s, 1},
+        {"# a note \0"s, 10},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(kHead) + c.line + "\n";
+        EXPECT_THAT([&] { ParseScene(text, "x.scene"); },
+                    ::testing::ThrowsMessage<SceneError>(::testing::StrEq(
+                        "x.scene:4: the line holds a NUL byte at byte " + std::to_string(c.byte))))
+            << c.byte;
+    }
+}
+
+// Input that would make a message of megabytes is cut, with its length.
+TEST(SceneParser, HugeWordsAreCutInMessages) {
+    const std::string huge(16 << 20, 'k');
+    const std::string cut = std::string(80, 'k') + "... (16777216 bytes)";
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {huge + " 1\n", "x.scene:1: unknown keyword '" + cut + "'"},
+        {"screen " + huge + " 48\n", "x.scene:1: screen width '" + cut + "' is not a number"},
+        {"seed 1 " + huge + "\n", "x.scene:1: unexpected '" + cut + "' at the end of the line"},
+        {"plugin a\nat 0 " + huge + " x\n", "x.scene:2: plug-in '" + cut + "' is not loaded"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT([&] { ParseScene(c.text, "x.scene"); },
+                    ::testing::ThrowsMessage<SceneError>(::testing::StartsWith(c.message)));
+    }
+    // A cut never splits a character: 79 ASCII bytes, then "é" across bytes 80 and 81.
+    const std::string accented = std::string(79, 'a') + "\xC3\xA9" + std::string(100, 'a');
+    EXPECT_THAT([&] { ParseScene(accented + "\n", "x.scene"); },
+                ::testing::ThrowsMessage<SceneError>(::testing::StrEq(
+                    "x.scene:1: unknown keyword '" + std::string(79, 'a') + "... (181 bytes)'")));
+}
+
+// Repeats are found among many lines, naming the first of the pair; the lookups behind this
+// are by key, so scenes of a million lines read in about a second.
+TEST(SceneParser, RepeatsAmongManyLinesNameTheFirst) {
+    constexpr int kLines = 100000;
+    std::string many = "screen 64 48\nticks 10\n";  // lines 1-2
+    for (int i = 0; i < kLines; ++i) many += "plugin p" + std::to_string(i) + "\n";
+    for (int i = 0; i < kLines; ++i) many += "sprite " + std::to_string(i) + " 1 a.png\n";
+    for (int i = 0; i < kLines; ++i) many += "at 0 p" + std::to_string(i) + " x\n";
+    const Scene scene = ParseScene(many, "many.scene");
+    EXPECT_EQ(scene.plugins.size(), size_t{kLines});
+    EXPECT_EQ(scene.sprites.size(), size_t{kLines});
+    EXPECT_EQ(scene.timeline.size(), size_t{kLines});
+    const int last = 2 + 3 * kLines;
+    const struct {
+        std::string line;
+        std::string message;
+    } repeats[] = {
+        {"plugin p12345\n", "plug-in 'p12345' is already loaded on line 12348"},
+        {"sprite 99999 1 b.png\n", "sprite 99999 is already declared on line 200002"},
+        {"at 0 p100000 x\n", "plug-in 'p100000' is not loaded by a plugin line above"},
+    };
+    for (const auto& r : repeats) {
+        EXPECT_THAT([&] { ParseScene(many + r.line, "many.scene"); },
+                    ::testing::ThrowsMessage<SceneError>(::testing::StrEq(
+                        "many.scene:" + std::to_string(last + 1) + ": " + r.message)));
+    }
 }
 
 // The complete example of the previewer's page parses as the page describes it.
@@ -195,6 +265,26 @@ TEST(SceneParser, ReadingADirectorySaysSo) {
                     ::testing::StartsWith(dir.path() + ": cannot read the scene: is a directory")));
 }
 
+// Only regular files are scenes: a FIFO is refused at once (never waited on), a device is
+// refused instead of read without end.
+TEST(SceneParser, ReadingWhatIsNoFileSaysWhatItIs) {
+    hosttest::ScratchDirectory dir;
+    ASSERT_TRUE(hosttest::MakeFifo(dir.File("pipe.scene")));
+    const struct {
+        std::string path;
+        const char* what;
+    } cases[] = {
+        {dir.File("pipe.scene"), "is a FIFO (named pipe), not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {"/dev/urandom", "is a character device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT([&] { fxhost::ReadSceneFile(c.path); },
+                    ::testing::ThrowsMessage<SceneError>(
+                        ::testing::StrEq(c.path + ": cannot read the scene: " + c.what)));
+    }
+}
+
 TEST(SceneParser, ReadingAMissingFileNamesIt) {
     hosttest::ScratchDirectory dir;
     EXPECT_THAT([&] { fxhost::ReadSceneFile(dir.File("none.scene")); },
@@ -239,6 +329,26 @@ TEST(StageBackground, FittedBetweenBlackBars) {
     EXPECT_EQ(rowOf(16), std::vector<uint8_t>(64 * 3, 255));
     EXPECT_EQ(rowOf(31), std::vector<uint8_t>(64 * 3, 255));
     EXPECT_EQ(rowOf(32), std::vector<uint8_t>(64 * 3, 0));
+}
+
+// A scene in the root folder opens its relative picture names from "/", not from the
+// current directory (where the same relative name leads nowhere).
+TEST(StageBackground, ASceneInTheRootOpensItsPicturesFromTheRoot) {
+    hosttest::ScratchDirectory dir;
+    ASSERT_EQ(dir.path().front(), '/');
+    hosttest::WriteImage(dir.File("sky.png"),
+                         hosttest::MakeImage(2, 2, [](int, int) { return 0xFF336699u; }));
+    const std::string fromRoot = dir.File("sky.png").substr(1);
+    ASSERT_FALSE(std::filesystem::exists(fromRoot)) << "the name must not work from here";
+    const Scene scene =
+        ParseScene(WithHead(("background " + fromRoot + "\n").c_str()), "/root.scene");
+    EXPECT_EQ(scene.directory, "/");
+    fxhost::HostState& host = fxhost::ActiveHost();
+    fxhost::Stage stage = fxhost::SetUpStage(scene, hosttest::PluginDirectory(), host);
+    const fxhost::Frame background = stage.background;
+    fxhost::TearDownStage(stage, host);
+    EXPECT_EQ(std::vector<uint8_t>(background.bgr.begin(), background.bgr.begin() + 3),
+              (std::vector<uint8_t>{0x99, 0x66, 0x33}));
 }
 
 // Faults found when the stage is set up still point at the scene line that named the thing.

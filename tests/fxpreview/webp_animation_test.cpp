@@ -177,6 +177,31 @@ TEST(WebpAnimation, AStillSceneKeepsItsLength) {
     }
 }
 
+// Each frame ends at its tick's time rounded down, counted from the start, so that rounding
+// never adds up: at rates that do not divide 1000 (30 fps is 33.3 ms a tick) the animation
+// still lasts exactly ticks / rate seconds.
+TEST(WebpAnimation, FrameTimesDoNotDriftAtAnyRate) {
+    const struct {
+        int32_t rate;
+        int ticks;
+    } cases[] = {{30, 300}, {7, 50}, {24, 96}, {60, 121}, {3, 10}, {100, 100}, {1, 3}};
+    for (const auto& c : cases) {
+        WebpAnimation animation(2, 2, c.rate, {80, true, false, 1});
+        for (int i = 0; i < c.ticks; ++i) {  // every tick differs from the one before
+            const uint8_t shade =
+                static_cast<uint8_t>(i % 2 == 0 ? i / 2 % 128 : 255 - i / 2 % 128);
+            ASSERT_TRUE(animation.Add(Frame{2, 2, std::vector<uint8_t>(12, shade)}));
+        }
+        const Decoded decoded = Decode(animation.Finish());
+        ASSERT_EQ(decoded.frames.size(), size_t(c.ticks)) << c.rate << " fps";
+        for (int i = 0; i < c.ticks; ++i) {
+            ASSERT_EQ(decoded.frames[size_t(i)].endMs, int64_t{i + 1} * 1000 / c.rate)
+                << c.rate << " fps, tick " << i;
+        }
+        EXPECT_EQ(decoded.frames.back().endMs, c.ticks * 1000 / c.rate) << c.rate << " fps";
+    }
+}
+
 TEST(WebpAnimation, RefusesAFrameOfAnotherSize) {
     WebpAnimation animation(4, 4, 10);
     EXPECT_FALSE(animation.Add(Frame{4, 2, std::vector<uint8_t>(24)}));

@@ -50,6 +50,25 @@ TEST_F(PicturePaths, EachComponentIsMatchedIgnoringCase) {
     EXPECT_EQ(ResolvePicturePath("", dir.File("SCENES/Sky.Png")).path, Scenes() + "/sky.png");
 }
 
+// Every letter folds, the ends of the alphabet too; the characters just past them ('[', '`',
+// '{', '@') are not letters and match only themselves.
+TEST_F(PicturePaths, EveryLetterFromAToZFolds) {
+    const struct {
+        const char* file;
+        const char* written;
+        bool found;
+    } cases[] = {
+        {"Zebra.png", "zEBRA.PNG", true}, {"zz.png", "ZZ.png", true},  {"az.png", "AZ.png", true},
+        {"Quiz.bmp", "QUIZ.BMP", true},   {"a[.png", "A{.png", false}, {"b@.png", "B`.png", false},
+    };
+    for (const auto& c : cases) {
+        hosttest::WriteText(dir.File(c.file), "x");
+        const auto found = ResolvePicturePath(dir.path(), c.written);
+        EXPECT_EQ(found.path, c.found ? dir.File(c.file) : dir.File(c.written)) << c.written;
+        EXPECT_EQ(found.foundIgnoringCase, c.found) << c.written;
+    }
+}
+
 TEST_F(PicturePaths, SeveralMatchesTakeTheFirstInByteOrder) {
     hosttest::WriteText(dir.File("Scenes/SKY.png"), "x");
     EXPECT_EQ(ResolvePicturePath(Scenes(), "Sky.png").path, Scenes() + "/SKY.png");

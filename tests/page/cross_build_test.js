@@ -4,7 +4,7 @@
 // (the module agedfilm-scalar) in place of the WebAssembly SIMD one, and scenes with
 // fallpetal with its plain blits (fallpetal-plain). Given the Windows
 // previewer, the same frames also from the DLLs under Wine (exit 77, a skipped test, where
-// Wine cannot be had, except on CI).
+// the Windows previewer has not been built, or where Wine cannot be had, except on CI).
 // usage: cross_build_test.js WASM_BIN_DIR FXPREVIEW SCENE_DIR SCRATCH_DIR [FXPREVIEW_EXE]
 'use strict';
 const test = require('node:test');
@@ -86,6 +86,10 @@ async function expectSameFrames(name, sceneText, sceneArguments) {
   if (fxpreviewExe) expectSame(`${name} (DLLs under Wine)`, native, windowsFrames(name, sceneArguments));
 }
 
+if (fxpreviewExe && !fs.existsSync(fxpreviewExe)) {
+  console.log(`SKIPPED: ${fxpreviewExe} has not been built (cmake --build --preset win32)`);
+  process.exit(77);
+}
 if (fxpreviewExe && !wineAvailable()) {
   console.log('SKIPPED: Wine with 32-bit support is not installed (see scripts/bootstrap)');
   process.exit(process.env.CI === 'true' ? 1 : 77);

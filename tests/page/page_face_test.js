@@ -95,7 +95,10 @@ test('pictures: sides, formats, cells and buffers are checked', async () => {
 test('names and commands: lengths, NULs and built-in names are checked', async () => {
   const fx = await stage('fallpetal');
   expectStatus(fx, fx.spriteBuiltin(1, 'leaf', 4), FX.BAD_ARGUMENT, /unknown built-in picture 'leaf'.*petal-large/);
-  expectStatus(fx, fx.spriteBuiltin(1, 'dust\0', 4), FX.BAD_ARGUMENT, /NUL/);
+  expectStatus(fx, fx.spriteBuiltin(1, 'dust\0', 4), FX.BAD_ARGUMENT, /the name holds a NUL byte at byte 5/);
+  expectStatus(fx, fx.picture('leaf\0.png', Buffer.alloc(4), 1, 1, RGBA), FX.BAD_ARGUMENT,
+    /the name holds a NUL byte at byte 5/);
+  expectStatus(fx, fx.backgroundBuiltin('\0landscape'), FX.BAD_ARGUMENT, /NUL byte at byte 1/);
   expectStatus(fx, fx.spriteBuiltin(1, 'dust', 0), FX.BAD_ARGUMENT, /cells 0/);
   expectStatus(fx, fx.backgroundBuiltin('x'.repeat(1025)), FX.BAD_ARGUMENT, /1025 bytes/);
   expectStatus(fx, fx.withText('', (p) => fx.m._fx_set_background_builtin(p, 0)), FX.BAD_ARGUMENT);

@@ -1,0 +1,46 @@
+// A run's files written all at once: a name the system would see cut at a NUL is refused
+// before anything is written, so no other file is overwritten in its place.
+#include "output_files.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "test_files.h"
+
+namespace {
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CommitOutputFiles, NamesWithANulAreRefusedAndNothingIsWritten) {
+    hosttest::ScratchDirectory dir;
+    hosttest::WriteText(dir.File("victim.txt"), "keep me");
+    const std::string withNul = dir.File("victim.txt") + std::string("\0.webp", 6);
+    const std::vector<fxhost::OutputFile> files{{dir.File("good.png"), {1, 2, 3}},
+                                                {withNul, {4, 5, 6}}};
+    EXPECT_THAT([&] { fxhost::CommitOutputFiles(files); },
+                ::testing::ThrowsMessage<std::runtime_error>(
+                    ::testing::HasSubstr("the output name holds a NUL byte at byte " +
+                                         std::to_string(dir.File("victim.txt").size() + 1))));
+    EXPECT_EQ(Contents(dir.File("victim.txt")), "keep me");
+    EXPECT_FALSE(hosttest::FileExists(dir.File("good.png")));
+}
+
+// The files streamed as a run goes: a name with a NUL is neither written, renamed nor removed
+// (removing "victim.txt<NUL>.webp.part" would remove victim.txt).
+TEST(PartFiles, NamesWithANulReachNoSystemCall) {
+    hosttest::ScratchDirectory dir;
+    hosttest::WriteText(dir.File("victim.txt"), "keep me");
+    const std::string withNul = dir.File("victim.txt") + std::string("\0.webp", 6);
+    EXPECT_THROW(fxhost::WritePartFile(withNul, {1, 2, 3}), std::runtime_error);
+    EXPECT_THROW(fxhost::RenamePartFiles({withNul}), std::runtime_error);
+    fxhost::RemovePartFiles({withNul});
+    EXPECT_EQ(Contents(dir.File("victim.txt")), "keep me");
+}
+
+}  // namespace

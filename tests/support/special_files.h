@@ -1,0 +1,11 @@
+// Files that are not regular files, for the tests of the tools that must refuse them.
+#pragma once
+
+#include <string>
+
+namespace hosttest {
+
+// Makes a FIFO (named pipe) at path; false when the system cannot.
+bool MakeFifo(const std::string& path);
+
+}  // namespace hosttest
