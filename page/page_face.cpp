@@ -185,7 +185,8 @@ int32_t fx_set_background_color(uint32_t rgb) {
 }
 
 int32_t fx_set_background_fit(int32_t fit) {
-    return Guarded([&](PageStage& stage, HostState&) { return SetBackgroundFit(stage, fit); });
+    return Guarded("fx_set_background_fit: out of memory placing the background",
+                   [&](PageStage& stage, HostState&) { return SetBackgroundFit(stage, fit); });
 }
 
 int32_t fx_set_background_builtin(const char* name, int32_t nameBytes) {

@@ -76,6 +76,7 @@ for (const name of ['fallpetal', 'agedfilm']) {
       fx_set_background: { needs: true,
         call: () => fx.m._fx_set_background(pixels.block, pixels.bytes, 4, 4, RGBA) },
       fx_set_background_color: { needs: true, call: () => fx.m._fx_set_background_color(0x336699) },
+      fx_set_background_fit: { call: () => fx.m._fx_set_background_fit(1) },
       fx_set_background_builtin: { needs: true,
         call: () => fx.m._fx_set_background_builtin(landscape.block, landscape.bytes) },
       fx_add_sprite: { needs: true,
