@@ -30,8 +30,11 @@ std::string Shown(std::string_view bytes) {
 
 std::string Quoted(std::string_view bytes) {
     const std::string shown = Shown(bytes);
-    if (bytes.size() > kShownBytes) return "'" + shown.substr(0, shown.size() - 3) + "'...";
-    return "'" + shown + "'";
+    // Appended to a string that starts with the quote: GCC 12 misreads "'" + string as an
+    // overlapping copy in the 32-bit build.
+    std::string quoted = "'";
+    if (bytes.size() > kShownBytes) return quoted.append(shown, 0, shown.size() - 3).append("'...");
+    return quoted.append(shown).append("'");
 }
 
 }  // namespace fxcommands

@@ -95,7 +95,7 @@ void CheckTarget(const std::string& path, OutputDirectories& made, const std::st
 
 void CheckAnimationName(const std::string& path, const std::string& file, int line) {
     if (HasWebpExtension(path)) return;
-    if (HasWebpExtension("x" + FileNameOf(path))) {
+    if (HasWebpExtension(std::string("x").append(FileNameOf(path)))) {
         throw ErrorAt(file, line, "output '" + path + "' has no name before .webp");
     }
     throw ErrorAt(file, line, "output '" + path + "' must end in .webp");

@@ -28,7 +28,9 @@ constexpr uint64_t kMaxSceneBytes = uint64_t{64} << 20;
 
 // Text from the scene as a message shows it: long text cut, with its length.
 std::string Quoted(const std::string& text) {
-    return "'" + ShortenForMessage(text) + "'";
+    // Appended, not "'" + text: GCC 12 misreads that as an overlapping copy in the 32-bit build.
+    std::string quoted = "'";
+    return quoted.append(ShortenForMessage(text)).append("'");
 }
 
 std::string Trim(const std::string& text) {
