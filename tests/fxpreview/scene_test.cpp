@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "special_files.h"
+#include "fifo.h"
 #include "stage.h"
 #include "test_files.h"
 

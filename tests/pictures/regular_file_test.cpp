@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "fifo.h"
 #include "regular_file_reader.h"
-#include "special_files.h"
 #include "test_files.h"
 
 namespace {

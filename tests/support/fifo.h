@@ -1,4 +1,4 @@
-// Files that are not regular files, for the tests of the tools that must refuse them.
+// FIFOs (named pipes), for the tests of the tools that must refuse files that are not regular.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 #include <sys/stat.h>
 
-#include "special_files.h"
+#include "fifo.h"
 
 namespace hosttest {
 
