@@ -24,16 +24,22 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-// A decoded picture within what a DIB may hold; otherwise it is dropped.
-bool FitsADib(RgbaImage& image, std::string& error) {
-    if (DibStride(image.width) * image.height <= kMaxDibBytes) return true;
-    image = RgbaImage{};
+// Whether a picture of this size fits what a DIB may hold; otherwise error says so.
+bool FitsADib(int32_t width, int32_t height, std::string& error) {
+    if (DibStride(width) * height <= kMaxDibBytes) return true;
     error = "picture too large";
     return false;
 }
 
+bool DecodeWebpPicture(const std::vector<uint8_t>& bytes, RgbaImage& image, std::string& error) {
+    if (!DecodeWebp(bytes, image, error)) return false;
+    if (FitsADib(image.width, image.height, error)) return true;
+    image = RgbaImage{};
+    return false;
+}
+
 bool DecodeImageBytes(const std::vector<uint8_t>& bytes, RgbaImage& image, std::string& error) {
-    if (IsWebpFile(bytes)) return DecodeWebp(bytes, image, error) && FitsADib(image, error);
+    if (IsWebpFile(bytes)) return DecodeWebpPicture(bytes, image, error);
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                               &channels) &&
@@ -50,9 +56,8 @@ bool DecodeImageBytes(const std::vector<uint8_t>& bytes, RgbaImage& image, std::
                                      : "cannot decode: " + reason;
         return false;
     }
-    if (DibStride(width) * height > kMaxDibBytes) {
+    if (!FitsADib(width, height, error)) {
         stbi_image_free(decoded);
-        error = "picture too large";
         return false;
     }
     try {
