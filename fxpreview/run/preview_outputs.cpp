@@ -58,9 +58,7 @@ PreviewOutputs::PartFiles::~PartFiles() {
 }
 
 void PreviewOutputs::Add(int32_t tick, const Frame& frame) {
-    if (animation_ && !animation_->Add(frame)) {
-        throw std::runtime_error(animationPath_ + ": encoder failed");
-    }
+    AddRepaint(frame);
     if (std::binary_search(pngTicks_.begin(), pngTicks_.end(), tick)) AddPng(tick, frame);
 }
 
