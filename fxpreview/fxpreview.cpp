@@ -154,6 +154,7 @@ int Run(const PreviewOptions& options) {
         PlayInWindow(options);
         return 0;
     }
+    CatchInterrupts();
     PreviewRequest request;
     request.pluginDirectory =
         options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;

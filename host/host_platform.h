@@ -29,6 +29,15 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // is UTF-8 bytes on every system.
 void PrepareConsoleOutput();
 
+// Has Ctrl+C (and on POSIX a request to terminate) noted instead of ending the program at
+// once, so that a run can stop between ticks and remove what it had begun to write; a second
+// Ctrl+C ends it at once. A reader that goes away (a closed pipe) makes writes to it fail
+// instead of ending the program.
+void CatchInterrupts();
+
+// True once an interrupt has been noted since CatchInterrupts.
+bool InterruptRequested();
+
 // True when the program's console window was opened for it alone and closes when it ends:
 // on Windows, when it was started from Explorer rather than from a command prompt.
 bool ConsoleClosesWithProgram();

@@ -1,6 +1,7 @@
-// The host on POSIX systems: dlopen and dlsym, /proc/self/exe, isatty, access.
+// The host on POSIX systems: dlopen and dlsym, /proc/self/exe, isatty, access, signals.
 #include <dlfcn.h>
 #include <link.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <climits>
@@ -54,6 +55,33 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 }
 
 void PrepareConsoleOutput() {}
+
+namespace {
+
+volatile sig_atomic_t interrupted = 0;
+
+extern "C" void NoteInterrupt(int) {
+    interrupted = 1;
+}
+
+}  // namespace
+
+void CatchInterrupts() {
+    signal(SIGPIPE, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = NoteInterrupt;
+    action.sa_flags = SA_RESETHAND;  // the second one ends the program
+    sigemptyset(&action.sa_mask);
+    // A program started to ignore interrupts (in the background, under nohup) goes on doing so.
+    struct sigaction before {};
+    sigaction(SIGINT, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool InterruptRequested() {
+    return interrupted != 0;
+}
 
 bool ConsoleClosesWithProgram() {
     return false;  // a terminal stays open after its programs

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -195,6 +196,26 @@ void PrepareConsoleOutput() {
     if (consoleCodePageBefore == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
     std::atexit(RestoreConsoleCodePage);
     SetConsoleCtrlHandler(RestoreOnInterrupt, TRUE);
+}
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+// Ctrl+C and Ctrl+Break are noted, the first time; closing the console still ends the program.
+BOOL WINAPI NoteInterrupt(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    return !interrupted.exchange(true);
+}
+
+}  // namespace
+
+void CatchInterrupts() {
+    SetConsoleCtrlHandler(NoteInterrupt, TRUE);
+}
+
+bool InterruptRequested() {
+    return interrupted;
 }
 
 bool ConsoleClosesWithProgram() {

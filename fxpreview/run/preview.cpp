@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "command_warnings.h"
+#include "host_platform.h"
 #include "message_text.h"
 #include "output_check.h"
 #include "output_files.h"
@@ -164,6 +165,11 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     };
     hooks.onRepaint = [&](int32_t, const Frame& frame) { outputs.AddRepaint(frame); };
     hooks.onFrame = [&](int32_t tick, const Frame& frame) {
+        // Stopped between ticks, the outputs remove what they had begun to write.
+        if (InterruptRequested()) {
+            throw std::runtime_error(scene.file + ": interrupted at tick " + std::to_string(tick) +
+                                     ": nothing written");
+        }
         outputs.Add(tick, frame);
         if (request.showProgress) progress.Advance();
     };
