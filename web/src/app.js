@@ -3,7 +3,7 @@
 // to storage, and reaches the plug-ins either as commands at the next tick (while playing)
 // or by running the stage anew up to the tick on screen (while paused, and for changes of
 // the stage itself), so that what is shown is always what a script would show.
-import { checkSettings, cloneSettings, defaultSettings, sameSettings, SettingsError } from './settings.js';
+import { checkSettings, cloneSettings, defaultSettings, picturesNamed, sameSettings, SettingsError } from './settings.js';
 import { encodeFragment, decodeFragment } from './fragment.js';
 import { History } from './history.js';
 import { Stage, StageError } from './stage.js';
@@ -14,11 +14,11 @@ import * as storage from './storage.js';
 import { readPastedBlock, PasteError } from './paste.js';
 import { commandReader } from './command_reader.js';
 import { standIn, waitingMessage } from './waiting_link.js';
+import { nextTask } from './next_task.js';
 
 const EXPECTED = [SettingsError, StageError, FaceError, PictureError, PasteError];
 const isExpected = (e) => EXPECTED.some((type) => e instanceof type);
 
-// Settings whose change needs a new stage; the rest are the plug-ins' commands.
 // A replay gives way to a newer change; the settings stay as they were.
 class ReplayCancelled extends Error {}
 
@@ -31,19 +31,7 @@ const REPLAY_SLICE_MS = 12;
 // A replay that runs longer than this shows its progress.
 const PROGRESS_AFTER_MS = 100;
 
-// Lets the page handle input, timers and painting between slices of a replay: a message to
-// itself is an ordinary task, queued behind whatever waits.
-function yieldToPage() {
-  return new Promise((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resolve();
-    };
-    channel.port2.postMessage(0);
-  });
-}
-
+// Settings whose change needs a new stage; the rest are the plug-ins' commands.
 function stageKey(s) {
   return JSON.stringify([s.screen, s.background, s.sprites, s.order, s.fallpetal.on,
                          s.agedfilm.on, s.agedfilm.everyDraw, s.seed]);
@@ -110,13 +98,7 @@ export class App {
   }
 
   missingPictures(s) {
-    const names = [];
-    if (s.background.kind === 'picture') names.push(s.background.picture);
-    for (const sp of s.sprites) if (!sp.source.startsWith('builtin:')) names.push(sp.source);
-    if (s.fallpetal.kind === 'files') {
-      for (const l of s.fallpetal.layers) if (l.on && l.picture) names.push(l.picture);
-    }
-    return [...new Set(names.filter((n) => !this.pictures.has(n) && !n.startsWith('builtin:')))];
+    return picturesNamed(s).filter((n) => !this.pictures.has(n));
   }
 
   // Runs work one at a time, so that a slider dragged fast never overlaps two rebuilds.
@@ -145,7 +127,7 @@ export class App {
       stage.pictureGeneration = this.pictureGeneration;
       const pause = async (done, total) => {
         if (performance.now() - started > PROGRESS_AFTER_MS) this.view.progress(done, total);
-        await yieldToPage();
+        await nextTask();
         if (cancellable && this.pendingChanges.length) throw new ReplayCancelled('a newer change came');
       };
       this.collect(await stage.runTo(toTick, { pause, sliceMs: REPLAY_SLICE_MS }));

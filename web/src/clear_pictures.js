@@ -23,8 +23,8 @@ export function clearSpriteNumber(settings) {
 }
 
 // The pictures as the page hands them to a module (RGBA, top row first).
-export const clearFilePicture = () => ({ width: 1, height: 1, rgba: new Uint8Array([...KEY, 255]) });
-export const clearSpritePicture = () => ({ width: 1, height: 1, rgba: new Uint8Array([...KEY, 0]) });
+const clearFilePicture = () => ({ width: 1, height: 1, rgba: new Uint8Array([...KEY, 255]) });
+const clearSpritePicture = () => ({ width: 1, height: 1, rgba: new Uint8Array([...KEY, 0]) });
 
 // Every stage holds both, whether the settings name them or not, so that a layer switched
 // off while playing finds them as a restarted stage and the exported scene do.

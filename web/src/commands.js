@@ -23,15 +23,6 @@ export function petalLoadCommand(fp, clearSprite) {
 export const petalSettingsCommand = (fp) => `s,${fp.s.join(',')}`;
 export const filmSettingsCommand = (af) => `s,${af.s.join(',')}`;
 
-// Which helper the settings need: the clear sprite (layer 0 off, host sprites) or the clear
-// file (layer 0, or a layer between two that show, off with picture files).
-export function clearNeeds(settings) {
-  const fp = settings.fallpetal;
-  if (!fp.on) return { sprite: false, file: false };
-  const load = petalLoadCommand(fp, clearSpriteNumber(settings));
-  return { sprite: fp.kind === 'sprites' && !fp.layers[0].on, file: load.includes(CLEAR_FILE) };
-}
-
 // The commands that bring each plug-in from Initialize to the settings, per plug-in.
 export function setupCommands(settings) {
   const fp = settings.fallpetal;
@@ -67,8 +58,9 @@ export function gameScript(settings) {
     }
     entries.push(entry);
   }
-  const clear = clearNeeds(settings);
-  if (clear.sprite) {
+  // Layer 0 off with host sprites draws the clear sprite.
+  const fp = settings.fallpetal;
+  if (fp.on && fp.kind === 'sprites' && !fp.layers[0].on) {
     const n = clearSpriteNumber(settings);
     entries.push({ kind: 'sprite', text: `sprite ${n} 1 ${CLEAR_SPRITE_FILE}`,
       file: `${CLEAR_SPRITE_FILE} (in the scene zip: put it in the game folder) is a clear picture: layer 0 shows nothing` });

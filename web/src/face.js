@@ -1,6 +1,7 @@
 // One plug-in module (a WebAssembly instance with the reference host linked in) behind the C
 // face of host/page_face.h. Every call's status is checked; a failure throws a FaceError
 // with the module's own message, a trap inside the module throws a FaceTrap.
+import { BACKGROUND_FITS } from './settings.js';
 
 export const FX_OK = 0;
 export const FX_TRAPPED = 7;
@@ -101,7 +102,7 @@ export class Face {
 
   // 'stretch', 'fit' or 'fill', for the background pictures set after it.
   setBackgroundFit(fit) {
-    this.call('_fx_set_background_fit', ['stretch', 'fit', 'fill'].indexOf(fit));
+    this.call('_fx_set_background_fit', BACKGROUND_FITS.indexOf(fit));
   }
 
   setBackground(picture) {
@@ -187,17 +188,11 @@ export class Face {
   // line for each way the plug-in will read the command otherwise than it looks, in the
   // order of the text; none for a command taken as meant.
   checkCommand(plugin, command) {
-    const nameBytes = encoder.encode(plugin);
-    const namePointer = this.value('_fx_alloc', Math.max(1, nameBytes.length));
-    if (!namePointer) throw new FaceError(`${this.name}: ${this.lastError()}`, 5);
-    try {
-      this.heap.set(nameBytes, namePointer);
-      const count = this.withText(command, (p, n) => this.value('_fx_check_command', namePointer, nameBytes.length, p, n));
+    return this.withText(plugin, (name, nameLength) => {
+      const count = this.withText(command, (p, n) => this.value('_fx_check_command', name, nameLength, p, n));
       if (count < 0) throw new FaceError(`${this.name}: ${this.lastError()}`, -count);
       return count ? this.cString(this.value('_fx_check_text')).split('\n') : [];
-    } finally {
-      this.value('_fx_free', namePointer);
-    }
+    });
   }
 
   // The plug-ins' own reader over a command: the values it reads, and how many it found

@@ -4,8 +4,8 @@
 import { cloneSettings } from './settings.js';
 import { CLEAR_FILE, clearSpriteNumber } from './clear_pictures.js';
 import { commandLines } from './paste_lines.js';
+import { isAction } from './stage.js';
 
-const PETAL_ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
 const INT32_MAX = 2147483647;
 const INT32_MIN = -2147483648;
 
@@ -46,7 +46,7 @@ export function readPastedBlock(block, settings, reader) {
     else if (letter === 's') readPetalSettings(command, next, reader);
     else if (letter === 't') readPetalChange(command, next, reader, where, notes);
     else if (letter === 'i') readPetalLoad(command, next, reader, where, notes);
-    else if (PETAL_ACTIONS.has(letter)) actions.push({ plugin, text: command });
+    else if (isAction(plugin, command)) actions.push({ plugin, text: command });
     else asks.push({ plugin, text: command });
   }
   return { settings: next, actions, asks, notes, ignored, taken: taken.length };

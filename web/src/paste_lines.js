@@ -3,7 +3,7 @@
 // with a letter that plug-in knows; every other line is answered with the reason it is not.
 // Nothing here reads values: the plug-ins' own reader does that (paste.js).
 
-export const PLUGIN_LETTERS = {
+const PLUGIN_LETTERS = {
   fallpetal: new Set(['i', 's', 't', 'g', 'x', 'e', 'f', 'n', 'h', 'p', 'r']),
   agedfilm: new Set(['s']),
 };
@@ -11,7 +11,7 @@ export const PLUGIN_LETTERS = {
 // Beyond these a block is refused whole: a script section is a few hundred lines, and a
 // block far larger is most likely not a script at all.
 export const MAX_PASTE_LINES = 5000;
-export const MAX_PASTE_BYTES = 512 * 1024;
+const MAX_PASTE_BYTES = 512 * 1024;
 
 // "fallpetal", "agedfilm", with or without ".dll", any case (Windows names ignore it).
 const NAME = String.raw`(fallpetal|agedfilm)(?:\.dll)?`;

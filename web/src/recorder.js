@@ -11,7 +11,7 @@ import { gifDelay } from './gif_delays.js';
 // would show the colour already there is left transparent, which a GIF packs to almost
 // nothing, so that petals over a still background cost little. What a viewer shows is the
 // same either way.
-export function gifFrame(rgba, shown) {
+function gifFrame(rgba, shown) {
   const own = new Uint8Array(rgba);
   const first = !shown;
   const palette = quantize(own, first ? 256 : 255, { format: 'rgb565' });

@@ -3,13 +3,15 @@
 // as a setting changed at a later tick or a plug-in it has not got, is listed line by line,
 // never dropped silently. The plug-ins' commands are read as a paste is (paste.js), with the
 // plug-ins' own reader and the command checker through the face.
-import { defaultSettings, checkSettings, SettingsError, MIN_SIDE, MAX_SIDE, PLUGINS } from './settings.js';
+import { defaultSettings, checkSettings, picturesNamed, SettingsError, MIN_SIDE, MAX_SIDE, PLUGINS, BACKGROUND_FITS } from './settings.js';
+import { isAction } from './stage.js';
 import { readPastedBlock } from './paste.js';
 import { CLEAR_SPRITE_FILE } from './clear_pictures.js';
 
 export class SceneError extends Error {}
 
-const ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
+// "background FIT PICTURE": the fit word, then the picture's name.
+const FIT_AND_PICTURE = new RegExp(`^(${BACKGROUND_FITS.join('|')})\\s+(.+)$`);
 
 // A piece of the file in a message, cut short: a line may be a megabyte long.
 const cut = (text) => (text.length > 40 ? `${text.slice(0, 40)}…` : text);
@@ -66,7 +68,7 @@ export function readScene(text, sceneName, reader) {
       if (sawBackground) throw new SceneError(`${where}: a second 'background' line`);
       sawBackground = true;
       let picture = rest;
-      const mode = /^(stretch|fit|fill)\s+(.+)$/.exec(rest);
+      const mode = FIT_AND_PICTURE.exec(rest);
       if (mode) {
         picture = mode[2];
         s.background.fit = mode[1];
@@ -120,7 +122,7 @@ export function readScene(text, sceneName, reader) {
     if (e instanceof SettingsError) throw new SceneError(`${sceneName}: ${e.message}`);
     throw e;
   }
-  return { settings: checked, actions, tick, unshown, notes, pictures: picturesOf(checked) };
+  return { settings: checked, actions, tick, unshown, notes, pictures: picturesNamed(checked) };
 }
 
 // The "at" lines: those of tick 0 set the controls (as a paste would, an "f" there is the
@@ -133,7 +135,7 @@ function readCommands(base, at, reader, unshown, notes) {
     if (!base[c.plugin] || !base[c.plugin].on) {
       unshown.push(`line ${c.line}: “${c.text}”: ${c.plugin} is not loaded by a plugin line the page takes`);
     } else if (c.plugin === 'fallpetal' && c.command[0] === 'f' && c.tick === 0) base.fallpetal.fill = true;
-    else if (c.plugin === 'fallpetal' && ACTIONS.has(c.command[0])) actions.push({ tick: c.tick, plugin: c.plugin, text: c.command });
+    else if (isAction(c.plugin, c.command)) actions.push({ tick: c.tick, plugin: c.plugin, text: c.command });
     else if (c.tick === 0) first.push(c);
     else unshown.push(`line ${c.line}: “${c.text}”: the controls show the settings of tick 0; this later change is not played`);
   }
@@ -147,17 +149,5 @@ function readCommands(base, at, reader, unshown, notes) {
   for (const i of read.ignored) unshown.push(`line ${first[i.line - 1].line}: “${first[i.line - 1].text}”: ${i.why}`);
   for (const n of read.notes) notes.push(n.replace(/^line (\d+)/, (_, k) => `line ${first[k - 1].line}`));
   for (const a of read.asks) unshown.push(`“at 0 ${a.plugin} ${a.text}”: asked in the scene; the page shows n and g live`);
-  return { settings: read.settings, actions: [...read.actions.map((a) => ({ tick: 0, ...a })), ...actions] };
+  return { settings: read.settings, actions };
 }
-
-// The picture files the settings name (not the built-in ones).
-function picturesOf(s) {
-  const names = new Set();
-  if (s.background.kind === 'picture') names.add(s.background.picture);
-  for (const sp of s.sprites) if (!sp.source.startsWith('builtin:')) names.add(sp.source);
-  if (s.fallpetal.on && s.fallpetal.kind === 'files') {
-    for (const l of s.fallpetal.layers) if (l.on && l.picture && !l.picture.startsWith('builtin:')) names.add(l.picture);
-  }
-  return [...names];
-}
-

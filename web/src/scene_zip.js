@@ -5,9 +5,9 @@
 // file that would unpack into gigabytes (a zip bomb) costs nothing.
 import { unzipSync } from 'fflate';
 
-export const MAX_ZIP_BYTES = 256 * 1024 * 1024;
-export const MAX_ENTRY_BYTES = 64 * 1024 * 1024;
-export const MAX_UNPACKED_BYTES = 256 * 1024 * 1024;
+const MAX_ZIP_BYTES = 256 * 1024 * 1024;
+const MAX_ENTRY_BYTES = 64 * 1024 * 1024;
+const MAX_UNPACKED_BYTES = 256 * 1024 * 1024;
 export const MAX_SCENE_BYTES = 1024 * 1024;
 
 export class ZipError extends Error {}

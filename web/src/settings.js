@@ -132,6 +132,18 @@ function pictureNameOk(name, builtins) {
   return SAFE_NAME.test(name) && !name.startsWith('#');
 }
 
+// The picture files the settings use, without the built-in ones: the background, the sprites
+// and the petal layers' files (only while fallpetal is on: a plug-in that is off uses none).
+export function picturesNamed(s) {
+  const names = [];
+  if (s.background.kind === 'picture') names.push(s.background.picture);
+  for (const sp of s.sprites) names.push(sp.source);
+  if (s.fallpetal.on && s.fallpetal.kind === 'files') {
+    for (const l of s.fallpetal.layers) if (l.on && l.picture) names.push(l.picture);
+  }
+  return [...new Set(names.filter((n) => !n.startsWith('builtin:')))];
+}
+
 export function cloneSettings(s) {
   return JSON.parse(JSON.stringify(s));
 }

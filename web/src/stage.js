@@ -37,9 +37,11 @@ export class Stage {
     const active = settings.order.filter((name) => settings[name].on);
     const setup = setupCommands(settings);
     const faces = [];
+    const histories = new Map();
     this.kept = new Set();
     for (const name of active) {
       const history = this.historyFor(name, setup[name], actions);
+      histories.set(name, history);
       const lent = lend && lend.lendable(name, history, settings);
       if (lent) this.kept.add(lent);
       faces.push(lent || new Face(await this.factories[name]()));
@@ -74,7 +76,7 @@ export class Stage {
         this.timeline.push(...lend.timeline.filter((c) => c.plugin === face.name));
         this.schedule.push(...lend.schedule.filter((c) => c.plugin === face.name));
       } else {
-        this.schedule.push(...this.historyFor(face.name, setup[face.name], actions));
+        this.schedule.push(...histories.get(face.name));
       }
     }
     this.schedule.sort((a, b) => a.tick - b.tick);

@@ -3,6 +3,7 @@ import { el, numberControl, button, group } from './dom.js';
 import { openScene } from '../scene_open.js';
 import { sceneZip } from '../scene_export.js';
 import { recordGif, recordWebm, download } from '../recorder.js';
+import { nextTask } from '../next_task.js';
 
 export function savePanel(view) {
   const seconds = numberControl({ label: 'Recording length', unit: 'seconds', min: 1, max: 30, value: 3, testId: 'record-seconds',
@@ -39,16 +40,6 @@ async function savePng(view) {
   const { stage } = view.app;
   if (!stage) return;
   download(await view.stageView.framePng(stage), `studio-${stage.tick}.png`);
-}
-
-// A message to itself: an ordinary task, so input and painting waiting before it go first
-// (a timer would be slowed down in a tab in the background).
-function nextTask() {
-  return new Promise((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => { channel.port1.close(); resolve(); };
-    channel.port2.postMessage(0);
-  });
 }
 
 async function saveGif(view) {

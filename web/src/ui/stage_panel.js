@@ -1,6 +1,9 @@
 // The stage panel: screen size, background, the maker's pictures, drawing order, host sprites.
 import { el, numberControl, selectControl, button, group, readWholeNumber } from './dom.js';
-import { SCREEN_SIZES, BUILTIN_SHEETS, MIN_SIDE, MAX_SIDE } from '../settings.js';
+import { SCREEN_SIZES, BUILTIN_SHEETS, MIN_SIDE, MAX_SIDE, BACKGROUND_FITS } from '../settings.js';
+
+// How each background fit places the picture, as the choice reads.
+const FIT_LABELS = { stretch: 'stretched to the screen', fit: 'fit, with black bars', fill: 'fill, cut to the screen' };
 
 export function stagePanel(view) {
   const sizes = SCREEN_SIZES.map(([w, h]) => [`${w}x${h}`, `${w} × ${h}`]).concat([['other', 'other…']]);
@@ -34,8 +37,8 @@ export function stagePanel(view) {
       else if (v === 'color') s.background.kind = 'color';
       else { s.background.kind = 'picture'; s.background.picture = v.slice(8); }
     }) });
-  const fit = selectControl({ label: 'Picture placed', testId: 'background-fit', value: 'stretch',
-    options: [['stretch', 'stretched to the screen'], ['fit', 'fit, with black bars'], ['fill', 'fill, cut to the screen']],
+  const fit = selectControl({ label: 'Picture placed', testId: 'background-fit', value: BACKGROUND_FITS[0],
+    options: BACKGROUND_FITS.map((name) => [name, FIT_LABELS[name]]),
     help: 'as fxpreview places it (a scene\'s “background fit NAME”); a flat colour needs none',
     onChange: (v) => view.change((s) => { s.background.fit = v; }) });
   view.bindings.push(() => {

@@ -11,7 +11,7 @@ import { savePanel } from './save_panel.js';
 import { StageView, ZOOMS } from './stage_view.js';
 import { Messages } from './messages.js';
 
-export const START_HERE = 'Start here: move a slider or pick a look on the right and watch the stage; ' +
+const START_HERE = 'Start here: move a slider or pick a look on the right and watch the stage; ' +
   'the Script panel under it has the lines to copy into your game script.';
 
 export class View {
