@@ -11,6 +11,9 @@ struct CpuFeatures {
     bool sse2 = false;
     bool avx = false;   // 256-bit floating point only: not enough for the AVX2 routines
     bool avx2 = false;  // 256-bit integer vectors, with the system saving their registers
+    // AVX-512 F, BW and VL: 512-bit integer vectors and byte masks at every width, with the
+    // system saving the mask and 512-bit registers.
+    bool avx512 = false;
 };
 
 // What this processor and its system support.

@@ -1,5 +1,6 @@
 // x86: asked of the processor with cpuid through the compiler's runtime, which also checks
-// that the system saves the 256-bit registers before it reports AVX or AVX2.
+// that the system saves the 256-bit registers before it reports AVX or AVX2, and the mask and
+// 512-bit registers before it reports AVX-512.
 #include "cpu_features.h"
 
 namespace fx {
@@ -10,6 +11,8 @@ CpuFeatures ProcessorFeatures() {
     features.sse2 = __builtin_cpu_supports("sse2");
     features.avx = __builtin_cpu_supports("avx");
     features.avx2 = __builtin_cpu_supports("avx2");
+    features.avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                      __builtin_cpu_supports("avx512vl");
     return features;
 }
 
