@@ -10,7 +10,7 @@
 
 namespace fallpetal {
 
-inline constexpr int kMaxBlitVariants = 3;
+inline constexpr int kMaxBlitVariants = 4;
 
 // The variants a processor with these features can run, the plain reference first and the
 // fastest last; answers how many there are.

@@ -3,6 +3,7 @@
 // byte blends and saturating adds are AVX2 instructions).
 #include "blit_select.h"
 #include "blits_avx2.h"
+#include "blits_avx512.h"
 #include "blits_sse2.h"
 
 namespace fallpetal {
@@ -12,6 +13,10 @@ int AvailableBlits(const fx::CpuFeatures& cpu, BlitKernels (&variants)[kMaxBlitV
     variants[count++] = {"plain", nullptr, nullptr};
     if (cpu.sse2) variants[count++] = {"sse2", PackedKeyBlitSse2, PackedAddBlitSse2};
     if (cpu.avx2) variants[count++] = {"avx2", PackedKeyBlitAvx2, PackedAddBlitAvx2};
+    if (cpu.avx512) {
+        variants[count++] = {"avx512", PackedKeyBlitAvx512, PackedAddBlitAvx512,
+                             MaskedKeyBlitAvx512};
+    }
     return count;
 }
 

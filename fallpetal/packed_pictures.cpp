@@ -1,13 +1,36 @@
 #include "packed_pictures.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace fallpetal {
 
-size_t PackedBytes(int32_t width, int32_t height, PackedKind kind) {
+namespace {
+
+// Sets the 3 bits of pixel i's bytes in its row of the mask.
+void SetMaskBits(unsigned char* mask, int32_t maskPitch, int32_t width, size_t i) {
+    const size_t row = i / static_cast<size_t>(width);
+    const size_t first = 3 * (i % static_cast<size_t>(width));
+    for (size_t bit = first; bit < first + 3; ++bit) {
+        mask[row * static_cast<size_t>(maskPitch) + bit / 8] |=
+            static_cast<unsigned char>(1u << (bit % 8));
+    }
+}
+
+}  // namespace
+
+uint64_t PackedBytes(int32_t width, int32_t height, PackedKind kind) {
     if (width < 1 || height < 1) return 0;
-    const size_t planes = kind == PackedKind::keyed ? 2 : 1;
-    return planes * 3 * static_cast<size_t>(width) * static_cast<size_t>(height);
+    const uint64_t pixels = uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height);
+    if (kind == PackedKind::light) return 3 * pixels;
+    return 2 * 3 * pixels + uint64_t{static_cast<uint32_t>(MaskPitch(width))} * height;
+}
+
+int32_t MaskPitch(int32_t width) {
+    // 3 x width bits in words of 64, and two words more; the widths a PetalImage can have keep
+    // this far below INT32_MAX.
+    const int64_t words = (3 * int64_t{width} + 63) / 64 + 2;
+    return static_cast<int32_t>(8 * words);
 }
 
 PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t height, PackedKind kind,
@@ -16,6 +39,9 @@ PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t heigh
     const bool keyed = kind == PackedKind::keyed;
     unsigned char* colour = place;
     unsigned char* visible = keyed ? place + 3 * pixels : nullptr;
+    unsigned char* mask = keyed ? place + 6 * pixels : nullptr;
+    const int32_t maskPitch = keyed ? MaskPitch(width) : 0;
+    if (keyed) std::memset(mask, 0, static_cast<size_t>(maskPitch) * static_cast<size_t>(height));
     for (size_t i = 0; i < pixels; ++i) {
         const uint32_t word = words[i];
         // All ones from bit 31 alone: 0 - 1 for a visible word, 0 - 0 for a key word.
@@ -25,8 +51,9 @@ PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t heigh
             colour[3 * i + c] = keyed ? byte & flag : byte;
             if (keyed) visible[3 * i + c] = flag;
         }
+        if (keyed && flag != 0) SetMaskBits(mask, maskPitch, width, i);
     }
-    return PackedPicture{colour, visible, 3 * width};
+    return PackedPicture{colour, visible, 3 * width, mask, maskPitch};
 }
 
 void StorePackedPictures(PetalState& state, unsigned char* place) {
@@ -36,7 +63,8 @@ void StorePackedPictures(PetalState& state, unsigned char* place) {
         const auto* words = reinterpret_cast<const uint32_t*>(layer.image);
         const PackedKind kind = KindOf(words);
         state.packed[k] = PackPetalImage(words, layer.rowBytes / 4, layer.height, kind, place);
-        place += PackedBytes(layer.rowBytes / 4, layer.height, kind);
+        // The store holds every layer's picture: its size is within a size_t.
+        place += static_cast<size_t>(PackedBytes(layer.rowBytes / 4, layer.height, kind));
     }
 }
 

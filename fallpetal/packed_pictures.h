@@ -16,11 +16,16 @@ inline PackedKind KindOf(const uint32_t* words) {
     return words[0] != 0 ? PackedKind::keyed : PackedKind::light;
 }
 
-// Bytes of one layer's PackedPicture for a PetalImage of width x height words.
-size_t PackedBytes(int32_t width, int32_t height, PackedKind kind);
+// Bytes of one layer's PackedPicture for a PetalImage of width x height words; in 64 bits, so
+// that a 32-bit build sees the size of a picture too large to store rather than a wrapped one.
+uint64_t PackedBytes(int32_t width, int32_t height, PackedKind kind);
+
+// Bytes of a mask row for a picture width words wide: its bits, and 16 bytes more, so that
+// the 16 bytes read from the byte of any bit of the row lie within it.
+int32_t MaskPitch(int32_t width);
 
 // Writes the planes of width x height words into place: the colour plane first, then for a
-// keyed picture the visibility plane; answers the PackedPicture.
+// keyed picture the visibility plane and the mask; answers the PackedPicture.
 PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t height, PackedKind kind,
                              unsigned char* place);
 

@@ -31,6 +31,15 @@ struct SlotWalk {
     int32_t firstRow;  // the first stored row of the petal that is drawn
 };
 
+// Asks for the read-ahead's next lines: hints, which the processor does not wait for, so that
+// the blits run while the memory fetches them.
+void ReadAheadStep(ReadAhead& ahead) {
+    for (int32_t n = 0; n < ahead.linesPerSlot && ahead.next < ahead.end; ++n) {
+        __builtin_prefetch(ahead.next, 0, 3);
+        ahead.next += kCacheLine;
+    }
+}
+
 // One phase of the pixel path: each step moves the row, the count of drawn rows and the first
 // stored row by the given amounts, then draws the petal in the next slot.
 void WalkPhase(PetalState& state, const PetalLayer& layer, SlotWalk& walk, int64_t steps,
@@ -41,6 +50,7 @@ void WalkPhase(PetalState& state, const PetalLayer& layer, SlotWalk& walk, int64
         walk.firstRow += firstRowStep;
         const PetalCode code = walk.ring[walk.slot];
         if (code != kEmptySlot) DrawPetal(state, code, layer, walk.firstRow);
+        ReadAheadStep(state.readAhead);
         walk.slot = PreviousSlot(walk.slot, state.ringLength);
     }
 }
@@ -50,17 +60,25 @@ uint8_t AddSaturating(uint8_t screen, uint32_t light) {
     return static_cast<uint8_t>(sum > 255u ? 255u : sum);
 }
 
-// Reads one byte of every cache line of screen rows top..bottom-1 in memory order: a stream
-// of independent loads that the processor runs far ahead, so that the scattered petal rows
-// painted next find their lines in the cache instead of waiting for memory one by one.
-// (Prefetch hints in place of the loads measured no faster than none on a large screen.)
-void TouchRows(const PetalState& state, int64_t top, int64_t bottom) {
-    if (bottom <= top) return;
+// The read-ahead of screen rows top..bottom-1 spread over slots slots walked.
+ReadAhead ReadAheadOf(const PetalState& state, int64_t top, int64_t bottom, int64_t slots) {
+    if (bottom <= top || slots < 1) return ReadAhead{};
     // Screen row bottom - 1 is the lowest in memory; the rows above it follow.
     const ptrdiff_t first = (ptrdiff_t{state.screenHeight} - bottom) * state.rowStride;
     const ptrdiff_t end = (ptrdiff_t{state.screenHeight} - top) * state.rowStride;
-    const volatile unsigned char* screen = state.target;
-    for (ptrdiff_t at = first; at < end; at += kCacheLine) screen[at];
+    const int64_t lines = (end - first + kCacheLine - 1) / kCacheLine;
+    return ReadAhead{state.target + first, state.target + end,
+                     static_cast<int32_t>((lines + slots - 1) / slots)};
+}
+
+// The slots PaintLayerRows walks over the given number of rows: one per row and one per
+// row of each petal, in every layer that has a picture.
+int64_t SlotsWalked(const PetalState& state, int64_t rows) {
+    int64_t slots = 0;
+    for (const PetalLayer& layer : state.layers) {
+        if (layer.image != 0) slots += rows + std::max(layer.height, 0);
+    }
+    return slots;
 }
 
 // a x b for a, b >= 0, or limit where that is more.
@@ -139,6 +157,7 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
     const bool keyed = ImageWords(layer)[0] != 0;
     state.blit = keyed ? KeyBlit : AddBlit;
     state.packedBlit = keyed ? state.blits.packedKey : state.blits.packedAdd;
+    state.maskedBlit = keyed ? state.blits.maskedKey : nullptr;
     state.packedLayer = state.packedBlit != nullptr ? PackedPictureOf(state, layer) : nullptr;
     const int64_t rows = bottom - top;
     const int64_t height = std::max(layer.height, 0);
@@ -167,15 +186,15 @@ void PaintInStrips(PetalState& state, int64_t stripRows) {
         bandBytes > kReadAheadBytes && FieldBytes(state) * kDenseField >= bandBytes;
     for (int64_t top = rows.top; top < rows.bottom; top += stripRows) {
         const int64_t bottom = std::min(top + stripRows, rows.bottom);
-        // The next strip is read in three parts, one before each layer of this one.
+        // The next strip is read ahead while this one is painted.
         const int64_t next = readAhead ? std::min(bottom + stripRows, rows.bottom) : bottom;
+        state.readAhead = ReadAheadOf(state, bottom, next, SlotsWalked(state, bottom - top));
         for (int32_t k = kLayerCount - 1; k >= 0; --k) {
-            TouchRows(state, bottom + (next - bottom) * k / kLayerCount,
-                      bottom + (next - bottom) * (k + 1) / kLayerCount);
             const PetalLayer& layer = state.layers[k];
             if (layer.image != 0) PaintLayerRows(state, layer, LayerRing(state, k), top, bottom);
         }
     }
+    state.readAhead = ReadAhead{};
 }
 
 int64_t FieldBytes(const PetalState& state) {
@@ -229,6 +248,13 @@ void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32
     const auto cols = static_cast<int32_t>(end - start);
     if (const PackedPicture* packed = state.packedLayer) {
         const ptrdiff_t at = firstRow * ptrdiff_t{packed->pitch} + 3 * column;
+        if (state.maskedBlit != nullptr && packed->mask != nullptr) {
+            state.maskedBlit(packed->colour + at, packed->pitch,
+                             packed->mask + firstRow * ptrdiff_t{packed->maskPitch},
+                             packed->maskPitch, static_cast<int32_t>(3 * column), dest,
+                             state.rowStride, 3 * cols, state.visibleRows);
+            return;
+        }
         // Light has no visibility plane, and the add blits never read one.
         const unsigned char* visible = packed->visible ? packed->visible + at : nullptr;
         state.packedBlit(packed->colour + at, visible, packed->pitch, dest, state.rowStride,

@@ -55,6 +55,14 @@ struct ClipBand {
     int32_t rows;   // may be 0 or negative
 };
 
+// The pixel path's read-ahead of the next strip of the screen, a few cache lines per slot
+// walked, so that the memory fetches those lines while the blits paint the strip before it.
+struct ReadAhead {
+    const unsigned char* next;  // the next line to ask for
+    const unsigned char* end;   // one past the last
+    int32_t linesPerSlot;
+};
+
 struct PetalState;
 using DrawPathRoutine = void (*)(PetalState& state, const PetalLayer& layer, const PetalCode* ring);
 // Copies cols x rows pixels from a PetalImage to the screen; source rows go up the picture
@@ -69,22 +77,35 @@ using PackedBlitRoutine = void (*)(const unsigned char* colour, const unsigned c
                                    ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
                                    int32_t bytes, int32_t rows);
 
+// KeyBlit over a keyed PackedPicture's colour plane and its visibility as bits: bit b of a
+// mask row (bit b % 8 of its byte b / 8) set where byte b of the colour row is visible. The
+// rows' bits start at bit firstBit of the mask's rows, which are maskPitch bytes apart.
+using MaskedKeyRoutine = void (*)(const unsigned char* colour, ptrdiff_t sourcePitch,
+                                  const unsigned char* mask, ptrdiff_t maskPitch, int32_t firstBit,
+                                  unsigned char* dest, ptrdiff_t destStride, int32_t bytes,
+                                  int32_t rows);
+
 // One variant of the two blits: the plain reference, which reads the PetalImage words with
 // KeyBlit and AddBlit, or a vector version of both over the PackedPicture.
 struct BlitKernels {
     const char* name;             // null until a variant is chosen
     PackedBlitRoutine packedKey;  // as KeyBlit; null for the plain
     PackedBlitRoutine packedAdd;  // as AddBlit; null for the plain
+    // As KeyBlit over the mask bits, where the variant has one: taken before packedKey.
+    MaskedKeyRoutine maskedKey = nullptr;
 };
 
 // A layer's PetalImage as the vector blits read it, made at load in the image store: row
 // for row, each word's colour (bits 0..23) as 3 bytes and, for a keyed picture, its
-// visibility (bit 31) as 3 bytes of 0xFF or 0, the colour then kept only where visible. The
-// planes' rows are pitch = 3 x full width bytes long.
+// visibility (bit 31) as 3 bytes of 0xFF or 0, the colour then kept only where visible, and
+// the same visibility as one bit a byte (see MaskedKeyRoutine). The byte planes' rows are
+// pitch = 3 x full width bytes long, the mask's maskPitch bytes.
 struct PackedPicture {
     const unsigned char* colour;   // null while the layer has none
     const unsigned char* visible;  // null for light, which the add blits take whole
     int32_t pitch;
+    const unsigned char* mask;  // null for light
+    int32_t maskPitch;
 };
 
 struct PetalState {
@@ -114,8 +135,10 @@ struct PetalState {
     BlitRoutine blit;                   // KeyBlit or AddBlit for the layer being painted
     BlitKernels blits;                  // the variant this processor runs, chosen at Initialize
     PackedBlitRoutine packedBlit;       // the packed form of blit for that layer
+    MaskedKeyRoutine maskedBlit;        // or its masked form, taken first; null for none
     const PackedPicture* packedLayer;   // its PackedPicture; null: blit over the PetalImage
     PackedPicture packed[kLayerCount];  // per layer; none while the layer has no PetalImage
+    ReadAhead readAhead;                // during PaintInStrips
     Mt19937 random;
     // The image store: the PetalImages one after another, then the PackedPictures. Kept apart
     // from the layers so that it is given back whichever layers point into it.

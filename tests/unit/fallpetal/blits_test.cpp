@@ -52,44 +52,50 @@ std::vector<uint32_t> RandomWords(size_t count, std::mt19937& random) {
     return words;
 }
 
-// Whether this build holds the AVX2 blits (the x86 builds do, WebAssembly does not).
+// Whether this build holds the AVX2 and AVX-512 blits (the x86 builds do, WebAssembly does
+// not).
 constexpr bool kBuildHasAvx2 = FX_BUILDS_AVX2;
 
 struct FeatureCase {
     const char* what;
     fx::CpuFeatures cpu;
-    std::vector<std::string> listed;  // the variants' names, as an x86 build lists them
-    const char* chosen;
+    std::vector<std::string> listed;  // the variants' names, as an x86 build lists them; the
+                                      // last is chosen
 };
 
 // The selection by the features a processor reports, on any machine: each variant only where
-// what it needs is reported, AVX alone never taken for AVX2.
+// what it needs is reported, AVX alone never taken for AVX2, and only AVX-512 with the blits
+// over mask bits.
 TEST(BlitVariants, EachVariantIsListedOnlyWhereTheFeaturesItNeedsAreThere) {
     const FeatureCase cases[] = {
-        {"no vector unit", {false, false, false}, {"plain"}, "plain"},
-        {"SSE2", {true, false, false}, {"plain", "sse2"}, "sse2"},
-        {"AVX without AVX2", {true, true, false}, {"plain", "sse2"}, "sse2"},
-        {"AVX2", {true, true, true}, {"plain", "sse2", "avx2"}, "avx2"},
+        {"no vector unit", {false, false, false, false}, {"plain"}},
+        {"SSE2", {true, false, false, false}, {"plain", "sse2"}},
+        {"AVX without AVX2", {true, true, false, false}, {"plain", "sse2"}},
+        {"AVX2", {true, true, true, false}, {"plain", "sse2", "avx2"}},
+        {"AVX-512", {true, true, true, true}, {"plain", "sse2", "avx2", "avx512"}},
     };
     for (const FeatureCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> expected = c.listed;
-        std::string chosen = c.chosen;
-        if (!kBuildHasAvx2 && chosen == "avx2") {
-            expected.pop_back();
-            chosen = "sse2";
+        if (!kBuildHasAvx2) {
+            std::erase(expected, "avx2");
+            std::erase(expected, "avx512");
         }
         BlitKernels variants[kMaxBlitVariants];
         const int count = AvailableBlits(c.cpu, variants);
         std::vector<std::string> names;
         for (int v = 0; v < count; ++v) names.push_back(variants[v].name);
         EXPECT_EQ(names, expected);
-        EXPECT_EQ(SelectBlits(c.cpu).name, chosen);
+        EXPECT_EQ(SelectBlits(c.cpu).name, expected.back());
         EXPECT_EQ(variants[0].packedKey, nullptr) << "the plain blits read the words";
         EXPECT_EQ(variants[0].packedAdd, nullptr);
         if (count > 1) {
             EXPECT_EQ(variants[1].packedKey, PackedKeyBlitSse2);
             EXPECT_EQ(variants[1].packedAdd, PackedAddBlitSse2);
+        }
+        for (int v = 0; v < count; ++v) {
+            const bool masked = names[v] == "avx512";
+            EXPECT_EQ(variants[v].maskedKey != nullptr, masked) << names[v];
         }
     }
 }
@@ -155,9 +161,43 @@ TEST(BlitVariants, PackedPicturesGiveTheSameBytesAsThePlainBlitsOverTheirWords) 
     }
 }
 
+// The key blits over the mask bits, from every column of a picture (every bit of a mask
+// byte) and over one, two and three steps of 64 bytes with every tail, against KeyBlit.
+TEST(BlitVariants, MaskedKeyBlitsGiveTheSameBytesAsKeyBlitFromEveryColumn) {
+    std::mt19937 random(2003);
+    constexpr int32_t kWidth = 61;  // words per picture row: 183 bytes, 3 steps and a tail
+    constexpr int32_t kRows = 3;
+    constexpr int32_t kDestStride = 3 * 70;
+    std::vector<unsigned char> packedStore(PackedBytes(kWidth, kRows, PackedKind::keyed));
+    BlitKernels variants[kMaxBlitVariants];
+    const int count = AvailableBlits(variants);
+    for (int v = 0; v < count; ++v) {
+        if (variants[v].maskedKey == nullptr) continue;
+        for (int32_t first = 0; first < 9; ++first) {
+            for (int32_t cols = 0; first + cols <= kWidth; ++cols) {
+                SCOPED_TRACE(testing::Message() << variants[v].name << ", from column " << first
+                                                << ", " << cols << " columns");
+                const std::vector<uint32_t> source = RandomWords(kWidth * kRows, random);
+                const PackedPicture packed = PackPetalImage(source.data(), kWidth, kRows,
+                                                            PackedKind::keyed, packedStore.data());
+                std::vector<unsigned char> screen(kDestStride * (kRows + 2));
+                for (unsigned char& byte : screen) byte = static_cast<unsigned char>(random());
+                std::vector<unsigned char> expected = screen;
+                unsigned char* at = expected.data() + kDestStride + 6;
+                KeyBlit(source.data() + first, kWidth, at, kDestStride, cols, kRows);
+                variants[v].maskedKey(packed.colour + 3 * first, packed.pitch, packed.mask,
+                                      packed.maskPitch, 3 * first, screen.data() + kDestStride + 6,
+                                      kDestStride, 3 * cols, kRows);
+                ASSERT_EQ(screen, expected);
+            }
+        }
+    }
+}
+
 TEST(PackedPictures, KeyedColourOnlyWhereBit31IsSetAndLightWhole) {
     const uint32_t words[] = {0xFF204060, 0x00204060, 0x80000001, 0x7F0A0B0C};
-    unsigned char place[24];
+    std::vector<unsigned char> store(PackedBytes(2, 2, PackedKind::keyed), 0xEE);
+    unsigned char* place = store.data();
     const PackedPicture keyed = PackPetalImage(words, 2, 2, PackedKind::keyed, place);
     const unsigned char keyedColour[12] = {0x60, 0x40, 0x20, 0, 0, 0, 0x01, 0, 0, 0, 0, 0};
     const unsigned char visible[12] = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0};
@@ -173,7 +213,16 @@ TEST(PackedPictures, KeyedColourOnlyWhereBit31IsSetAndLightWhole) {
     EXPECT_EQ(light.visible, nullptr);
     EXPECT_EQ(std::memcmp(light.colour, lightColour, 12), 0);
 
-    EXPECT_EQ(PackedBytes(2, 2, PackedKind::keyed), 24u);
+    // Mask rows: bits 0..5 for the row's 2 pixels; bits past them stay clear.
+    EXPECT_EQ(keyed.mask, place + 24);
+    EXPECT_EQ(keyed.maskPitch, MaskPitch(2));
+    for (int32_t row = 0; row < 2; ++row) {
+        const unsigned char* bits = keyed.mask + row * keyed.maskPitch;
+        EXPECT_EQ(bits[0], 0x07) << "row " << row << ": the first pixel alone is visible";
+        for (int32_t i = 1; i < keyed.maskPitch; ++i) EXPECT_EQ(bits[i], 0) << row << " " << i;
+    }
+
+    EXPECT_EQ(PackedBytes(2, 2, PackedKind::keyed), 24u + 2 * MaskPitch(2));
     EXPECT_EQ(PackedBytes(2, 2, PackedKind::light), 12u);
     EXPECT_EQ(PackedBytes(0, 5, PackedKind::keyed), 0u);
     EXPECT_EQ(KindOf(words), PackedKind::keyed);

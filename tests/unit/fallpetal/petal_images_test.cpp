@@ -290,10 +290,14 @@ TEST_F(Images, ThePackedPicturesFollowThePetalImagesInTheImageStore) {
     EXPECT_EQ(state.layers[0].image, reinterpret_cast<intptr_t>(state.imageStore));
     EXPECT_EQ(Words(2), Words(0) + 8 * 4) << "the words keep their layout";
     EXPECT_EQ(state.packed[0].colour, store + wordBytes);
-    EXPECT_EQ(state.packed[0].visible, store + wordBytes + keyedBytes / 2);
+    EXPECT_EQ(state.packed[0].visible, store + wordBytes + 3 * 8 * 4);
+    EXPECT_EQ(state.packed[0].mask, store + wordBytes + 2 * 3 * 8 * 4);
+    EXPECT_EQ(state.packed[0].maskPitch, MaskPitch(8));
+    EXPECT_EQ(keyedBytes, 2 * 3 * 8 * 4 + 4u * MaskPitch(8)) << "the mask ends the picture";
     EXPECT_EQ(state.packed[1].colour, nullptr) << "a layer without a picture has none";
     EXPECT_EQ(state.packed[2].colour, store + wordBytes + keyedBytes);
     EXPECT_EQ(state.packed[2].visible, nullptr) << "light has no visibility plane";
+    EXPECT_EQ(state.packed[2].mask, nullptr) << "nor a mask";
     EXPECT_EQ(state.packed[2].pitch, 18);
     // Each packed pixel is its word's colour (keyed: where bit 31 is set) and bit 31.
     for (const int32_t k : {0, 2}) {
@@ -306,6 +310,10 @@ TEST_F(Images, ThePackedPicturesFollowThePetalImagesInTheImageStore) {
                 ASSERT_EQ(packed.colour[3 * i + c], (shown >> (8 * c)) & 0xFF) << k << " " << i;
                 if (k == 0) {
                     ASSERT_EQ(packed.visible[3 * i + c], word >> 31 ? 0xFF : 0) << i;
+                    const int32_t row = i / 8;
+                    const int32_t bit = 3 * (i % 8) + c;
+                    const unsigned char bits = packed.mask[row * packed.maskPitch + bit / 8];
+                    ASSERT_EQ((bits >> (bit % 8)) & 1, word >> 31) << "mask bit of " << i;
                 }
             }
         }
@@ -334,10 +342,14 @@ TEST_F(Images, FilePicturesHoldTheRingAndOneImageStoreUntilTheRelease) {
             const ptrdiff_t pixels = layer.rowBytes / 4 * layer.height;
             const PackedPicture& packed = state.packed[k];
             const auto* words = reinterpret_cast<const unsigned char*>(layer.image);
-            const StoreSpan spans[] = {{words - store, words - store + 4 * pixels},
-                                       {packed.colour - store, packed.colour - store + 3 * pixels},
-                                       {packed.visible ? packed.visible - store : 0,
-                                        packed.visible ? packed.visible - store + 3 * pixels : 0}};
+            const StoreSpan spans[] = {
+                {words - store, words - store + 4 * pixels},
+                {packed.colour - store, packed.colour - store + 3 * pixels},
+                {packed.visible ? packed.visible - store : 0,
+                 packed.visible ? packed.visible - store + 3 * pixels : 0},
+                {packed.mask ? packed.mask - store : 0,
+                 packed.mask ? packed.mask - store + ptrdiff_t{packed.maskPitch} * layer.height
+                             : 0}};
             for (const StoreSpan& span : spans) {
                 EXPECT_GE(span.begin, 0) << "layer " << k;
                 EXPECT_LE(span.end, static_cast<ptrdiff_t>(state.imageStoreBytes)) << k;
