@@ -85,11 +85,27 @@ void EachRow(const Step& step, int32_t bytes, int32_t rows) {
     }
 }
 
+// The key blit over a colour plane whose visible bytes are those that are not 0.
+void KeyRowsByColour(const unsigned char* colour, ptrdiff_t sourcePitch, unsigned char* dest,
+                     ptrdiff_t destStride, int32_t bytes, int32_t rows) {
+    const auto step = [=](int32_t j, int32_t at, __mmask64 bytesOfStep, auto whole) {
+        // A last step's bytes past the row are loaded as 0: not shown.
+        const __m512i shown = LoadStep<whole()>(colour + j * sourcePitch + at, bytesOfStep);
+        _mm512_mask_storeu_epi8(dest + j * destStride + at, _mm512_test_epi8_mask(shown, shown),
+                                shown);
+    };
+    EachRow(step, bytes, rows);
+}
+
 }  // namespace
 
 void MaskedKeyBlitAvx512(const unsigned char* colour, ptrdiff_t sourcePitch,
                          const unsigned char* mask, ptrdiff_t maskPitch, int32_t firstBit,
                          unsigned char* dest, ptrdiff_t destStride, int32_t bytes, int32_t rows) {
+    if (mask == nullptr) {
+        KeyRowsByColour(colour, sourcePitch, dest, destStride, bytes, rows);
+        return;
+    }
     // Every step's bits start at the same bit of a byte: firstBit's. At bit 0, the step's
     // bits are the 8 bytes from its first; elsewhere they are shifted out of 16.
     const unsigned char* first = mask + firstBit / 8;

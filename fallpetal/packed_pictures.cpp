@@ -42,6 +42,7 @@ PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t heigh
     unsigned char* mask = keyed ? place + 6 * pixels : nullptr;
     const int32_t maskPitch = keyed ? MaskPitch(width) : 0;
     if (keyed) std::memset(mask, 0, static_cast<size_t>(maskPitch) * static_cast<size_t>(height));
+    bool colourShowsVisible = keyed;
     for (size_t i = 0; i < pixels; ++i) {
         const uint32_t word = words[i];
         // All ones from bit 31 alone: 0 - 1 for a visible word, 0 - 0 for a key word.
@@ -50,10 +51,11 @@ PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t heigh
             const auto byte = static_cast<unsigned char>(word >> (8 * c));
             colour[3 * i + c] = keyed ? byte & flag : byte;
             if (keyed) visible[3 * i + c] = flag;
+            if (flag != 0 && byte == 0) colourShowsVisible = false;
         }
         if (keyed && flag != 0) SetMaskBits(mask, maskPitch, width, i);
     }
-    return PackedPicture{colour, visible, 3 * width, mask, maskPitch};
+    return PackedPicture{colour, visible, 3 * width, mask, maskPitch, colourShowsVisible};
 }
 
 void StorePackedPictures(PetalState& state, unsigned char* place) {

@@ -25,7 +25,8 @@ uint64_t PackedBytes(int32_t width, int32_t height, PackedKind kind);
 int32_t MaskPitch(int32_t width);
 
 // Writes the planes of width x height words into place: the colour plane first, then for a
-// keyed picture the visibility plane and the mask; answers the PackedPicture.
+// keyed picture the visibility plane and the mask; answers the PackedPicture, which tells
+// whether its colour plane alone shows the visible bytes.
 PackedPicture PackPetalImage(const uint32_t* words, int32_t width, int32_t height, PackedKind kind,
                              unsigned char* place);
 

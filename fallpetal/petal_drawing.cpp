@@ -249,10 +249,12 @@ void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32
     if (const PackedPicture* packed = state.packedLayer) {
         const ptrdiff_t at = firstRow * ptrdiff_t{packed->pitch} + 3 * column;
         if (state.maskedBlit != nullptr && packed->mask != nullptr) {
-            state.maskedBlit(packed->colour + at, packed->pitch,
-                             packed->mask + firstRow * ptrdiff_t{packed->maskPitch},
-                             packed->maskPitch, static_cast<int32_t>(3 * column), dest,
-                             state.rowStride, 3 * cols, state.visibleRows);
+            const unsigned char* mask =
+                packed->colourShowsVisible ? nullptr
+                                           : packed->mask + firstRow * ptrdiff_t{packed->maskPitch};
+            state.maskedBlit(packed->colour + at, packed->pitch, mask, packed->maskPitch,
+                             static_cast<int32_t>(3 * column), dest, state.rowStride, 3 * cols,
+                             state.visibleRows);
             return;
         }
         // Light has no visibility plane, and the add blits never read one.

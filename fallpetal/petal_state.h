@@ -79,7 +79,8 @@ using PackedBlitRoutine = void (*)(const unsigned char* colour, const unsigned c
 
 // KeyBlit over a keyed PackedPicture's colour plane and its visibility as bits: bit b of a
 // mask row (bit b % 8 of its byte b / 8) set where byte b of the colour row is visible. The
-// rows' bits start at bit firstBit of the mask's rows, which are maskPitch bytes apart.
+// rows' bits start at bit firstBit of the mask's rows, which are maskPitch bytes apart. A null
+// mask: the picture's visible bytes are those of its colour plane that are not 0.
 using MaskedKeyRoutine = void (*)(const unsigned char* colour, ptrdiff_t sourcePitch,
                                   const unsigned char* mask, ptrdiff_t maskPitch, int32_t firstBit,
                                   unsigned char* dest, ptrdiff_t destStride, int32_t bytes,
@@ -106,6 +107,8 @@ struct PackedPicture {
     int32_t pitch;
     const unsigned char* mask;  // null for light
     int32_t maskPitch;
+    // No visible byte of the colour plane is 0, so that the plane alone shows which are.
+    bool colourShowsVisible;
 };
 
 struct PetalState {

@@ -161,8 +161,19 @@ TEST(BlitVariants, PackedPicturesGiveTheSameBytesAsThePlainBlitsOverTheirWords) 
     }
 }
 
-// The key blits over the mask bits, from every column of a picture (every bit of a mask
-// byte) and over one, two and three steps of 64 bytes with every tail, against KeyBlit.
+// Words as RandomWords, the visible ones with no colour byte 0: a picture whose colour plane
+// alone shows its visible bytes.
+std::vector<uint32_t> RandomWordsWithoutBlack(size_t count, std::mt19937& random) {
+    std::vector<uint32_t> words = RandomWords(count, random);
+    for (uint32_t& word : words) {
+        if (word >> 31) word |= 0x010101u;
+    }
+    return words;
+}
+
+// The key blits over the mask bits, and over a colour plane that shows the visible bytes
+// itself (a null mask), from every column of a picture (every bit of a mask byte) and over
+// one, two and three steps of 64 bytes with every tail, against KeyBlit.
 TEST(BlitVariants, MaskedKeyBlitsGiveTheSameBytesAsKeyBlitFromEveryColumn) {
     std::mt19937 random(2003);
     constexpr int32_t kWidth = 61;  // words per picture row: 183 bytes, 3 steps and a tail
@@ -173,22 +184,29 @@ TEST(BlitVariants, MaskedKeyBlitsGiveTheSameBytesAsKeyBlitFromEveryColumn) {
     const int count = AvailableBlits(variants);
     for (int v = 0; v < count; ++v) {
         if (variants[v].maskedKey == nullptr) continue;
-        for (int32_t first = 0; first < 9; ++first) {
-            for (int32_t cols = 0; first + cols <= kWidth; ++cols) {
-                SCOPED_TRACE(testing::Message() << variants[v].name << ", from column " << first
-                                                << ", " << cols << " columns");
-                const std::vector<uint32_t> source = RandomWords(kWidth * kRows, random);
-                const PackedPicture packed = PackPetalImage(source.data(), kWidth, kRows,
-                                                            PackedKind::keyed, packedStore.data());
-                std::vector<unsigned char> screen(kDestStride * (kRows + 2));
-                for (unsigned char& byte : screen) byte = static_cast<unsigned char>(random());
-                std::vector<unsigned char> expected = screen;
-                unsigned char* at = expected.data() + kDestStride + 6;
-                KeyBlit(source.data() + first, kWidth, at, kDestStride, cols, kRows);
-                variants[v].maskedKey(packed.colour + 3 * first, packed.pitch, packed.mask,
-                                      packed.maskPitch, 3 * first, screen.data() + kDestStride + 6,
-                                      kDestStride, 3 * cols, kRows);
-                ASSERT_EQ(screen, expected);
+        for (const bool byColour : {false, true}) {
+            for (int32_t first = 0; first < 9; ++first) {
+                for (int32_t cols = 0; first + cols <= kWidth; ++cols) {
+                    SCOPED_TRACE(testing::Message()
+                                 << variants[v].name << ", from column " << first << ", " << cols
+                                 << " columns" << (byColour ? ", by colour" : ", by mask"));
+                    const std::vector<uint32_t> source =
+                        byColour ? RandomWordsWithoutBlack(kWidth * kRows, random)
+                                 : RandomWords(kWidth * kRows, random);
+                    const PackedPicture packed = PackPetalImage(
+                        source.data(), kWidth, kRows, PackedKind::keyed, packedStore.data());
+                    ASSERT_EQ(packed.colourShowsVisible, byColour);
+                    std::vector<unsigned char> screen(kDestStride * (kRows + 2));
+                    for (unsigned char& byte : screen) byte = static_cast<unsigned char>(random());
+                    std::vector<unsigned char> expected = screen;
+                    KeyBlit(source.data() + first, kWidth, expected.data() + kDestStride + 6,
+                            kDestStride, cols, kRows);
+                    variants[v].maskedKey(packed.colour + 3 * first, packed.pitch,
+                                          byColour ? nullptr : packed.mask, packed.maskPitch,
+                                          3 * first, screen.data() + kDestStride + 6, kDestStride,
+                                          3 * cols, kRows);
+                    ASSERT_EQ(screen, expected);
+                }
             }
         }
     }
