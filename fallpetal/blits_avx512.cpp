@@ -3,13 +3,13 @@
 #include <immintrin.h>
 
 #include <cstring>
-#include <type_traits>
 
 namespace fallpetal {
 
 namespace {
 
 constexpr int32_t kStep = 64;
+constexpr int32_t kHalfStep = 32;
 
 // Byte i of the mask set for i < count, count 0..64. Made by a comparison rather than from a
 // 64-bit integer, which a 32-bit build cannot move into a mask register in one step.
@@ -21,35 +21,46 @@ __mmask64 FirstBytes(int32_t count) {
     return _mm512_cmplt_epu8_mask(index, _mm512_set1_epi8(static_cast<char>(count)));
 }
 
-__m512i Load64(const unsigned char* at, __mmask64 bytes) {
-    return _mm512_maskz_loadu_epi8(bytes, at);
-}
-
-// The 64 bytes at at, or those of bytes alone where the step is not whole; a whole step's load
-// waits for no mask.
-template <bool kWhole>
-__m512i LoadStep(const unsigned char* at, __mmask64 bytes) {
-    if constexpr (kWhole) {
-        return _mm512_loadu_si512(at);
-    } else {
-        return Load64(at, bytes);
-    }
-}
-
 uint64_t LoadWord(const unsigned char* at) {
     uint64_t word;
     std::memcpy(&word, at, sizeof word);
     return word;
 }
 
-constexpr std::true_type kWholeStep;
-constexpr std::false_type kLastStep;
+// The kinds of step a row is made of: whole steps of 64 bytes, then a last step of at most
+// 64 or, cheaper, of at most 32 bytes, whose loads and stores are masked to the row's bytes.
+struct Whole {
+    using Vector = __m512i;
+    using Mask = __mmask64;
+    static Vector Load(const unsigned char* at, Mask) { return _mm512_loadu_si512(at); }
+    static void Store(unsigned char* at, Mask, Vector bytes) { _mm512_storeu_si512(at, bytes); }
+    static void StoreMasked(unsigned char* at, Mask bytes, Vector v) {
+        _mm512_mask_storeu_epi8(at, bytes, v);
+    }
+    static Mask NotZero(Vector v) { return _mm512_test_epi8_mask(v, v); }
+    static Vector AddSaturating(Vector a, Vector b) { return _mm512_adds_epu8(a, b); }
+};
 
-__mmask64 LoadMask(const unsigned char* at) {
-    __mmask64 mask;
-    std::memcpy(&mask, at, sizeof mask);
-    return mask;
-}
+struct Last : Whole {
+    static Vector Load(const unsigned char* at, Mask bytes) {
+        return _mm512_maskz_loadu_epi8(bytes, at);
+    }
+    static void Store(unsigned char* at, Mask bytes, Vector v) { StoreMasked(at, bytes, v); }
+};
+
+struct LastHalf {
+    using Vector = __m256i;
+    using Mask = __mmask32;
+    static Vector Load(const unsigned char* at, Mask bytes) {
+        return _mm256_maskz_loadu_epi8(bytes, at);
+    }
+    static void StoreMasked(unsigned char* at, Mask bytes, Vector v) {
+        _mm256_mask_storeu_epi8(at, bytes, v);
+    }
+    static void Store(unsigned char* at, Mask bytes, Vector v) { StoreMasked(at, bytes, v); }
+    static Mask NotZero(Vector v) { return _mm256_test_epi8_mask(v, v); }
+    static Vector AddSaturating(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
+};
 
 // The bytes of one row's steps: the whole steps, then the last with its mask.
 struct RowShape {
@@ -57,44 +68,53 @@ struct RowShape {
     __mmask64 last;
 };
 
-RowShape ShapeOf(int32_t bytes) {
-    const int32_t steps = (bytes + kStep - 1) / kStep;
-    return RowShape{steps, FirstBytes(bytes - (steps - 1) * kStep)};
-}
-
-// Step s of a row's steps, kSteps of them, or shape.steps where kSteps is 0: the step's own
-// count of steps is a constant for the rows of one or two steps that petals have, so that
-// their row loops carry no inner loop.
-template <int32_t kSteps, typename Step>
-void EachStep(const Step& step, const RowShape& shape, int32_t row) {
+// Each row's steps, kSteps of them, or shape.steps where kSteps is 0: a constant for the
+// rows of one or two steps that petals have, so that their row loops carry no inner loop.
+template <int32_t kSteps, typename LastStep, typename Step>
+void EachRow(const Step& step, const RowShape& shape, int32_t rows) {
     const int32_t steps = kSteps != 0 ? kSteps : shape.steps;
-    for (int32_t s = 0; s + 1 < steps; ++s) step(row, s * kStep, FirstBytes(kStep), kWholeStep);
-    step(row, (steps - 1) * kStep, shape.last, kLastStep);
+    const auto last = static_cast<typename LastStep::Mask>(shape.last);
+    for (int32_t j = 0; j < rows; ++j) {
+        for (int32_t s = 0; s + 1 < steps; ++s) step(Whole{}, j, s * kStep, FirstBytes(kStep));
+        step(LastStep{}, j, (steps - 1) * kStep, last);
+    }
 }
 
-template <typename Step>
-void EachRow(const Step& step, int32_t bytes, int32_t rows) {
-    if (bytes <= 0) return;
-    const RowShape shape = ShapeOf(bytes);
+template <typename LastStep, typename Step>
+void EachRowOf(const Step& step, const RowShape& shape, int32_t rows) {
     if (shape.steps == 1) {
-        for (int32_t j = 0; j < rows; ++j) EachStep<1>(step, shape, j);
+        EachRow<1, LastStep>(step, shape, rows);
     } else if (shape.steps == 2) {
-        for (int32_t j = 0; j < rows; ++j) EachStep<2>(step, shape, j);
+        EachRow<2, LastStep>(step, shape, rows);
     } else {
-        for (int32_t j = 0; j < rows; ++j) EachStep<0>(step, shape, j);
+        EachRow<0, LastStep>(step, shape, rows);
+    }
+}
+
+// step(kind, row, first byte, mask of the step's bytes) over every step of every row.
+template <typename Step>
+void EachStep(const Step& step, int32_t bytes, int32_t rows) {
+    if (bytes <= 0) return;
+    const int32_t steps = (bytes + kStep - 1) / kStep;
+    const int32_t lastBytes = bytes - (steps - 1) * kStep;
+    const RowShape shape{steps, FirstBytes(lastBytes)};
+    if (lastBytes <= kHalfStep) {
+        EachRowOf<LastHalf>(step, shape, rows);
+    } else {
+        EachRowOf<Last>(step, shape, rows);
     }
 }
 
 // The key blit over a colour plane whose visible bytes are those that are not 0.
 void KeyRowsByColour(const unsigned char* colour, ptrdiff_t sourcePitch, unsigned char* dest,
                      ptrdiff_t destStride, int32_t bytes, int32_t rows) {
-    const auto step = [=](int32_t j, int32_t at, __mmask64 bytesOfStep, auto whole) {
+    const auto step = [=](auto kind, int32_t j, int32_t at, auto bytesOfStep) {
+        using Kind = decltype(kind);
         // A last step's bytes past the row are loaded as 0: not shown.
-        const __m512i shown = LoadStep<whole()>(colour + j * sourcePitch + at, bytesOfStep);
-        _mm512_mask_storeu_epi8(dest + j * destStride + at, _mm512_test_epi8_mask(shown, shown),
-                                shown);
+        const auto shown = Kind::Load(colour + j * sourcePitch + at, bytesOfStep);
+        Kind::StoreMasked(dest + j * destStride + at, Kind::NotZero(shown), shown);
     };
-    EachRow(step, bytes, rows);
+    EachStep(step, bytes, rows);
 }
 
 }  // namespace
@@ -110,47 +130,42 @@ void MaskedKeyBlitAvx512(const unsigned char* colour, ptrdiff_t sourcePitch,
     // bits are the 8 bytes from its first; elsewhere they are shifted out of 16.
     const unsigned char* first = mask + firstBit / 8;
     const int32_t shift = firstBit % 8;
-    const auto stepBits = [=](int32_t j, int32_t at) {
+    const auto step = [=](auto kind, int32_t j, int32_t at, auto bytesOfStep) {
+        using Kind = decltype(kind);
         const unsigned char* bits = first + j * maskPitch + at / 8;
-        if (shift == 0) return LoadMask(bits);
-        return static_cast<__mmask64>(LoadWord(bits) >> shift | LoadWord(bits + 8) << (64 - shift));
-    };
-    const auto step = [=](int32_t j, int32_t at, __mmask64 bytesOfStep, auto whole) {
-        __mmask64 shown = stepBits(j, at);
-        if constexpr (!whole()) shown &= bytesOfStep;
+        const uint64_t word = shift == 0
+                                  ? LoadWord(bits)
+                                  : LoadWord(bits) >> shift | LoadWord(bits + 8) << (64 - shift);
+        const auto shown = static_cast<typename Kind::Mask>(word) & bytesOfStep;
         const unsigned char* c = colour + j * sourcePitch + at;
-        _mm512_mask_storeu_epi8(dest + j * destStride + at, shown,
-                                LoadStep<whole()>(c, bytesOfStep));
+        Kind::StoreMasked(dest + j * destStride + at, shown, Kind::Load(c, bytesOfStep));
     };
-    EachRow(step, bytes, rows);
+    EachStep(step, bytes, rows);
 }
 
 void PackedKeyBlitAvx512(const unsigned char* colour, const unsigned char* visible,
                          ptrdiff_t sourcePitch, unsigned char* dest, ptrdiff_t destStride,
                          int32_t bytes, int32_t rows) {
-    const auto step = [=](int32_t j, int32_t at, __mmask64 bytesOfStep, auto whole) {
+    const auto step = [=](auto kind, int32_t j, int32_t at, auto bytesOfStep) {
+        using Kind = decltype(kind);
         const ptrdiff_t source = j * sourcePitch + at;
-        const __mmask64 shown =
-            _mm512_movepi8_mask(LoadStep<whole()>(visible + source, bytesOfStep)) & bytesOfStep;
-        _mm512_mask_storeu_epi8(dest + j * destStride + at, shown,
-                                LoadStep<whole()>(colour + source, bytesOfStep));
+        // The visibility bytes are 0xFF or 0: not 0 where shown, loaded as 0 past the row.
+        const auto shown = Kind::NotZero(Kind::Load(visible + source, bytesOfStep));
+        Kind::StoreMasked(dest + j * destStride + at, shown,
+                          Kind::Load(colour + source, bytesOfStep));
     };
-    EachRow(step, bytes, rows);
+    EachStep(step, bytes, rows);
 }
 
 void PackedAddBlitAvx512(const unsigned char* colour, const unsigned char*, ptrdiff_t sourcePitch,
                          unsigned char* dest, ptrdiff_t destStride, int32_t bytes, int32_t rows) {
-    const auto step = [=](int32_t j, int32_t at, __mmask64 bytesOfStep, auto whole) {
+    const auto step = [=](auto kind, int32_t j, int32_t at, auto bytesOfStep) {
+        using Kind = decltype(kind);
         unsigned char* d = dest + j * destStride + at;
-        const __m512i light = LoadStep<whole()>(colour + j * sourcePitch + at, bytesOfStep);
-        const __m512i sum = _mm512_adds_epu8(LoadStep<whole()>(d, bytesOfStep), light);
-        if constexpr (whole()) {
-            _mm512_storeu_si512(d, sum);
-        } else {
-            _mm512_mask_storeu_epi8(d, bytesOfStep, sum);
-        }
+        const auto light = Kind::Load(colour + j * sourcePitch + at, bytesOfStep);
+        Kind::Store(d, bytesOfStep, Kind::AddSaturating(Kind::Load(d, bytesOfStep), light));
     };
-    EachRow(step, bytes, rows);
+    EachStep(step, bytes, rows);
 }
 
 }  // namespace fallpetal
