@@ -27,8 +27,9 @@ uint64_t LoadWord(const unsigned char* at) {
     return word;
 }
 
-// The kinds of step a row is made of: whole steps of 64 bytes, then a last step of at most
-// 64 or, cheaper, of at most 32 bytes, whose loads and stores are masked to the row's bytes.
+// The kinds of step a row is made of: whole steps of 64 bytes, then a last step of 64 or 32
+// bytes, or of fewer, whose loads and stores are masked to the row's bytes; the narrower
+// steps are the cheaper.
 struct Whole {
     using Vector = __m512i;
     using Mask = __mmask64;
@@ -48,18 +49,27 @@ struct Last : Whole {
     static void Store(unsigned char* at, Mask bytes, Vector v) { StoreMasked(at, bytes, v); }
 };
 
-struct LastHalf {
+struct Half {
     using Vector = __m256i;
     using Mask = __mmask32;
-    static Vector Load(const unsigned char* at, Mask bytes) {
-        return _mm256_maskz_loadu_epi8(bytes, at);
+    static Vector Load(const unsigned char* at, Mask) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    static void Store(unsigned char* at, Mask, Vector bytes) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes);
     }
     static void StoreMasked(unsigned char* at, Mask bytes, Vector v) {
         _mm256_mask_storeu_epi8(at, bytes, v);
     }
-    static void Store(unsigned char* at, Mask bytes, Vector v) { StoreMasked(at, bytes, v); }
     static Mask NotZero(Vector v) { return _mm256_test_epi8_mask(v, v); }
     static Vector AddSaturating(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
+};
+
+struct LastHalf : Half {
+    static Vector Load(const unsigned char* at, Mask bytes) {
+        return _mm256_maskz_loadu_epi8(bytes, at);
+    }
+    static void Store(unsigned char* at, Mask bytes, Vector v) { StoreMasked(at, bytes, v); }
 };
 
 // The bytes of one row's steps: the whole steps, then the last with its mask.
@@ -98,10 +108,14 @@ void EachStep(const Step& step, int32_t bytes, int32_t rows) {
     const int32_t steps = (bytes + kStep - 1) / kStep;
     const int32_t lastBytes = bytes - (steps - 1) * kStep;
     const RowShape shape{steps, FirstBytes(lastBytes)};
-    if (lastBytes <= kHalfStep) {
-        EachRowOf<LastHalf>(step, shape, rows);
-    } else {
+    if (lastBytes == kStep) {
+        EachRowOf<Whole>(step, shape, rows);
+    } else if (lastBytes > kHalfStep) {
         EachRowOf<Last>(step, shape, rows);
+    } else if (lastBytes == kHalfStep) {
+        EachRowOf<Half>(step, shape, rows);
+    } else {
+        EachRowOf<LastHalf>(step, shape, rows);
     }
 }
 
