@@ -1,9 +1,10 @@
 // fallpetal's tick and paint at 1920 x 1080 and 3840 x 2160: Timer on an empty and on a full
 // field (its cost must not grow with the number of petals), and Draw of a full field on each
-// drawing path with each blit variant this processor runs, reported per petal drawn, against
-// a time limit, as a multiple of memcpy of the same frame and as a share of the memory stream
-// measured in the same run. Then the scaling tables' cases, with the blits Initialize picks:
-// a full field from 640 x 360 to 7680 x 4320, and fields of 500 to 8000 petals.
+// drawing path with each blit variant this processor runs (the key blits over mask bits also
+// made to read the bits), reported per petal drawn, against a time limit, as a multiple of
+// memcpy of the same frame and as a share of the memory stream measured in the same run. Then the
+// scaling tables' cases, with the blits Initialize picks: a full field from 640 x 360 to 7680 x
+// 4320, and fields of 500 to 8000 petals.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -129,13 +130,23 @@ void RegisterMemcpy(const std::string& name, bench::FrameSize size) {
     });
 }
 
+// How a key blit with mask bits finds the visible bytes: by the bits, or, where the picture
+// allows it (its visible bytes are never 0, as in the benchmark's pictures), by its colour.
+enum class KeyBy { picture, mask };
+
 // blits: the variant to draw with; null keeps the one Initialize picked (the host path).
 void RegisterDraw(const std::string& name, bench::FrameSize size, Pictures pictures,
-                  const fallpetal::BlitKernels* blits, int32_t petals = kFullField) {
+                  const fallpetal::BlitKernels* blits, int32_t petals = kFullField,
+                  KeyBy keyBy = KeyBy::picture) {
     const fallpetal::BlitKernels chosen = blits ? *blits : fallpetal::BlitKernels{};
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
         auto setup = std::make_unique<PetalSetup>(size, pictures, petals);
         if (chosen.name != nullptr) setup->state.blits = chosen;
+        if (keyBy == KeyBy::mask) {
+            for (fallpetal::PackedPicture& packed : setup->state.packed) {
+                packed.colourShowsVisible = false;
+            }
+        }
         bench::Frame frame(size);
         const DrawRect screen{0, 0, size.width, size.height};
         for (auto _ : st) {
@@ -224,6 +235,15 @@ void RegisterScreen(const PetalScreen& screen) {
             bench::ShareOfStream(name, copy, FrameMovedBytes(screen.size),
                                  picked && IsUltraHd(screen.size) ? kStreamGoal : 0);
         }
+    }
+    // The key blits over mask bits, made to read them, as for a picture with black in it.
+    for (int v = 0; v < count; ++v) {
+        if (variants[v].maskedKey == nullptr) continue;
+        const std::string name = "Draw/" + size + "/PixelPath/KeyBlitByMask/" + variants[v].name;
+        RegisterDraw(name, screen.size, Pictures::keyedFiles, &variants[v], kFullField,
+                     KeyBy::mask);
+        bench::CompareTo(name, copy);
+        bench::ShareOfStream(name, copy, FrameMovedBytes(screen.size));
     }
     RegisterDraw("Draw/" + size + "/HostSpritePath", screen.size, Pictures::sprites, nullptr);
 }
