@@ -43,8 +43,10 @@ inline constexpr int64_t kReadAheadBytes = 8 * 1024 * 1024;
 
 // ... and only where the petals write at least 1/kDenseField of the band's bytes: reading a
 // whole band costs about what a pass over it does, which a sparse field does not repay (at
-// 7680 x 4320, 500 petals took 0.3 ms without the read-ahead and 3.8 ms with it; the two
-// cost the same near 4000 petals, an eighth of the frame's bytes).
+// 7680 x 4320, 500 petals took 0.3 ms without the read-ahead and 3.8 ms with it, read strip
+// by strip between the layers; the two cost the same near 4000 petals, an eighth of the
+// frame's bytes). Spread over the painting (ReadAhead), the read-ahead overlaps the blits but
+// still fetches the whole band.
 inline constexpr int64_t kDenseField = 8;
 
 // The bytes the field's petals write when each is drawn whole: a bound of what a Draw paints.
