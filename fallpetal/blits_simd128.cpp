@@ -38,10 +38,38 @@ void PackedRow(const unsigned char* colour, const unsigned char* visible, unsign
         wasm_v128_store(dest + last, Step::Apply(lastScreen, colour + last, visible + last));
 }
 
-// Rows two at a time, their steps interleaved. Each petal row is a screen line of its own that
-// is not yet in the first-level cache: the engine's code for one row at a time leaves the
-// processor waiting for one such line after another, where two rows' steps keep two lines
-// coming at once.
+// Two rows, their steps interleaved, each walked by pointers of its own: the engine then
+// addresses every load and store straight from a pointer, with no sum to form first.
+template <typename Step>
+void PackedRowPair(const unsigned char* colour, const unsigned char* visible, ptrdiff_t sourcePitch,
+                   unsigned char* dest, ptrdiff_t destStride, int32_t bytes) {
+    const int32_t last = bytes - 16;
+    unsigned char* const upper = dest + destStride;
+    const unsigned char* const upperColour = colour + sourcePitch;
+    const unsigned char* const upperVisible = visible + sourcePitch;
+    const v128_t lastScreen = wasm_v128_load(dest + last);
+    const v128_t upperLastScreen = wasm_v128_load(upper + last);
+    unsigned char* d0 = dest;
+    unsigned char* d1 = upper;
+    const unsigned char* c0 = colour;
+    const unsigned char* c1 = upperColour;
+    const unsigned char* v0 = visible;
+    const unsigned char* v1 = upperVisible;
+    int32_t i = 0;
+    for (; i <= last; i += 16, d0 += 16, d1 += 16, c0 += 16, c1 += 16, v0 += 16, v1 += 16) {
+        wasm_v128_store(d0, Step::Apply(wasm_v128_load(d0), c0, v0));
+        wasm_v128_store(d1, Step::Apply(wasm_v128_load(d1), c1, v1));
+    }
+    if (i < bytes) {
+        wasm_v128_store(dest + last, Step::Apply(lastScreen, colour + last, visible + last));
+        wasm_v128_store(upper + last,
+                        Step::Apply(upperLastScreen, upperColour + last, upperVisible + last));
+    }
+}
+
+// Rows two at a time. Each petal row is a screen line of its own that is not yet in the
+// first-level cache: the engine's code for one row at a time leaves the processor waiting for
+// one such line after another, where two rows' steps keep two lines coming at once.
 template <typename Step>
 void PackedRows(const unsigned char* colour, const unsigned char* visible, ptrdiff_t sourcePitch,
                 unsigned char* dest, ptrdiff_t destStride, int32_t bytes, int32_t rows) {
@@ -49,26 +77,9 @@ void PackedRows(const unsigned char* colour, const unsigned char* visible, ptrdi
         Step::kPlain(colour, visible, sourcePitch, dest, destStride, bytes, rows);
         return;
     }
-    const int32_t last = bytes - 16;
     int32_t j = 0;
     for (; j + 1 < rows; j += 2) {
-        unsigned char* upper = dest + destStride;
-        const unsigned char* upperColour = colour + sourcePitch;
-        const unsigned char* upperVisible = visible + sourcePitch;
-        const v128_t lastScreen = wasm_v128_load(dest + last);
-        const v128_t upperLastScreen = wasm_v128_load(upper + last);
-        int32_t i = 0;
-        for (; i <= last; i += 16) {
-            wasm_v128_store(dest + i,
-                            Step::Apply(wasm_v128_load(dest + i), colour + i, visible + i));
-            wasm_v128_store(upper + i, Step::Apply(wasm_v128_load(upper + i), upperColour + i,
-                                                   upperVisible + i));
-        }
-        if (i < bytes) {
-            wasm_v128_store(dest + last, Step::Apply(lastScreen, colour + last, visible + last));
-            wasm_v128_store(upper + last,
-                            Step::Apply(upperLastScreen, upperColour + last, upperVisible + last));
-        }
+        PackedRowPair<Step>(colour, visible, sourcePitch, dest, destStride, bytes);
         colour += 2 * sourcePitch;
         visible += 2 * sourcePitch;
         dest += 2 * destStride;
