@@ -52,8 +52,11 @@ std::vector<uint32_t> RandomWords(size_t count, std::mt19937& random) {
     return words;
 }
 
-// Whether this build holds the AVX2 blits (the x86 builds do, WebAssembly does not).
+// Whether this build holds the AVX2 blits (the x86 builds do, WebAssembly does not), and the
+// blits written for WebAssembly SIMD (only WebAssembly does), which it lists after the SSE2
+// ones wherever those are listed and chooses over them.
 constexpr bool kBuildHasAvx2 = FX_BUILDS_AVX2;
+constexpr bool kBuildHasSimd128 = FX_BUILDS_SIMD128;
 
 struct FeatureCase {
     const char* what;
@@ -78,6 +81,10 @@ TEST(BlitVariants, EachVariantIsListedOnlyWhereTheFeaturesItNeedsAreThere) {
         if (!kBuildHasAvx2 && chosen == "avx2") {
             expected.pop_back();
             chosen = "sse2";
+        }
+        if (kBuildHasSimd128 && chosen == "sse2") {
+            expected.push_back("simd128");
+            chosen = "simd128";
         }
         BlitKernels variants[kMaxBlitVariants];
         const int count = AvailableBlits(c.cpu, variants);
