@@ -1,7 +1,7 @@
 // The vector kernels of the ghost pass. A span is a run of channel bytes of one row (or of
 // the unbroken top rows) that all take their partner the same distance further on in memory,
 // with the grain of each byte laid out beside it as invertedGrain = 127 - g for that byte's
-// FrameGrain value g (0..255, one byte each).
+// FrameGrain value g (one unsigned byte: 0..255 for g in -128..127).
 //
 // Each byte becomes tones[g + c + c'] = clamp((c + c' + g + 1) >> 1, 0, 255) with c its value
 // and c' its partner's. With a = (c + c' + 1) >> 1 (the rounded-up mean) and r = (c ^ c') & 1
