@@ -10,7 +10,7 @@ FUZZ_TARGETS := $(addprefix build/fuzz/bin/fuzz_,fallpetal agedfilm scene comman
 VERSION := $(shell head -n 1 VERSION)
 RELEASE_ZIP := dist/release/fx-kit-win32-$(VERSION).zip
 
-.PHONY: all build test demo bench fuzz release bootstrap clean web web-modules studio test-web bench-web $(addprefix build-,$(PRESETS))
+.PHONY: all build test demo bench bench-runs fuzz release bootstrap clean web web-modules studio test-web bench-web $(addprefix build-,$(PRESETS))
 
 all: build dist
 
@@ -59,6 +59,13 @@ bench: build-native build-win32 build-wasm
 	@scripts/run-under-wine $(CURDIR)/build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
 	@echo "== draw_timing (WebAssembly build under Node.js against the native build)"
 	@bench/wasm-ratio build/native/bin/draw_timing build/wasm/bin/draw_timing.js
+
+# The same suites BENCH_RUNS times back to back, pinned to BENCH_CPU (the last CPU unless
+# given), with each suite's start, load average and measured memory stream; outputs in
+# build/bench-runs. The figures in docs/performance.md come from such runs.
+BENCH_RUNS ?= 3
+bench-runs: build-native build-win32 build-wasm
+	@bench/repeat-runs $(BENCH_RUNS) $(BENCH_CPU)
 
 # The effect studio: dist/web/studio.html, one self-contained page (both plug-in modules and
 # the scripts inlined) that works from a file address; `make studio` serves dist/web on

@@ -28,9 +28,9 @@ inline constexpr int kGrainEntries = 256;
 inline constexpr int kFlickerSteps = 8;
 // The grain of 256 pixels byte per channel, twice over: a run from any start reads 768 on.
 inline constexpr int kGrainRunBytes = 2 * 3 * kGrainEntries;
-// The grain run is kept at every 32-byte alignment a run can start at, so that no AVX2 load
-// of it straddles a cache line.
-inline constexpr int kGrainRunAlignments = 32;
+// The grain run is kept at every 64-byte alignment a run can start at, so that no vector load
+// of it (up to AVX-512's 64 bytes) straddles a cache line.
+inline constexpr int kGrainRunAlignments = 64;
 
 struct FilmState;
 // The ghost pass a paint runs: the scalar reference or a vector pass proven equal to it.
@@ -65,11 +65,10 @@ struct FilmState {
 
     // The ghost pass for this processor, chosen once at Initialize.
     GhostPassRoutine ghostPass;
-    // This paint's FrameGrain per channel byte for the vector passes, g >> 1 and g & 1; copy s
+    // This paint's FrameGrain per channel byte for the vector passes, as 127 - g; copy s
     // starts s bytes into the run, so that a run starting anywhere reads one of them in
-    // 32-byte aligned vectors, wherever the record itself lies.
-    int8_t halfGrain[kGrainRunAlignments][kGrainRunBytes];
-    uint8_t oddGrain[kGrainRunAlignments][kGrainRunBytes];
+    // 64-byte aligned vectors, wherever the record itself lies.
+    uint8_t invertedGrain[kGrainRunAlignments][kGrainRunBytes];
 };
 
 }  // namespace agedfilm

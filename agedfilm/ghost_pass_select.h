@@ -16,7 +16,7 @@ struct GhostPassVariant {
     GhostSpan span;  // the pass's vector kernel; null for the scalar reference
 };
 
-inline constexpr int kMaxGhostPassVariants = 3;
+inline constexpr int kMaxGhostPassVariants = 4;
 
 // The passes a processor with these features can run, the scalar reference first and the
 // fastest last; answers how many there are.

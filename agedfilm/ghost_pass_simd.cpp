@@ -14,11 +14,10 @@ namespace {
 inline constexpr size_t kGrainPeriodBytes = 3 * kGrainEntries;  // 256 pixels of 3 channels
 inline constexpr size_t kAlignments = kGrainRunAlignments;
 
-// Where position `grain` of the run lies 32-byte aligned: copy s holds the run from position
+// Where position `grain` of the run lies 64-byte aligned: copy s holds the run from position
 // s on, and the run repeats every 768 bytes, so position grain is at (grain - s) mod 768 in
 // it; s is chosen from the copies' address so that this place is aligned.
-template <typename Byte>
-const Byte* AlignedRun(const Byte (&copies)[kAlignments][kGrainRunBytes], size_t grain) {
+const uint8_t* AlignedRun(const uint8_t (&copies)[kAlignments][kGrainRunBytes], size_t grain) {
     const size_t shift = (reinterpret_cast<uintptr_t>(copies[0]) + grain) % kAlignments;
     return copies[shift] + (grain + kGrainPeriodBytes - shift) % kGrainPeriodBytes;
 }
@@ -29,8 +28,7 @@ const Byte* AlignedRun(const Byte (&copies)[kAlignments][kGrainRunBytes], size_t
 size_t BlendRun(const FilmState& state, GhostSpan span, unsigned char* pixels,
                 ptrdiff_t partnerOffset, size_t bytes, size_t grain) {
     static_assert(kGrainSpanPeriod == kGrainPeriodBytes);
-    const size_t done = span(pixels, partnerOffset, bytes, AlignedRun(state.halfGrain, grain),
-                             AlignedRun(state.oddGrain, grain));
+    const size_t done = span(pixels, partnerOffset, bytes, AlignedRun(state.invertedGrain, grain));
     for (size_t k = done; k < bytes; ++k) {
         const int32_t g = state.frameGrain[(grain + k) / 3 % kGrainEntries];
         pixels[k] = ToneOf(state, g + pixels[k] + pixels[k + partnerOffset]);
@@ -60,19 +58,21 @@ uint32_t GhostRowAvx2(const FilmState& state, unsigned char* row, ptrdiff_t part
     return GhostRowVector(state, GhostSpanAvx2, row, partnerOffset, pairs, singles, grainIndex);
 }
 
+uint32_t GhostRowAvx512(const FilmState& state, unsigned char* row, ptrdiff_t partnerOffset,
+                        int32_t pairs, int32_t singles, uint32_t grainIndex) {
+    return GhostRowVector(state, GhostSpanAvx512, row, partnerOffset, pairs, singles, grainIndex);
+}
+
 }  // namespace
 
 void LayOutGrainRun(FilmState& state) {
-    int8_t half[kGrainRunBytes + kAlignments];
-    uint8_t odd[kGrainRunBytes + kAlignments];
-    for (size_t k = 0; k < sizeof half; ++k) {
+    uint8_t inverted[kGrainRunBytes + kAlignments];
+    for (size_t k = 0; k < sizeof inverted; ++k) {
         const int32_t g = state.frameGrain[k / 3 % kGrainEntries];
-        half[k] = static_cast<int8_t>(g >> 1);  // rounds down, also below zero
-        odd[k] = static_cast<uint8_t>(g & 1);
+        inverted[k] = static_cast<uint8_t>(127 - g);  // 0..255 for g in -128..127
     }
     for (size_t shift = 0; shift < kAlignments; ++shift) {
-        std::memcpy(state.halfGrain[shift], half + shift, kGrainRunBytes);
-        std::memcpy(state.oddGrain[shift], odd + shift, kGrainRunBytes);
+        std::memcpy(state.invertedGrain[shift], inverted + shift, kGrainRunBytes);
     }
 }
 
@@ -84,6 +84,11 @@ void GhostPassSse2(FilmState& state, unsigned char* frameBuffer) {
 void GhostPassAvx2(FilmState& state, unsigned char* frameBuffer) {
     LayOutGrainRun(state);
     RunGhostPass(state, frameBuffer, GhostRowAvx2);
+}
+
+void GhostPassAvx512(FilmState& state, unsigned char* frameBuffer) {
+    LayOutGrainRun(state);
+    RunGhostPass(state, frameBuffer, GhostRowAvx512);
 }
 
 }  // namespace agedfilm

@@ -6,9 +6,9 @@
 
 namespace agedfilm {
 
-// Lays this paint's FrameGrain out byte per channel, as halfGrain and oddGrain, twice over,
-// so that a run starting at any grain index reads up to 256 pixels of it contiguously, and
-// at each of the 32 alignments, so that it reads it in aligned vectors.
+// Lays this paint's FrameGrain out byte per channel, as invertedGrain, twice over, so that a
+// run starting at any grain index reads up to 256 pixels of it contiguously, and at each of
+// the 64 alignments, so that it reads it in aligned vectors.
 void LayOutGrainRun(FilmState& state);
 
 // The whole pass with SSE2 kernels; lays out the grain run first.
@@ -16,5 +16,8 @@ void GhostPassSse2(FilmState& state, unsigned char* frameBuffer);
 
 // The whole pass with AVX2 kernels; only where the processor has AVX2.
 void GhostPassAvx2(FilmState& state, unsigned char* frameBuffer);
+
+// The whole pass with AVX-512 kernels; only where the processor has AVX-512 F, BW and VL.
+void GhostPassAvx512(FilmState& state, unsigned char* frameBuffer);
 
 }  // namespace agedfilm

@@ -17,13 +17,12 @@ namespace {
 // took half as long again) to keep enough of them on the way.
 inline constexpr ptrdiff_t kPrefetchAhead = 8192;
 
-__m256i Blend(__m256i c, __m256i partner, __m256i half, __m256i odd) {
+// clamp(mean + d) from 64 - d: a saturating signed subtraction on values shifted by 128
+// clamps the unsigned result to 0..255.
+__m256i AddGrain(__m256i mean, __m256i grainDown) {
     const __m256i signBits = _mm256_set1_epi8(static_cast<char>(0x80));
-    const __m256i mean = _mm256_avg_epu8(c, partner);
-    const __m256i carry = _mm256_andnot_si256(_mm256_xor_si256(c, partner), odd);
-    const __m256i offset = _mm256_add_epi8(half, carry);
-    // Saturating signed add on values shifted by 128 clamps the unsigned sum to 0..255.
-    return _mm256_xor_si256(_mm256_adds_epi8(_mm256_xor_si256(mean, signBits), offset), signBits);
+    const __m256i minusD = _mm256_sub_epi8(grainDown, _mm256_set1_epi8(64));
+    return _mm256_xor_si256(_mm256_subs_epi8(_mm256_xor_si256(mean, signBits), minusD), signBits);
 }
 
 __m256i Load32(const void* at) {
@@ -33,22 +32,32 @@ __m256i Load32(const void* at) {
     return value;
 }
 
-// Grain vectors are 32-byte aligned: no load of them straddles a cache line.
+// Grain vectors are aligned: no load of them straddles a cache line.
 __m256i LoadGrain32(const void* at) {
     return _mm256_loadu_si256(static_cast<const __m256i*>(at));
 }
 
-void Blend32(unsigned char* at, ptrdiff_t partnerOffset, const int8_t* halfGrain,
-             const uint8_t* oddGrain) {
-    const __m256i blended = Blend(Load32(at), Load32(at + partnerOffset), LoadGrain32(halfGrain),
-                                  LoadGrain32(oddGrain));
+// kAlone: every byte is its own partner (partnerOffset 0): the mean is the byte itself, and
+// it did not round.
+template <bool kAlone>
+void Blend32(unsigned char* at, ptrdiff_t partnerOffset, const uint8_t* invertedGrain) {
+    const __m256i c = Load32(at);
+    const __m256i grain = LoadGrain32(invertedGrain);
+    __m256i blended;
+    if constexpr (kAlone) {
+        blended = AddGrain(c, _mm256_avg_epu8(grain, _mm256_setzero_si256()));
+    } else {
+        const __m256i partner = Load32(at + partnerOffset);
+        const __m256i rounding =
+            _mm256_and_si256(_mm256_xor_si256(c, partner), _mm256_set1_epi8(1));
+        blended = AddGrain(_mm256_avg_epu8(c, partner), _mm256_avg_epu8(grain, rounding));
+    }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), blended);
 }
 
-}  // namespace
-
-size_t GhostSpanAvx2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
-                     const int8_t* halfGrain, const uint8_t* oddGrain) {
+template <bool kAlone>
+size_t Span(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
+            const uint8_t* invertedGrain) {
     size_t k = 0;
     while (bytes - k >= 64) {
         // Whole 64-byte blocks within one grain period; the next stretch starts the period over.
@@ -57,13 +66,22 @@ size_t GhostSpanAvx2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t byte
         for (size_t j = 0; j < stretch; j += 64) {
             _mm_prefetch(reinterpret_cast<const char*>(at + j + partnerOffset + kPrefetchAhead),
                          _MM_HINT_T0);
-            Blend32(at + j, partnerOffset, halfGrain + j, oddGrain + j);
-            Blend32(at + j + 32, partnerOffset, halfGrain + j + 32, oddGrain + j + 32);
+            Blend32<kAlone>(at + j, partnerOffset, invertedGrain + j);
+            Blend32<kAlone>(at + j + 32, partnerOffset, invertedGrain + j + 32);
         }
         k += stretch;
     }
+    return k;
+}
+
+}  // namespace
+
+size_t GhostSpanAvx2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
+                     const uint8_t* invertedGrain) {
+    const size_t k = partnerOffset == 0 ? Span<true>(pixels, 0, bytes, invertedGrain)
+                                        : Span<false>(pixels, partnerOffset, bytes, invertedGrain);
     const size_t g = k % kGrainSpanPeriod;
-    return k + GhostSpanSse2(pixels + k, partnerOffset, bytes - k, halfGrain + g, oddGrain + g);
+    return k + GhostSpanSse2(pixels + k, partnerOffset, bytes - k, invertedGrain + g);
 }
 
 }  // namespace agedfilm

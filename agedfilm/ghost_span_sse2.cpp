@@ -18,13 +18,22 @@ namespace {
 // took half as long again) to keep enough of them on the way.
 inline constexpr ptrdiff_t kPrefetchAhead = 8192;
 
-__m128i Blend(__m128i c, __m128i partner, __m128i half, __m128i odd) {
+// clamp(mean + d) from 64 - d: a saturating signed subtraction on values shifted by 128
+// clamps the unsigned result to 0..255.
+__m128i AddGrain(__m128i mean, __m128i grainDown) {
     const __m128i signBits = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i mean = _mm_avg_epu8(c, partner);
-    const __m128i carry = _mm_andnot_si128(_mm_xor_si128(c, partner), odd);
-    const __m128i offset = _mm_add_epi8(half, carry);
-    // Saturating signed add on values shifted by 128 clamps the unsigned sum to 0..255.
-    return _mm_xor_si128(_mm_adds_epi8(_mm_xor_si128(mean, signBits), offset), signBits);
+    const __m128i minusD = _mm_sub_epi8(grainDown, _mm_set1_epi8(64));
+    return _mm_xor_si128(_mm_subs_epi8(_mm_xor_si128(mean, signBits), minusD), signBits);
+}
+
+__m128i Blend(__m128i c, __m128i partner, __m128i invertedGrain) {
+    const __m128i rounding = _mm_and_si128(_mm_xor_si128(c, partner), _mm_set1_epi8(1));
+    return AddGrain(_mm_avg_epu8(c, partner), _mm_avg_epu8(invertedGrain, rounding));
+}
+
+// A byte that is its own partner: the mean is the byte itself, and it did not round.
+__m128i BlendAlone(__m128i c, __m128i invertedGrain) {
+    return AddGrain(c, _mm_avg_epu8(invertedGrain, _mm_setzero_si128()));
 }
 
 __m128i Load16(const void* at) {
@@ -35,7 +44,7 @@ __m128i Load16(const void* at) {
     return value;
 }
 
-// Grain vectors are 16-byte aligned, so the arithmetic can take them straight from memory.
+// Grain vectors are aligned, so the arithmetic can take them straight from memory.
 __m128i LoadAligned16(const void* at) {
     return _mm_load_si128(static_cast<const __m128i*>(at));
 }
@@ -44,17 +53,28 @@ __m128i Load8(const void* at) {
     return _mm_loadl_epi64(static_cast<const __m128i*>(at));
 }
 
-void Blend16(unsigned char* at, ptrdiff_t partnerOffset, const int8_t* halfGrain,
-             const uint8_t* oddGrain) {
-    const __m128i blended = Blend(Load16(at), Load16(at + partnerOffset), LoadAligned16(halfGrain),
-                                  LoadAligned16(oddGrain));
+// kAlone: every byte is its own partner (partnerOffset 0), which needs neither the partner's
+// load nor the rounding bit.
+template <bool kAlone>
+__m128i BlendAt(__m128i c, const unsigned char* partner, __m128i invertedGrain,
+                __m128i (*load)(const void*)) {
+    if constexpr (kAlone) {
+        return BlendAlone(c, invertedGrain);
+    } else {
+        return Blend(c, load(partner), invertedGrain);
+    }
+}
+
+template <bool kAlone>
+void Blend16(unsigned char* at, ptrdiff_t partnerOffset, const uint8_t* invertedGrain) {
+    const __m128i blended =
+        BlendAt<kAlone>(Load16(at), at + partnerOffset, LoadAligned16(invertedGrain), Load16);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), blended);
 }
 
-}  // namespace
-
-size_t GhostSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
-                     const int8_t* halfGrain, const uint8_t* oddGrain) {
+template <bool kAlone>
+size_t Span(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
+            const uint8_t* invertedGrain) {
     size_t k = 0;
     while (bytes - k >= 64) {
         // Whole 64-byte blocks within one grain period; the next stretch starts the period over.
@@ -63,26 +83,34 @@ size_t GhostSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t byte
         for (size_t j = 0; j < stretch; j += 64) {
             _mm_prefetch(reinterpret_cast<const char*>(at + j + partnerOffset + kPrefetchAhead),
                          _MM_HINT_T0);
-            Blend16(at + j, partnerOffset, halfGrain + j, oddGrain + j);
-            Blend16(at + j + 16, partnerOffset, halfGrain + j + 16, oddGrain + j + 16);
-            Blend16(at + j + 32, partnerOffset, halfGrain + j + 32, oddGrain + j + 32);
-            Blend16(at + j + 48, partnerOffset, halfGrain + j + 48, oddGrain + j + 48);
+            Blend16<kAlone>(at + j, partnerOffset, invertedGrain + j);
+            Blend16<kAlone>(at + j + 16, partnerOffset, invertedGrain + j + 16);
+            Blend16<kAlone>(at + j + 32, partnerOffset, invertedGrain + j + 32);
+            Blend16<kAlone>(at + j + 48, partnerOffset, invertedGrain + j + 48);
         }
         k += stretch;
     }
     // Fewer than 64 bytes left, within the same grain period.
     size_t g = k % kGrainSpanPeriod;
     for (; k + 16 <= bytes; k += 16, g += 16) {
-        Blend16(pixels + k, partnerOffset, halfGrain + g, oddGrain + g);
+        Blend16<kAlone>(pixels + k, partnerOffset, invertedGrain + g);
     }
     if (k + 8 <= bytes) {
         unsigned char* at = pixels + k;
         const __m128i blended =
-            Blend(Load8(at), Load8(at + partnerOffset), Load8(halfGrain + g), Load8(oddGrain + g));
+            BlendAt<kAlone>(Load8(at), at + partnerOffset, Load8(invertedGrain + g), Load8);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(at), blended);
         k += 8;
     }
     return k;
+}
+
+}  // namespace
+
+size_t GhostSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
+                     const uint8_t* invertedGrain) {
+    if (partnerOffset == 0) return Span<true>(pixels, 0, bytes, invertedGrain);
+    return Span<false>(pixels, partnerOffset, bytes, invertedGrain);
 }
 
 }  // namespace agedfilm

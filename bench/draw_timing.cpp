@@ -1,12 +1,15 @@
 // The Draw cases that the WebAssembly build is measured by, timed the same way in the native
-// build and in the wasm build under Node.js: agedfilm's whole Draw with the SSE2 ghost pass
-// (WebAssembly SIMD in the wasm build) and a full fallpetal Draw on its pixel path with the
-// SSE2 key blit, at 1280 x 720 and 1920 x 1080. Every case is sampled in turn, round after
+// build and in the wasm build under Node.js: agedfilm's whole Draw and a full fallpetal Draw on
+// its pixel path with the key blit, at 1280 x 720 and 1920 x 1080. The native build runs the
+// SSE2 ghost pass and blits (not the AVX2 ones Initialize would pick); the wasm build runs
+// the ones the module picks: those written for WebAssembly SIMD (simd128) where it has them,
+// else the SSE2 ones compiled to WebAssembly SIMD. Every case is sampled in turn, round after
 // round; each line printed is a case and its median seconds per Draw. bench/wasm-ratio puts
 // the two builds' lines side by side.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -28,7 +31,21 @@
 namespace {
 
 inline constexpr int kRounds = 15;
+// The vector variants timed, the first of these that the build lists.
+inline constexpr const char* kTimedVariants[] = {"simd128", "sse2"};
 inline constexpr bench::FrameSize kSizes[] = {{1280, 720}, {1920, 1080}};
+
+// The index of the first of kTimedVariants among the variants' names.
+template <typename Variant>
+int TimedVariant(const Variant* variants, int count) {
+    for (const char* wanted : kTimedVariants) {
+        for (int i = 0; i < count; ++i) {
+            if (std::strcmp(variants[i].name, wanted) == 0) return i;
+        }
+    }
+    std::fprintf(stderr, "draw_timing: no SIMD variant listed\n");
+    std::exit(1);
+}
 
 struct DrawCase {
     std::string name;
@@ -42,7 +59,7 @@ void UseScreen(bench::FrameSize size) {
     benchhost::Host().screenHeight = size.height;
 }
 
-// agedfilm at the typical look, every paint a new film frame, with the SSE2 ghost pass.
+// agedfilm at the typical look, every paint a new film frame.
 std::function<void()> FilmDraw(bench::FrameSize size) {
     UseScreen(size);
     auto state = std::make_shared<agedfilm::FilmState>();
@@ -52,9 +69,7 @@ std::function<void()> FilmDraw(bench::FrameSize size) {
     agedfilm::Message(*state, command);
     agedfilm::GhostPassVariant variants[agedfilm::kMaxGhostPassVariants];
     const int count = agedfilm::AvailableGhostPasses(variants);
-    for (int i = 0; i < count; ++i) {
-        if (std::strcmp(variants[i].name, "sse2") == 0) state->ghostPass = variants[i].pass;
-    }
+    state->ghostPass = variants[TimedVariant(variants, count)].pass;
     auto frame = std::make_shared<bench::Frame>(size);
     return [state, frame] { agedfilm::Draw(*state, frame->data()); };
 }
@@ -73,8 +88,8 @@ std::function<void()> PetalDraw(bench::FrameSize size) {
     fallpetal::Seed(state->random, 5489);
     fallpetal::Initialize(*state, nullptr);
     fallpetal::BlitKernels variants[fallpetal::kMaxBlitVariants];
-    fallpetal::AvailableBlits(variants);
-    state->blits = variants[1];  // SSE2 in both builds, not the AVX2 Initialize picks here
+    const int count = fallpetal::AvailableBlits(variants);
+    state->blits = variants[TimedVariant(variants, count)];
     int32_t result = 0;
     char text[64] = {};
     char files[] = "i petal.bmp,8,petal.bmp,8,petal.bmp,8";
@@ -99,8 +114,14 @@ std::vector<DrawCase> Cases() {
 
 }  // namespace
 
-int main() {
+// draw_timing [NAME_PART]: only the cases whose name contains NAME_PART, when given.
+int main(int argc, char** argv) {
     std::vector<DrawCase> cases = Cases();
+    if (argc > 1) {
+        const std::string part = argv[1];
+        std::erase_if(cases,
+                      [&](const DrawCase& c) { return c.name.find(part) == std::string::npos; });
+    }
     for (DrawCase& c : cases) c.iterations = bench::Calibrate(c.draw, 1L << 20);
     for (int round = 0; round < kRounds; ++round) {
         for (DrawCase& c : cases) {

@@ -15,7 +15,8 @@
 namespace bench {
 namespace {
 
-// Targets at 1920 x 1080, on the pass Initialize picks, x memcpy of the frame.
+// Targets at 1920 x 1080, on the pass Initialize picks, x memcpy of the frame; the ghost pass
+// target holds for the SSE2 pass too (processors without AVX2, and the WebAssembly build).
 inline constexpr double kGhostPassLimit = 1.3;
 inline constexpr double kDrawLimit = 1.5;
 // Goal at 3840 x 2160 for the Draw with the pass Initialize picks: this share of the memory
@@ -190,7 +191,9 @@ std::vector<FilmCase> FilmCases() {
                 const std::string drawName = CaseName("Draw", size, level, variant.name);
                 const std::string passName = CaseName("GhostPass", size, level, variant.name);
                 if (isPicked) pickedDraw = drawName;
-                cases.push_back({passName, memcpyName, fullHd && isPicked ? kGhostPassLimit : 0,
+                const bool hasPassTarget = isPicked || std::strcmp(variant.name, "sse2") == 0;
+                cases.push_back({passName, memcpyName,
+                                 fullHd && hasPassTarget ? kGhostPassLimit : 0,
                                  [=] { return PrepareGhostPass(size, level, variant.pass); }, ""});
                 // What a frame 16 bytes past a cache line costs, as a heap block can start.
                 if (fullHd && isPicked && level == 3) {

@@ -1,8 +1,8 @@
-// Which blits a processor runs: the plain reference, SSE2, AVX2, each where the features it
-// needs are there. Chosen once at Initialize, from the features the processor reports, and
-// kept in PetalState. AvailableBlits is defined once per kind of processor
-// (blit_variants_x86.cpp, blit_variants_wasm.cpp); tests and benchmarks pass it features of
-// their own to reach every variant.
+// Which blits a processor runs: the plain reference, SSE2, AVX2, AVX-512 (or, in WebAssembly,
+// its own SIMD), each where the features it needs are there. Chosen once at Initialize, from the
+// features the processor reports, and kept in PetalState. AvailableBlits is defined once per kind
+// of processor (blit_variants_x86.cpp, blit_variants_wasm.cpp); tests and benchmarks pass it
+// features of their own to reach every variant.
 #pragma once
 
 #include "cpu_features.h"

@@ -1,6 +1,7 @@
-// The blits an x86 processor can run: SSE2, the baseline of both x86 builds, and AVX2, each
-// only where the features say the processor has it (AVX alone is not enough: the AVX2 blits'
-// byte blends and saturating adds are AVX2 instructions).
+// The blits an x86 processor can run: SSE2, the baseline of both x86 builds, AVX2 and AVX-512,
+// each only where the features say the processor has it (AVX alone is not enough: the AVX2
+// blits' byte blends and saturating adds are AVX2 instructions; the AVX-512 ones need BW's
+// byte masks and VL's 256-bit forms as well as F).
 #include "blit_select.h"
 #include "blits_avx2.h"
 #include "blits_avx512.h"

@@ -85,26 +85,31 @@ TEST(GhostPassSimd, ThisProcessorHasAtLeastTheSse2Pass) {
     EXPECT_FALSE(VectorVariants().empty());
 }
 
-// Whether this build holds the AVX2 pass (the x86 builds do, WebAssembly does not).
-constexpr bool kBuildHasAvx2 = FX_BUILDS_AVX2;
+// Whether this build holds the AVX2 and AVX-512 passes (the x86 builds do, WebAssembly does
+// not).
+constexpr bool kBuildHasAvxPasses = FX_BUILDS_AVX_PASSES;
 
 // The selection by the features a processor reports, on any machine: each pass only where
-// what it needs is reported, AVX alone never taken for AVX2.
+// what it needs is reported, AVX alone never taken for AVX2, AVX2 alone never for AVX-512.
 TEST(GhostPassSelect, EachPassIsListedOnlyWhereTheFeaturesItNeedsAreThere) {
     const struct {
         const char* what;
         fx::CpuFeatures cpu;
         std::vector<std::string> listed;  // as an x86 build lists them
     } cases[] = {
-        {"no vector unit", {false, false, false}, {"scalar"}},
-        {"SSE2", {true, false, false}, {"scalar", "sse2"}},
-        {"AVX without AVX2", {true, true, false}, {"scalar", "sse2"}},
-        {"AVX2", {true, true, true}, {"scalar", "sse2", "avx2"}},
+        {"no vector unit", {false, false, false, false}, {"scalar"}},
+        {"SSE2", {true, false, false, false}, {"scalar", "sse2"}},
+        {"AVX without AVX2", {true, true, false, false}, {"scalar", "sse2"}},
+        {"AVX2 without AVX-512", {true, true, true, false}, {"scalar", "sse2", "avx2"}},
+        {"AVX-512", {true, true, true, true}, {"scalar", "sse2", "avx2", "avx512"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> expected = c.listed;
-        if (!kBuildHasAvx2 && expected.back() == "avx2") expected.pop_back();
+        if (!kBuildHasAvxPasses) {
+            std::erase_if(expected,
+                          [](const std::string& name) { return name.starts_with("avx"); });
+        }
         GhostPassVariant variants[kMaxGhostPassVariants];
         const int count = AvailableGhostPasses(c.cpu, variants);
         std::vector<std::string> names;
@@ -117,11 +122,15 @@ TEST(GhostPassSelect, EachPassIsListedOnlyWhereTheFeaturesItNeedsAreThere) {
 }
 
 // The pass chosen for each set of features this processor can stand in for (the scalar, the
-// SSE2 and the AVX2 ones on a processor with AVX2), each through Draw: the reference's frames.
+// SSE2, the AVX2 and the AVX-512 ones on a processor with AVX-512), each through Draw: the
+// reference's frames.
 TEST(GhostPassSelect, DrawWithThePassChosenForEachProcessorGivesTheReferencesFrames) {
     const fx::CpuFeatures real = fx::ProcessorFeatures();
-    const fx::CpuFeatures standIns[] = {
-        {}, {real.sse2, false, false}, {real.sse2, real.avx, false}, real};
+    const fx::CpuFeatures standIns[] = {{},
+                                        {real.sse2, false, false, false},
+                                        {real.sse2, real.avx, false, false},
+                                        {real.sse2, real.avx, real.avx2, false},
+                                        real};
     for (const fx::CpuFeatures& cpu : standIns) {
         fakehost::ResetHost();
         fakehost::Host().screenWidth = 67;
@@ -218,31 +227,49 @@ TEST(GhostPassSimd, AnyPlaceOfTheStateRecord) {
     }
 }
 
-// The kernels alone on every grain value, pixel value and partner value.
+// The grain run as the vector passes lay it out, for one grain value per byte.
+uint8_t InvertedGrain(int32_t g) {
+    return static_cast<uint8_t>(127 - g);
+}
+
+// The kernels alone on every grain value, pixel value and partner value, and on every grain
+// value and pixel value for a pixel that is its own partner: the formula in ghost_span.h is
+// exact on all of them.
 TEST(GhostPassSimd, KernelsMatchTheToneTableOnEveryInput) {
     FilmState tones{};
     BuildToneTable(tones);
     constexpr size_t kPairs = 256 * 256;
+    alignas(64) static uint8_t grain[kPairs];
     for (const GhostPassVariant& variant : VectorVariants()) {
         SCOPED_TRACE(variant.name);
         for (int32_t g = -128; g < 128; ++g) {
+            std::fill(std::begin(grain), std::end(grain), InvertedGrain(g));
             std::vector<unsigned char> bytes(2 * kPairs);
             for (size_t k = 0; k < kPairs; ++k) {
                 bytes[k] = static_cast<unsigned char>(k >> 8);
                 bytes[kPairs + k] = static_cast<unsigned char>(k);
             }
-            alignas(16) static int8_t half[kPairs];
-            alignas(16) static uint8_t odd[kPairs];
-            std::fill(std::begin(half), std::end(half), static_cast<int8_t>(g >> 1));
-            std::fill(std::begin(odd), std::end(odd), static_cast<uint8_t>(g & 1));
-            ASSERT_EQ(variant.span(bytes.data(), kPairs, kPairs, half, odd), kPairs);
+            ASSERT_EQ(variant.span(bytes.data(), kPairs, kPairs, grain), kPairs);
             for (size_t k = 0; k < kPairs; ++k) {
                 const int32_t sum =
                     g + static_cast<int32_t>(k >> 8) + static_cast<int32_t>(k & 255);
                 ASSERT_EQ(bytes[k], ToneOf(tones, sum)) << "g " << g << " pair " << k;
             }
+            std::vector<unsigned char> alone(256);
+            for (size_t c = 0; c < alone.size(); ++c) alone[c] = static_cast<unsigned char>(c);
+            ASSERT_EQ(variant.span(alone.data(), 0, alone.size(), grain), alone.size());
+            for (int32_t c = 0; c < 256; ++c) {
+                ASSERT_EQ(alone[c], ToneOf(tones, g + 2 * c)) << "g " << g << " alone " << c;
+            }
         }
     }
+}
+
+// A kernel rewrites its span up to fewer than 8 bytes before the end (AVX-512: up to the end),
+// exactly the bytes it answers, and nothing past them.
+void ExpectDoneWithin(size_t done, size_t bytes) {
+    EXPECT_LE(done, bytes);
+    EXPECT_GE(done, bytes / 8 * 8);
 }
 
 // A span longer than the grain period takes byte k's grain from position k mod 768: lengths
@@ -250,28 +277,27 @@ TEST(GhostPassSimd, KernelsMatchTheToneTableOnEveryInput) {
 TEST(GhostPassSimd, KernelsTakeTheGrainRoundEveryPeriod) {
     FilmState tones{};
     BuildToneTable(tones);
-    alignas(16) static int8_t half[kGrainSpanPeriod];
-    alignas(16) static uint8_t odd[kGrainSpanPeriod];
+    alignas(64) static uint8_t grain[kGrainSpanPeriod];
+    int32_t grainOf[kGrainSpanPeriod];
     for (size_t k = 0; k < kGrainSpanPeriod; ++k) {
-        const int32_t g = static_cast<int32_t>((k * 37) % 255) - 127;
-        half[k] = static_cast<int8_t>(g >> 1);
-        odd[k] = static_cast<uint8_t>(g & 1);
+        grainOf[k] = static_cast<int32_t>((k * 37) % 256) - 128;
+        grain[k] = InvertedGrain(grainOf[k]);
     }
     std::mt19937 random(17);
     for (const GhostPassVariant& variant : VectorVariants()) {
-        for (const size_t bytes : {8, 9, 15, 17, 23, 31, 33, 47, 63, 64, 767, 768, 769, 831, 1535,
-                                   1536, 1600, 2311, 5760}) {
+        for (const size_t bytes :
+             {1,  7,   8,   9,   15,  17,  23,  31,   33,   47,   63,   64,
+              65, 127, 129, 767, 768, 769, 831, 1535, 1536, 1600, 2311, 5760}) {
             for (const ptrdiff_t partner : {0, 3, 5763}) {
                 SCOPED_TRACE(testing::Message()
                              << variant.name << " " << bytes << " bytes, partner " << partner);
                 std::vector<unsigned char> pixels(bytes + partner);
                 for (unsigned char& byte : pixels) byte = static_cast<unsigned char>(random());
                 const std::vector<unsigned char> original = pixels;
-                const size_t done = variant.span(pixels.data(), partner, bytes, half, odd);
-                ASSERT_EQ(done, bytes / 8 * 8);
+                const size_t done = variant.span(pixels.data(), partner, bytes, grain);
+                ExpectDoneWithin(done, bytes);
                 for (size_t k = 0; k < done; ++k) {
-                    const size_t p = k % kGrainSpanPeriod;
-                    const int32_t g = 2 * half[p] + odd[p];
+                    const int32_t g = grainOf[k % kGrainSpanPeriod];
                     const int32_t sum = g + original[k] + original[k + partner];
                     ASSERT_EQ(pixels[k], ToneOf(tones, sum)) << k;
                 }
@@ -281,18 +307,18 @@ TEST(GhostPassSimd, KernelsTakeTheGrainRoundEveryPeriod) {
     }
 }
 
-// A kernel rewrites its span up to fewer than 8 bytes before the end, and nothing past it.
+// A kernel rewrites its span up to fewer than 8 bytes before the end (or to the end), and
+// nothing past it: spans of every length up to two 64-byte vectors and a half, alone and with
+// a partner.
 TEST(GhostPassSimd, KernelsStayInsideTheirSpan) {
-    alignas(16) int8_t half[80];
-    alignas(16) uint8_t odd[80];
-    std::fill(std::begin(half), std::end(half), int8_t{5});
-    std::fill(std::begin(odd), std::end(odd), uint8_t{1});
+    alignas(64) uint8_t grain[160];
+    std::fill(std::begin(grain), std::end(grain), InvertedGrain(11));  // 100 + 100 + 11 -> 106
     for (const GhostPassVariant& variant : VectorVariants()) {
         SCOPED_TRACE(variant.name);
-        for (size_t bytes = 0; bytes <= 70; ++bytes) {
-            std::vector<unsigned char> pixels(80, 100);
-            const size_t done = variant.span(pixels.data(), 0, bytes, half, odd);
-            ASSERT_EQ(done, bytes / 8 * 8) << bytes << " bytes";
+        for (size_t bytes = 0; bytes <= 150; ++bytes) {
+            std::vector<unsigned char> pixels(160, 100);
+            const size_t done = variant.span(pixels.data(), bytes % 2 == 0 ? 0 : 3, bytes, grain);
+            ExpectDoneWithin(done, bytes);
             for (size_t k = 0; k < pixels.size(); ++k) {
                 ASSERT_EQ(pixels[k], k < done ? 106 : 100) << "byte " << k << " of " << bytes;
             }

@@ -53,8 +53,10 @@ std::vector<uint32_t> RandomWords(size_t count, std::mt19937& random) {
 }
 
 // Whether this build holds the AVX2 and AVX-512 blits (the x86 builds do, WebAssembly does
-// not).
+// not), and the blits written for WebAssembly SIMD (only WebAssembly does), which it lists
+// after the SSE2 ones wherever those are listed and chooses over them.
 constexpr bool kBuildHasAvx2 = FX_BUILDS_AVX2;
+constexpr bool kBuildHasSimd128 = FX_BUILDS_SIMD128;
 
 struct FeatureCase {
     const char* what;
@@ -81,6 +83,7 @@ TEST(BlitVariants, EachVariantIsListedOnlyWhereTheFeaturesItNeedsAreThere) {
             std::erase(expected, "avx2");
             std::erase(expected, "avx512");
         }
+        if (kBuildHasSimd128 && expected.back() == "sse2") expected.push_back("simd128");
         BlitKernels variants[kMaxBlitVariants];
         const int count = AvailableBlits(c.cpu, variants);
         std::vector<std::string> names;
