@@ -87,6 +87,14 @@ int64_t ProductUpTo(int64_t a, int64_t b, int64_t limit) {
     return a > limit / b ? limit : a * b;
 }
 
+// The index of the layer among the state's, or 0 where it is not one of them.
+int32_t LayerIndexOf(const PetalState& state, const PetalLayer& layer) {
+    for (int32_t k = 0; k < kLayerCount; ++k) {
+        if (&state.layers[k] == &layer) return k;
+    }
+    return 0;
+}
+
 // The layer's PackedPicture, or null when it has none (or is not one of the state's layers).
 const PackedPicture* PackedPictureOf(const PetalState& state, const PetalLayer& layer) {
     for (int32_t k = 0; k < kLayerCount; ++k) {
@@ -147,13 +155,50 @@ void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode*
 
 void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring) {
     if (state.target == nullptr || state.blits.name == nullptr) return;
+    SetClipColumns(state);
+    PlaceTable& table = state.placeTables[LayerIndexOf(state, layer)];
+    BuildPlaceTable(state, layer, table);
     const RowSpan rows = BandRows(state);
-    PaintLayerRows(state, layer, ring, rows.top, rows.bottom);
+    PaintLayerRows(state, layer, ring, table, rows.top, rows.bottom);
 }
 
-void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring, int64_t top,
-                    int64_t bottom) {
+void SetClipColumns(PetalState& state) {
+    state.clipLeft = std::max(state.band.left, 0);
+    state.clipRight = std::min(state.band.right, state.screenWidth);
+}
+
+void BuildPlaceTable(const PetalState& state, const PetalLayer& layer, PlaceTable& table) {
+    // Without a wrap no x lies in it, and every petal is placed the plain way.
+    table.ready = state.wrapWidth >= 1 && layer.swingTable != nullptr;
+    if (!table.ready) return;
+    for (int32_t angle = 0; angle < kAngles; ++angle) {
+        const auto effective = WrapInto(int64_t{angle} - state.phase, kAngles);
+        const SwingEntry& swing = layer.swingTable->entries[effective];
+        const int64_t shift = WrapInto(int64_t{swing.offset} - layer.driftX, state.wrapWidth);
+        table.entries[angle] = PlaceEntry{static_cast<int32_t>(shift), swing.frame};
+    }
+}
+
+PetalColumn PlaceFromTable(const PetalState& state, const PlaceTable& table, PetalCode code,
+                           const PetalLayer& layer) {
+    const uint32_t angle = code >> 16;
+    const uint32_t x = code & 0xFFFFu;
+    const auto wrap = static_cast<uint32_t>(state.wrapWidth);
+    if (table.ready && angle < kAngles && x < wrap) {
+        const PlaceEntry entry = table.entries[angle];
+        // Both terms lie in 0..wrap-1: their sum needs at most one wrap.
+        uint32_t s = x + static_cast<uint32_t>(entry.shift);
+        s -= s >= wrap ? wrap : 0;
+        return PetalColumn{static_cast<int32_t>(int64_t{s} - state.maxWidth), entry.frame};
+    }
+    const PetalPlace place = PlacePetal(state, code, layer);
+    return PetalColumn{place.column, layer.swingTable->entries[place.angle].frame};
+}
+
+void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring,
+                    const PlaceTable& table, int64_t top, int64_t bottom) {
     if (bottom <= top) return;
+    state.placeTable = &table;
     const bool keyed = ImageWords(layer)[0] != 0;
     state.blit = keyed ? KeyBlit : AddBlit;
     state.packedBlit = keyed ? state.blits.packedKey : state.blits.packedAdd;
@@ -180,6 +225,11 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
 
 void PaintInStrips(PetalState& state, int64_t stripRows) {
     if (state.target == nullptr || state.blits.name == nullptr || stripRows < 1) return;
+    SetClipColumns(state);
+    for (int32_t k = 0; k < kLayerCount; ++k) {
+        if (state.layers[k].image != 0)
+            BuildPlaceTable(state, state.layers[k], state.placeTables[k]);
+    }
     const RowSpan rows = BandRows(state);
     const int64_t bandBytes = (rows.bottom - rows.top) * state.rowStride;
     const bool readAhead =
@@ -191,7 +241,8 @@ void PaintInStrips(PetalState& state, int64_t stripRows) {
         state.readAhead = ReadAheadOf(state, bottom, next, SlotsWalked(state, bottom - top));
         for (int32_t k = kLayerCount - 1; k >= 0; --k) {
             const PetalLayer& layer = state.layers[k];
-            if (layer.image != 0) PaintLayerRows(state, layer, LayerRing(state, k), top, bottom);
+            if (layer.image == 0) continue;
+            PaintLayerRows(state, layer, LayerRing(state, k), state.placeTables[k], top, bottom);
         }
     }
     state.readAhead = ReadAhead{};
@@ -235,14 +286,12 @@ PetalPlace PlacePetal(const PetalState& state, PetalCode code, const PetalLayer&
 
 void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32_t firstRow) {
     if (state.visibleRows <= 0) return;
-    const PetalPlace place = PlacePetal(state, code, layer);
+    const PetalColumn place = PlaceFromTable(state, *state.placeTable, code, layer);
     // Columns are clipped to the band and to the screen.
-    const int64_t clipLeft = std::max(state.band.left, 0);
-    const int64_t clipRight = std::min(state.band.right, state.screenWidth);
-    const int64_t start = std::max<int64_t>(place.column, clipLeft);
-    const int64_t end = std::min<int64_t>(int64_t{place.column} + layer.width, clipRight);
+    const int64_t start = std::max(place.column, state.clipLeft);
+    const int64_t end = std::min<int64_t>(int64_t{place.column} + layer.width, state.clipRight);
     if (end <= start) return;
-    const int64_t column = layer.swingTable->entries[place.angle].frame + (start - place.column);
+    const int64_t column = place.frame + (start - place.column);
     const ptrdiff_t memoryRow = ptrdiff_t{state.screenHeight} - 1 - state.currentRow;
     unsigned char* dest = state.target + memoryRow * state.rowStride + 3 * start;
     const auto cols = static_cast<int32_t>(end - start);

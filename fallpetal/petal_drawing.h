@@ -29,12 +29,16 @@ RowSpan BandRows(const PetalState& state);
 
 // Paints one layer's petals clipped to the band's columns and to rows top..bottom-1, which
 // lie within the band's rows; the pixel path over a strip of the screen.
-void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring, int64_t top,
-                    int64_t bottom);
+void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring,
+                    const PlaceTable& table, int64_t top, int64_t bottom);
+
+// The pixel path's columns, clipLeft..clipRight-1, from the band and the screen.
+void SetClipColumns(PetalState& state);
 
 // The bytes of screen rows that one strip of the pixel path covers: small enough that a strip
-// and the three pictures stay in a 512 KiB second-level cache while three layers are painted
-// over it, and tall enough that few petals are cut by a strip's edge and drawn in two pieces.
+// and the three pictures stay in a core's second-level cache (which holds 512 KiB to 1 MiB on
+// the processors this was measured on) while three layers are painted over it, and tall
+// enough that few petals are cut by a strip's edge and drawn in two pieces.
 inline constexpr int32_t kStripBytes = 256 * 1024;
 
 // Bands of more bytes than this are read ahead strip by strip. A smaller frame is still in the
@@ -66,7 +70,22 @@ struct PetalPlace {
     int32_t column;  // the screen column of the petal's left edge
 };
 
+// The plain placement of a petal: the reference that PlaceFromTable's table follows.
 PetalPlace PlacePetal(const PetalState& state, PetalCode code, const PetalLayer& layer);
+
+// Fills the table from the state's phase, the layer's drift and its swing table.
+void BuildPlaceTable(const PetalState& state, const PetalLayer& layer, PlaceTable& table);
+
+struct PetalColumn {
+    int32_t column;  // the screen column of the petal's left edge, as PlacePetal's
+    int32_t frame;   // the swing table's frame at the petal's effective angle
+};
+
+// PlacePetal and the frame through the table built for the layer: one look-up and at most
+// one wrap. A code outside the table's range (angle above 359, x beyond the wrap) is placed
+// the plain way.
+PetalColumn PlaceFromTable(const PetalState& state, const PlaceTable& table, PetalCode code,
+                           const PetalLayer& layer);
 
 // Draws visibleRows rows of the petal, its stored row firstRow on screen row currentRow.
 void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32_t firstRow);

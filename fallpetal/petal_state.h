@@ -63,6 +63,20 @@ struct ReadAhead {
     int32_t linesPerSlot;
 };
 
+// What placing a petal needs of its angle, worked out once per Draw for each of the 360 angles
+// a PetalCode holds: the petal's x plus shift, less wrapWidth where that reaches it, is its
+// place in the wrap; frame is the swing table's frame at its effective angle.
+struct PlaceEntry {
+    int32_t shift;  // the sway at the effective angle less the drift, 0..wrapWidth-1
+    int32_t frame;
+};
+
+// Indexed by the angle the PetalCode holds (not the effective one). Unused while ready is 0.
+struct PlaceTable {
+    PlaceEntry entries[kAngles];
+    int32_t ready;
+};
+
 struct PetalState;
 using DrawPathRoutine = void (*)(PetalState& state, const PetalLayer& layer, const PetalCode* ring);
 // Copies cols x rows pixels from a PetalImage to the screen; source rows go up the picture
@@ -131,17 +145,21 @@ struct PetalState {
     unsigned char* target;  // the FrameBuffer of the Draw under way
     int32_t currentRow;     // the pixel path's screen row of the current petal's lowest drawn row
     ClipBand band;
+    int32_t clipLeft;     // the pixel path's columns: the band's within the screen
+    int32_t clipRight;    // one past the last
     int32_t visibleRows;  // rows of the current petal that the pixel path draws
     int32_t paused;
     int32_t halted;
     DrawPathRoutine drawPath;
-    BlitRoutine blit;                   // KeyBlit or AddBlit for the layer being painted
-    BlitKernels blits;                  // the variant this processor runs, chosen at Initialize
-    PackedBlitRoutine packedBlit;       // the packed form of blit for that layer
-    MaskedKeyRoutine maskedBlit;        // or its masked form, taken first; null for none
-    const PackedPicture* packedLayer;   // its PackedPicture; null: blit over the PetalImage
-    PackedPicture packed[kLayerCount];  // per layer; none while the layer has no PetalImage
-    ReadAhead readAhead;                // during PaintInStrips
+    BlitRoutine blit;                     // KeyBlit or AddBlit for the layer being painted
+    BlitKernels blits;                    // the variant this processor runs, chosen at Initialize
+    PackedBlitRoutine packedBlit;         // the packed form of blit for that layer
+    MaskedKeyRoutine maskedBlit;          // or its masked form, taken first; null for none
+    const PackedPicture* packedLayer;     // its PackedPicture; null: blit over the PetalImage
+    PackedPicture packed[kLayerCount];    // per layer; none while the layer has no PetalImage
+    ReadAhead readAhead;                  // during PaintInStrips
+    PlaceTable placeTables[kLayerCount];  // per layer, for the Draw under way
+    const PlaceTable* placeTable;         // the one of the layer being painted
     Mt19937 random;
     // The image store: the PetalImages one after another, then the PackedPictures. Kept apart
     // from the layers so that it is given back whichever layers point into it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -132,6 +133,58 @@ TEST_F(Drawing, EffectiveAngleAndScreenColumn) {
         EXPECT_EQ(place.angle, c.effective) << c.angle << " - " << c.phase;
         EXPECT_EQ(place.column, c.column) << "x " << c.x;
         state.swingTables[0].entries[c.effective].offset = 0;
+    }
+}
+
+// The per-Draw place table against the plain placement: every angle a PetalCode can hold
+// (and some it should not), x at both edges of the wrap and past it, drifts and sways at their
+// extremes, wraps narrower than a petal and wider than a code's x reaches.
+TEST(PlaceTable, PlacesEveryPetalAsThePlainPlacementDoes) {
+    std::mt19937 dice(77);
+    auto state = std::make_unique<PetalState>();
+    PetalLayer& layer = state->layers[0];
+    layer.swingTable = &state->swingTables[0];
+    struct Wrap {
+        int32_t wrapWidth, maxWidth;
+    };
+    const Wrap wraps[] = {{1, 1},      {2, 1},      {33, 32},     {672, 32},           {65535, 40},
+                          {65536, 40}, {65537, 40}, {100000, 64}, {INT32_MAX, 1 << 20}};
+    const int32_t offsets[] = {0, 1, -1, INT32_MAX, INT32_MIN, 65535, -65536};
+    for (const Wrap& w : wraps) {
+        state->wrapWidth = w.wrapWidth;
+        state->maxWidth = w.maxWidth;
+        const int32_t drifts[] = {0, w.wrapWidth - 1, w.wrapWidth / 2,
+                                  static_cast<int32_t>(dice() % w.wrapWidth)};
+        for (const int32_t drift : drifts) {
+            layer.driftX = drift;
+            state->phase = static_cast<int32_t>(dice() % kAngles);
+            for (SwingEntry& entry : state->swingTables[0].entries) {
+                const uint32_t pick = dice();
+                entry.offset = pick % 3 == 0 ? offsets[pick % 7] : static_cast<int32_t>(dice());
+                entry.frame = static_cast<int32_t>(dice() % 1000);
+            }
+            PlaceTable table;
+            BuildPlaceTable(*state, layer, table);
+            const uint32_t xs[] = {0,
+                                   1,
+                                   static_cast<uint32_t>(w.wrapWidth - 1),
+                                   static_cast<uint32_t>(w.wrapWidth),
+                                   static_cast<uint32_t>(w.wrapWidth) + 1,
+                                   65535,
+                                   static_cast<uint32_t>(dice() & 0xFFFFu)};
+            for (uint32_t angle = 0; angle < kAngles + 6; ++angle) {
+                for (const uint32_t xWide : xs) {
+                    const PetalCode code =
+                        (angle == kAngles + 5 ? 0xFFFEu : angle) << 16 | (xWide & 0xFFFFu);
+                    const PetalPlace plain = PlacePetal(*state, code, layer);
+                    const PetalColumn fast = PlaceFromTable(*state, table, code, layer);
+                    ASSERT_EQ(fast.column, plain.column)
+                        << "wrap " << w.wrapWidth << ", drift " << drift << ", code " << code;
+                    ASSERT_EQ(fast.frame, layer.swingTable->entries[plain.angle].frame)
+                        << "wrap " << w.wrapWidth << ", drift " << drift << ", code " << code;
+                }
+            }
+        }
     }
 }
 
