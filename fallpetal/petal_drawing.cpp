@@ -105,6 +105,23 @@ const PackedPicture* PackedPictureOf(const PetalState& state, const PetalLayer& 
     return nullptr;
 }
 
+// PlaceFromTable, for DrawPetal to have in line.
+inline PetalColumn PlaceThroughTable(const PetalState& state, const PlaceTable& table,
+                                     PetalCode code, const PetalLayer& layer) {
+    const uint32_t angle = code >> 16;
+    const uint32_t x = code & 0xFFFFu;
+    const auto wrap = static_cast<uint32_t>(state.wrapWidth);
+    if (table.ready && angle < kAngles && x < wrap) [[likely]] {
+        const PlaceEntry entry = table.entries[angle];
+        // Both terms lie in 0..wrap-1: their sum needs at most one wrap.
+        uint32_t s = x + static_cast<uint32_t>(entry.shift);
+        s -= s >= wrap ? wrap : 0;
+        return PetalColumn{static_cast<int32_t>(int64_t{s} - state.maxWidth), entry.frame};
+    }
+    const PetalPlace place = PlacePetal(state, code, layer);
+    return PetalColumn{place.column, layer.swingTable->entries[place.angle].frame};
+}
+
 }  // namespace
 
 void Draw(PetalState& state, unsigned char* frameBuffer, const DrawRect* rect) {
@@ -181,18 +198,7 @@ void BuildPlaceTable(const PetalState& state, const PetalLayer& layer, PlaceTabl
 
 PetalColumn PlaceFromTable(const PetalState& state, const PlaceTable& table, PetalCode code,
                            const PetalLayer& layer) {
-    const uint32_t angle = code >> 16;
-    const uint32_t x = code & 0xFFFFu;
-    const auto wrap = static_cast<uint32_t>(state.wrapWidth);
-    if (table.ready && angle < kAngles && x < wrap) {
-        const PlaceEntry entry = table.entries[angle];
-        // Both terms lie in 0..wrap-1: their sum needs at most one wrap.
-        uint32_t s = x + static_cast<uint32_t>(entry.shift);
-        s -= s >= wrap ? wrap : 0;
-        return PetalColumn{static_cast<int32_t>(int64_t{s} - state.maxWidth), entry.frame};
-    }
-    const PetalPlace place = PlacePetal(state, code, layer);
-    return PetalColumn{place.column, layer.swingTable->entries[place.angle].frame};
+    return PlaceThroughTable(state, table, code, layer);
 }
 
 void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode* ring,
@@ -286,7 +292,7 @@ PetalPlace PlacePetal(const PetalState& state, PetalCode code, const PetalLayer&
 
 void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32_t firstRow) {
     if (state.visibleRows <= 0) return;
-    const PetalColumn place = PlaceFromTable(state, *state.placeTable, code, layer);
+    const PetalColumn place = PlaceThroughTable(state, *state.placeTable, code, layer);
     // Columns are clipped to the band and to the screen.
     const int64_t start = std::max(place.column, state.clipLeft);
     const int64_t end = std::min<int64_t>(int64_t{place.column} + layer.width, state.clipRight);
