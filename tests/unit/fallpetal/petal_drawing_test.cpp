@@ -506,6 +506,56 @@ TEST_F(PixelModel, AnyRectAndAnyPictureSizeMatchThePlainGeometryAndStayOnScreen)
     }
 }
 
+// The edges of the per-Draw place table through Draw: screens a column narrower than a
+// petal, as wide and a column wider; drifts and phases at both ends of their ranges; sways at
+// the ends of int32_t; host rectangles huge, negative and inverted.
+TEST_F(PixelModel, DriftsSwaysAndRectsAtTheirExtremesMatchThePlainGeometry) {
+    std::mt19937 dice(31);
+    constexpr int32_t kCell = 7;
+    const DrawRect rects[] = {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+                              {INT32_MIN, INT32_MIN, -1, -1},
+                              {INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX},
+                              {INT32_MAX, 0, INT32_MIN, 9},
+                              {2, 1, 5, 4}};
+    const int32_t swayEnds[] = {0, INT32_MAX, INT32_MIN, 1, -1};
+    for (const int32_t width : {kCell - 1, kCell, kCell + 1}) {
+        Start(width, 6);
+        Host().pictures["cell.bmp"] = MakePicture(2 * kCell + 1, 5, [](int32_t x, int32_t y) {
+            return (x * 5 + y * 3) % 4 == 0 ? 0x00FF00u : 0x102030u * (1 + (x + y) % 5);
+        });
+        Send("i,cell.bmp,2,cell.bmp,2,cell.bmp,2");
+        ASSERT_NE(state.ring, nullptr);
+        for (const int32_t drift : {0, state.wrapWidth - 1}) {
+            for (const int32_t phase : {0, 359}) {
+                state.phase = phase;
+                for (int32_t k = 0; k < kLayerCount; ++k) {
+                    state.layers[k].driftX = drift;
+                    for (SwingEntry& entry : state.swingTables[k].entries) {
+                        entry.offset = swayEnds[dice() % 5];
+                    }
+                    for (int32_t i = 0; i < state.ringLength; ++i) {
+                        const uint32_t x =
+                            dice() % 3 == 0 ? 0 : static_cast<uint32_t>(state.wrapWidth - 1);
+                        LayerRing(state, k)[i] =
+                            dice() % 2 == 0 ? (dice() % kAngles) * 65536 + x : kEmptySlot;
+                    }
+                }
+                for (const DrawRect& rect : rects) {
+                    Screen drawn(width, 6), expected(width, 6);
+                    DrawWith(drawn, rect);
+                    ModelPixelPath(state, expected.Bits());
+                    ASSERT_TRUE(drawn.GuardsIntact());
+                    ASSERT_EQ(drawn, expected)
+                        << "width " << width << ", drift " << drift << ", phase " << phase
+                        << ", rect " << rect.left << "," << rect.top << "," << rect.right << ","
+                        << rect.bottom;
+                }
+            }
+        }
+        ReleasePetals(state);
+    }
+}
+
 TEST_F(PixelModel, ABlackKeyAddsLightThatSaturates) {
     Start(8, 6);
     Host().pictures["glow.bmp"] =
