@@ -49,9 +49,13 @@ void WalkPhase(PetalState& state, const PetalLayer& layer, SlotWalk& walk, int64
         state.visibleRows += visibleStep;
         walk.firstRow += firstRowStep;
         const PetalCode code = walk.ring[walk.slot];
+        walk.slot = PreviousSlot(walk.slot, state.ringLength);
+        // The blits push the place table out of the first-level cache: the next petal's entry
+        // is asked for now, to arrive while this petal is drawn (an empty slot's is harmless).
+        const uint32_t nextAngle = std::min<uint32_t>(walk.ring[walk.slot] >> 16, kAngles - 1);
+        __builtin_prefetch(&state.placeTable->entries[nextAngle], 0, 3);
         if (code != kEmptySlot) DrawPetal(state, code, layer, walk.firstRow);
         ReadAheadStep(state.readAhead);
-        walk.slot = PreviousSlot(walk.slot, state.ringLength);
     }
 }
 
