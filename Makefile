@@ -61,8 +61,8 @@ bench: build-native build-win32 build-wasm
 	@bench/wasm-ratio build/native/bin/draw_timing build/wasm/bin/draw_timing.js
 
 # The same suites BENCH_RUNS times back to back, pinned to BENCH_CPU (unless given, the CPU
-# that has served the fewest interrupts), with each suite's start, load average and measured memory stream; outputs in
-# build/bench-runs. The figures in docs/performance.md come from such runs.
+# that has served the fewest interrupts), with each suite's start, load average and measured
+# memory stream; outputs in build/bench-runs. docs/performance.md's figures come from such runs.
 BENCH_RUNS ?= 3
 bench-runs: build-native build-win32 build-wasm
 	@bench/repeat-runs $(BENCH_RUNS) $(BENCH_CPU)
