@@ -30,16 +30,23 @@ if [ -n "${BASELINE:-}" ]; then
   commands+=("$BASELINE")
 fi
 
-# Seconds of one run, from the summary line "... rendered in 12.34 s", and the file's size.
-# A run that fails stops the benchmark with its messages.
+# Seconds of one run, from the summary line "... rendered in 12.34 s" (followed or not by
+# ", memory estimated at ..."), and the file's size. A run that fails, or whose summary line
+# gives no time, stops the benchmark with its messages.
 run_once() {
-  local output=$2 log=$work/log
+  local output=$2 log=$work/log seconds
   if ! $1 "$scene" --output "$output" >"$log" 2>&1; then
     echo "preview-bench: $1 failed:" >&2
     grep -v '%' "$log" >&2
     exit 1
   fi
-  echo "$(sed -n 's/.* rendered in \([0-9.]*\) s$/\1/p' "$log") $(stat -c %s "$output")"
+  seconds=$(sed -n 's/.* rendered in \([0-9.]*\) s\(,.*\)\{0,1\}$/\1/p' "$log")
+  if [ -z "$seconds" ]; then
+    echo "preview-bench: no time in the summary line of $1:" >&2
+    grep -v '%' "$log" >&2
+    exit 1
+  fi
+  echo "$seconds $(stat -c %s "$output")"
 }
 
 declare -A times sizes
