@@ -91,22 +91,18 @@ int64_t ProductUpTo(int64_t a, int64_t b, int64_t limit) {
     return a > limit / b ? limit : a * b;
 }
 
-// The index of the layer among the state's, or 0 where it is not one of them.
+// The index of the layer among the state's, or -1 where it is not one of them.
 int32_t LayerIndexOf(const PetalState& state, const PetalLayer& layer) {
     for (int32_t k = 0; k < kLayerCount; ++k) {
         if (&state.layers[k] == &layer) return k;
     }
-    return 0;
+    return -1;
 }
 
 // The layer's PackedPicture, or null when it has none (or is not one of the state's layers).
 const PackedPicture* PackedPictureOf(const PetalState& state, const PetalLayer& layer) {
-    for (int32_t k = 0; k < kLayerCount; ++k) {
-        if (&state.layers[k] == &layer && state.packed[k].colour != nullptr) {
-            return &state.packed[k];
-        }
-    }
-    return nullptr;
+    const int32_t k = LayerIndexOf(state, layer);
+    return k >= 0 && state.packed[k].colour != nullptr ? &state.packed[k] : nullptr;
 }
 
 // PlaceFromTable, for DrawPetal to have in line.
@@ -176,8 +172,11 @@ void HostSpritePath(PetalState& state, const PetalLayer& layer, const PetalCode*
 
 void PixelPath(PetalState& state, const PetalLayer& layer, const PetalCode* ring) {
     if (state.target == nullptr || state.blits.name == nullptr) return;
+    // Each of the state's layers has its place table; a layer from elsewhere has none.
+    const int32_t k = LayerIndexOf(state, layer);
+    if (k < 0) return;
     SetClipColumns(state);
-    PlaceTable& table = state.placeTables[LayerIndexOf(state, layer)];
+    PlaceTable& table = state.placeTables[k];
     BuildPlaceTable(state, layer, table);
     const RowSpan rows = BandRows(state);
     PaintLayerRows(state, layer, ring, table, rows.top, rows.bottom);
