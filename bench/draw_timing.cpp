@@ -119,8 +119,10 @@ std::vector<DrawCase> Cases() {
 // Runs every case for kWarmUpSamples samples before calibrating it for timing. The
 // WebAssembly engine first runs a function as its baseline compiler made it, several times
 // slower, and swaps in the optimising compiler's code only after the function has run a
-// while: calibrated and timed from the start, the first samples time the baseline code and
-// are too short once the optimised code runs. The native build only warms its caches.
+// while. A case calibrated on the baseline code gets a few iterations a sample, and then
+// each sample's first Draw, which finds its frame pushed out of the caches by the other
+// cases, weighs a fifth of the sample instead of a fiftieth. The native build only warms
+// its caches.
 void WarmUp(std::vector<DrawCase>& cases) {
     for (DrawCase& c : cases) {
         const long iterations = bench::Calibrate(c.draw, 1L << 20);
