@@ -4,8 +4,10 @@
 // SSE2 ghost pass and blits (not the AVX2 ones Initialize would pick); the wasm build runs
 // the ones the module picks: those written for WebAssembly SIMD (simd128) where it has them,
 // else the SSE2 ones compiled to WebAssembly SIMD. Every case is sampled in turn, round after
-// round; each line printed is a case and its median seconds per Draw. bench/wasm-ratio puts
-// the two builds' lines side by side.
+// round; each line printed is a case and its median seconds per Draw. With --serve the
+// program times one sample at a time on request, so that bench/wasm-ratio can alternate the
+// two builds' samples and compare each build's sample with the other's taken in the same
+// tenths of a second.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +33,8 @@
 namespace {
 
 inline constexpr int kRounds = 15;
+// Untimed samples per case before it is calibrated for timing (see WarmUp).
+inline constexpr int kWarmUpSamples = 10;
 // The vector variants timed, the first of these that the build lists.
 inline constexpr const char* kTimedVariants[] = {"simd128", "sse2"};
 inline constexpr bench::FrameSize kSizes[] = {{1280, 720}, {1920, 1080}};
@@ -112,23 +116,69 @@ std::vector<DrawCase> Cases() {
     return cases;
 }
 
-}  // namespace
-
-// draw_timing [NAME_PART]: only the cases whose name contains NAME_PART, when given.
-int main(int argc, char** argv) {
-    std::vector<DrawCase> cases = Cases();
-    if (argc > 1) {
-        const std::string part = argv[1];
-        std::erase_if(cases,
-                      [&](const DrawCase& c) { return c.name.find(part) == std::string::npos; });
+// Runs every case for kWarmUpSamples samples before calibrating it for timing. The
+// WebAssembly engine first runs a function as its baseline compiler made it, several times
+// slower, and swaps in the optimising compiler's code only after the function has run a
+// while. A case calibrated on the baseline code gets a few iterations a sample, and then
+// each sample's first Draw, which finds its frame pushed out of the caches by the other
+// cases, weighs a fifth of the sample instead of a fiftieth. The native build only warms
+// its caches.
+void WarmUp(std::vector<DrawCase>& cases) {
+    for (DrawCase& c : cases) {
+        const long iterations = bench::Calibrate(c.draw, 1L << 20);
+        for (int i = 0; i < kWarmUpSamples; ++i) bench::SecondsFor(c.draw, iterations);
+        c.iterations = bench::Calibrate(c.draw, 1L << 20);
     }
-    for (DrawCase& c : cases) c.iterations = bench::Calibrate(c.draw, 1L << 20);
+}
+
+double Sample(const DrawCase& c) {
+    return bench::SecondsFor(c.draw, c.iterations) / double(c.iterations);
+}
+
+void PrintMedians(std::vector<DrawCase>& cases) {
     for (int round = 0; round < kRounds; ++round) {
-        for (DrawCase& c : cases) {
-            c.samples.push_back(bench::SecondsFor(c.draw, c.iterations) / double(c.iterations));
-        }
+        for (DrawCase& c : cases) c.samples.push_back(Sample(c));
     }
     for (const DrawCase& c : cases)
         std::printf("%s %.9f\n", c.name.c_str(), bench::Median(c.samples));
+}
+
+// Prints "cases" and the cases' names on one line, then reads a case's index from each line
+// of standard input and answers with one sample of it, in seconds per Draw, until the input
+// ends.
+int Serve(const std::vector<DrawCase>& cases) {
+    std::printf("cases");
+    for (const DrawCase& c : cases) std::printf(" %s", c.name.c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+    char line[32];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+        const long index = std::strtol(line, nullptr, 10);
+        if (index < 0 || index >= static_cast<long>(cases.size())) {
+            std::fprintf(stderr, "draw_timing: no case %ld\n", index);
+            return 1;
+        }
+        std::printf("%.9f\n", Sample(cases[static_cast<size_t>(index)]));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// draw_timing [--serve] [NAME_PART]: only the cases whose name contains NAME_PART, when given.
+int main(int argc, char** argv) {
+    int next = 1;
+    const bool serve = argc > next && std::strcmp(argv[next], "--serve") == 0;
+    if (serve) ++next;
+    std::vector<DrawCase> cases = Cases();
+    if (argc > next) {
+        const std::string part = argv[next];
+        std::erase_if(cases,
+                      [&](const DrawCase& c) { return c.name.find(part) == std::string::npos; });
+    }
+    WarmUp(cases);
+    if (serve) return Serve(cases);
+    PrintMedians(cases);
     return 0;
 }

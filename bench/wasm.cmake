@@ -4,4 +4,7 @@ add_executable(draw_timing draw_timing.cpp frame.cpp bench_host.cpp sample_timin
 target_include_directories(draw_timing PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                                ${PROJECT_SOURCE_DIR}/common)
 target_link_libraries(draw_timing PRIVATE agedfilm_core fallpetal_core)
-target_link_options(draw_timing PRIVATE -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+# NODERAWFS: standard input is read straight from Node's file descriptor 0. Through the glue's
+# own terminal device it would be read by way of process.stdin, which makes a pipe
+# non-blocking, and draw_timing --serve would take a request not yet written for the end.
+target_link_options(draw_timing PRIVATE -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sNODERAWFS=1)
