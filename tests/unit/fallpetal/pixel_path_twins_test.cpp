@@ -49,20 +49,23 @@ protected:
         return std::uniform_int_distribution<int32_t>(low, high)(dice);
     }
 
-    // Three pictures of random sizes and keys, and a field with petals in about half the
-    // slots at random angles and places; the phase, heads and drifts random too.
-    std::string LoadRandomField(int32_t width, int32_t height) {
+    // Three pictures of random sizes and keys (all black where asked: light alone), and a
+    // field with petals in about half the slots at random angles and places; the phase,
+    // heads and drifts random too.
+    std::string LoadRandomField(int32_t width, int32_t height, bool allLight = false) {
         Start(width, height);
         std::string command = "i";
         for (int32_t k = 0; k < kLayerCount; ++k) {
             const std::string name = "twin" + std::to_string(k) + ".bmp";
-            const uint32_t key = Roll(0, 2) == 0 ? 0 : 0x00FF00;
+            const uint32_t key = allLight || Roll(0, 2) == 0 ? 0 : 0x00FF00;
             const uint32_t seed = dice();
             const int32_t cells = Roll(1, 3);
             const int32_t cellWidth = Roll(1, std::min(width, 40));
             const int32_t pictureHeight = Roll(1, std::min(height, 12));
             Host().pictures[name] = MakePicture(
                 cells * cellWidth + Roll(0, 2), pictureHeight, [=](int32_t x, int32_t y) {
+                    // The first pixel stored gives the key: black makes the picture light.
+                    if (allLight && x == 0 && y == pictureHeight - 1) return key;
                     const uint32_t mix =
                         (seed ^ static_cast<uint32_t>(x * 977 + y * 131)) * 2654435761u;
                     return (mix >> 7) % 4 == 0 ? key : (mix >> 8) & 0xFFFFFF;
@@ -107,14 +110,21 @@ protected:
     std::mt19937 dice{1492};
 };
 
+// Random fields of mostly keyed pictures (a picture is light only where its first pixel is
+// black), and fields of light alone, whose add blits then paint every petal.
 TEST_F(PixelPathTwins, EveryBlitVariantAndStripHeightPaintsWhatThePlainPathPaints) {
     BlitKernels variants[kMaxBlitVariants];
     const int count = AvailableBlits(variants);
     const int64_t stripHeights[] = {1, 2, 3, 7, 16, INT32_MAX};
-    for (int32_t round = 0; round < 120; ++round) {
+    for (int32_t round = 0; round < 180; ++round) {
         const int32_t width = Roll(1, 90), height = Roll(1, 40);
-        const std::string command = LoadRandomField(width, height);
+        const bool allLight = round % 3 == 2;
+        const std::string command = LoadRandomField(width, height, allLight);
         ASSERT_NE(state.ring, nullptr);
+        for (const PetalLayer& layer : state.layers) {
+            const bool light = reinterpret_cast<const uint32_t*>(layer.image)[0] == 0;
+            ASSERT_TRUE(light || !allLight);
+        }
         const DrawRect rect = RandomRect(width, height);
         const TwinScreen original(width, height, dice);
         TwinScreen expected = original;
