@@ -43,10 +43,18 @@ size_t BlendRun(const FilmState& state, GhostSpan span, unsigned char* pixels,
     return FinishRun(state, done, pixels, partnerOffset, bytes, grain);
 }
 
-// The same for bytes that are each their own partner, from the selfGrain layout.
-size_t BlendSelfRun(const FilmState& state, GhostSelfSpan span, unsigned char* pixels, size_t bytes,
-                    size_t grain) {
-    const size_t done = span(pixels, bytes, AlignedRun(state.selfGrain, grain));
+// The same with the SSE2 kernels: pairs from the pairMask and pairGrain layouts.
+size_t BlendPairRunSse2(const FilmState& state, unsigned char* pixels, ptrdiff_t partnerOffset,
+                        size_t bytes, size_t grain) {
+    const size_t done =
+        GhostPairSpanSse2(pixels, partnerOffset, bytes, AlignedRun(state.pairMask, grain),
+                          AlignedRun(state.pairGrain, grain));
+    return FinishRun(state, done, pixels, partnerOffset, bytes, grain);
+}
+
+// Bytes that are each their own partner, from the selfGrain layout.
+size_t BlendSelfRunSse2(const FilmState& state, unsigned char* pixels, size_t bytes, size_t grain) {
+    const size_t done = GhostSelfSpanSse2(pixels, bytes, AlignedRun(state.selfGrain, grain));
     return FinishRun(state, done, pixels, 0, bytes, grain);
 }
 
@@ -62,17 +70,15 @@ uint32_t GhostRowVector(const FilmState& state, GhostSpan span, unsigned char* r
            (kGrainEntries - 1);
 }
 
-// As GhostRowVector, with the pixels that are their own partner (all of them where the
-// offsets are 0) taken from the selfGrain layout.
+// As GhostRowVector on the SSE2 layouts; the pixels that are their own partner (all of them
+// where the offsets are 0) take the selfGrain one.
 uint32_t GhostRowSse2(const FilmState& state, unsigned char* row, ptrdiff_t partnerOffset,
                       int32_t pairs, int32_t singles, uint32_t grainIndex) {
     const size_t pairBytes = 3 * static_cast<size_t>(pairs);
     size_t grain = 3 * static_cast<size_t>(grainIndex);
-    grain = partnerOffset == 0
-                ? BlendSelfRun(state, GhostSelfSpanSse2, row, pairBytes, grain)
-                : BlendRun(state, GhostSpanSse2, row, partnerOffset, pairBytes, grain);
-    BlendSelfRun(state, GhostSelfSpanSse2, row + pairBytes, 3 * static_cast<size_t>(singles),
-                 grain);
+    grain = partnerOffset == 0 ? BlendSelfRunSse2(state, row, pairBytes, grain)
+                               : BlendPairRunSse2(state, row, partnerOffset, pairBytes, grain);
+    BlendSelfRunSse2(state, row + pairBytes, 3 * static_cast<size_t>(singles), grain);
     return (grainIndex + static_cast<uint32_t>(pairs) + static_cast<uint32_t>(singles)) &
            (kGrainEntries - 1);
 }
@@ -100,23 +106,39 @@ void LayOutGrainRun(FilmState& state) {
     }
 }
 
-void LayOutSelfGrainRun(FilmState& state) {
-    uint8_t self[kGrainRunBytes + kSelfGrainAlignments];
-    for (size_t k = 0; k < sizeof self; ++k) {
-        const int32_t g = state.frameGrain[k / 3 % kGrainEntries];
-        self[k] = static_cast<uint8_t>(-((g + 1) >> 1));  // -64..64, as a signed byte
+// Lays one run out at each 16-byte alignment, byte k holding layout(g) for the FrameGrain
+// value g of the pixel it is a channel of.
+template <typename Layout>
+void LayOutSse2Run(const FilmState& state, uint8_t (&copies)[kSse2GrainAlignments][kGrainRunBytes],
+                   Layout layout) {
+    uint8_t run[kGrainRunBytes + kSse2GrainAlignments];
+    for (size_t k = 0; k < sizeof run; ++k) {
+        run[k] = layout(int32_t{state.frameGrain[k / 3 % kGrainEntries]});
     }
-    for (size_t shift = 0; shift < kSelfGrainAlignments; ++shift) {
-        std::memcpy(state.selfGrain[shift], self + shift, kGrainRunBytes);
+    for (size_t shift = 0; shift < kSse2GrainAlignments; ++shift) {
+        std::memcpy(copies[shift], run + shift, kGrainRunBytes);
     }
+}
+
+void LayOutSse2GrainRuns(FilmState& state, bool withPairs) {
+    // g + 1 = 2D + b: the mask is 0xFF where b = 0; the pair grain is D where b = 1, else -D.
+    if (withPairs) {
+        LayOutSse2Run(state, state.pairMask,
+                      [](int32_t g) -> uint8_t { return ((g + 1) & 1) != 0 ? 0 : 0xFF; });
+        LayOutSse2Run(state, state.pairGrain, [](int32_t g) {
+            const int32_t half = (g + 1) >> 1;
+            return static_cast<uint8_t>(((g + 1) & 1) != 0 ? half : -half);  // -64..63
+        });
+    }
+    LayOutSse2Run(state, state.selfGrain, [](int32_t g) {
+        return static_cast<uint8_t>(-((g + 1) >> 1));  // -64..64, as a signed byte
+    });
 }
 
 void GhostPassSse2(FilmState& state, unsigned char* frameBuffer) {
     // Where the offsets can only be 0, every pixel is its own partner.
-    if (GhostBound(state.ghostLevel, state.screenWidth, state.screenHeight) > 1) {
-        LayOutGrainRun(state);
-    }
-    LayOutSelfGrainRun(state);
+    LayOutSse2GrainRuns(state,
+                        GhostBound(state.ghostLevel, state.screenWidth, state.screenHeight) > 1);
     RunGhostPass(state, frameBuffer, GhostRowSse2);
 }
 
