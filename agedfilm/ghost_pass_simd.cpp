@@ -111,9 +111,13 @@ void LayOutGrainRun(FilmState& state) {
 template <typename Layout>
 void LayOutSse2Run(const FilmState& state, uint8_t (&copies)[kSse2GrainAlignments][kGrainRunBytes],
                    Layout layout) {
-    uint8_t run[kGrainRunBytes + kSse2GrainAlignments];
-    for (size_t k = 0; k < sizeof run; ++k) {
-        run[k] = layout(int32_t{state.frameGrain[k / 3 % kGrainEntries]});
+    uint8_t entries[kGrainEntries];
+    for (size_t i = 0; i < kGrainEntries; ++i) entries[i] = layout(int32_t{state.frameGrain[i]});
+    // Whole pixels from pixel 0 on, enough for the copy that starts furthest in.
+    constexpr size_t kRunPixels = (kGrainRunBytes + kSse2GrainAlignments + 2) / 3;
+    uint8_t run[3 * kRunPixels];
+    for (size_t pixel = 0; pixel < kRunPixels; ++pixel) {
+        std::memset(run + 3 * pixel, entries[pixel % kGrainEntries], 3);
     }
     for (size_t shift = 0; shift < kSse2GrainAlignments; ++shift) {
         std::memcpy(copies[shift], run + shift, kGrainRunBytes);
