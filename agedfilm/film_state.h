@@ -31,8 +31,9 @@ inline constexpr int kGrainRunBytes = 2 * 3 * kGrainEntries;
 // The grain run is kept at every 64-byte alignment a run can start at, so that no vector load
 // of it (up to AVX-512's 64 bytes) straddles a cache line.
 inline constexpr int kGrainRunAlignments = 64;
-// The SSE2 pass's layouts of the run are read in 16-byte vectors only.
-inline constexpr int kSse2GrainAlignments = 16;
+// The SSE2 pass's second layout of the run, for pixels that are their own partner, is read
+// in 16-byte vectors only.
+inline constexpr int kSelfGrainAlignments = 16;
 
 struct FilmState;
 // The ghost pass a paint runs: the scalar reference or a vector pass proven equal to it.
@@ -71,11 +72,9 @@ struct FilmState {
     // starts s bytes into the run, so that a run starting anywhere reads one of them in
     // 64-byte aligned vectors, wherever the record itself lies.
     uint8_t invertedGrain[kGrainRunAlignments][kGrainRunBytes];
-    // The same run in the SSE2 pass's layouts (ghost_span.h), at each 16-byte alignment:
-    // pairMask and pairGrain for pixels with a partner, selfGrain for those without.
-    uint8_t pairMask[kSse2GrainAlignments][kGrainRunBytes];
-    uint8_t pairGrain[kSse2GrainAlignments][kGrainRunBytes];
-    uint8_t selfGrain[kSse2GrainAlignments][kGrainRunBytes];
+    // The same run as -((g + 1) >> 1) for the SSE2 pass's pixels that are their own partner,
+    // at each 16-byte alignment.
+    uint8_t selfGrain[kSelfGrainAlignments][kGrainRunBytes];
 };
 
 }  // namespace agedfilm

@@ -13,9 +13,7 @@ namespace agedfilm {
 struct GhostPassVariant {
     const char* name;
     GhostPassRoutine pass;
-    // The pass's kernel on the invertedGrain layout; null for the scalar reference and for
-    // the SSE2 pass, whose kernels read layouts of their own (ghost_span.h).
-    GhostSpan span;
+    GhostSpan span;  // the pass's vector kernel; null for the scalar reference
 };
 
 inline constexpr int kMaxGhostPassVariants = 4;

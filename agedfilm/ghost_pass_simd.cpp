@@ -43,18 +43,10 @@ size_t BlendRun(const FilmState& state, GhostSpan span, unsigned char* pixels,
     return FinishRun(state, done, pixels, partnerOffset, bytes, grain);
 }
 
-// The same with the SSE2 kernels: pairs from the pairMask and pairGrain layouts.
-size_t BlendPairRunSse2(const FilmState& state, unsigned char* pixels, ptrdiff_t partnerOffset,
-                        size_t bytes, size_t grain) {
-    const size_t done =
-        GhostPairSpanSse2(pixels, partnerOffset, bytes, AlignedRun(state.pairMask, grain),
-                          AlignedRun(state.pairGrain, grain));
-    return FinishRun(state, done, pixels, partnerOffset, bytes, grain);
-}
-
-// Bytes that are each their own partner, from the selfGrain layout.
-size_t BlendSelfRunSse2(const FilmState& state, unsigned char* pixels, size_t bytes, size_t grain) {
-    const size_t done = GhostSelfSpanSse2(pixels, bytes, AlignedRun(state.selfGrain, grain));
+// The same for bytes that are each their own partner, from the selfGrain layout.
+size_t BlendSelfRun(const FilmState& state, GhostSelfSpan span, unsigned char* pixels, size_t bytes,
+                    size_t grain) {
+    const size_t done = span(pixels, bytes, AlignedRun(state.selfGrain, grain));
     return FinishRun(state, done, pixels, 0, bytes, grain);
 }
 
@@ -70,15 +62,17 @@ uint32_t GhostRowVector(const FilmState& state, GhostSpan span, unsigned char* r
            (kGrainEntries - 1);
 }
 
-// As GhostRowVector on the SSE2 layouts; the pixels that are their own partner (all of them
-// where the offsets are 0) take the selfGrain one.
+// As GhostRowVector, with the pixels that are their own partner (all of them where the
+// offsets are 0) taken from the selfGrain layout.
 uint32_t GhostRowSse2(const FilmState& state, unsigned char* row, ptrdiff_t partnerOffset,
                       int32_t pairs, int32_t singles, uint32_t grainIndex) {
     const size_t pairBytes = 3 * static_cast<size_t>(pairs);
     size_t grain = 3 * static_cast<size_t>(grainIndex);
-    grain = partnerOffset == 0 ? BlendSelfRunSse2(state, row, pairBytes, grain)
-                               : BlendPairRunSse2(state, row, partnerOffset, pairBytes, grain);
-    BlendSelfRunSse2(state, row + pairBytes, 3 * static_cast<size_t>(singles), grain);
+    grain = partnerOffset == 0
+                ? BlendSelfRun(state, GhostSelfSpanSse2, row, pairBytes, grain)
+                : BlendRun(state, GhostSpanSse2, row, partnerOffset, pairBytes, grain);
+    BlendSelfRun(state, GhostSelfSpanSse2, row + pairBytes, 3 * static_cast<size_t>(singles),
+                 grain);
     return (grainIndex + static_cast<uint32_t>(pairs) + static_cast<uint32_t>(singles)) &
            (kGrainEntries - 1);
 }
@@ -95,54 +89,45 @@ uint32_t GhostRowAvx512(const FilmState& state, unsigned char* row, ptrdiff_t pa
 
 }  // namespace
 
-void LayOutGrainRun(FilmState& state) {
-    uint8_t inverted[kGrainRunBytes + kGrainRunAlignments];
-    for (size_t k = 0; k < sizeof inverted; ++k) {
-        const int32_t g = state.frameGrain[k / 3 % kGrainEntries];
-        inverted[k] = static_cast<uint8_t>(127 - g);  // 0..255 for g in -128..127
-    }
-    for (size_t shift = 0; shift < kGrainRunAlignments; ++shift) {
-        std::memcpy(state.invertedGrain[shift], inverted + shift, kGrainRunBytes);
-    }
-}
+namespace {
 
-// Lays one run out at each 16-byte alignment, byte k holding layout(g) for the FrameGrain
-// value g of the pixel it is a channel of.
-template <typename Layout>
-void LayOutSse2Run(const FilmState& state, uint8_t (&copies)[kSse2GrainAlignments][kGrainRunBytes],
-                   Layout layout) {
+// Lays the run out at each of kCopies alignments, byte k holding valueOf(g) for the FrameGrain
+// value g of the pixel it is a channel of: the 256 values first, then pixel by pixel.
+template <size_t kCopies>
+void LayOutRun(const FilmState& state, uint8_t (&copies)[kCopies][kGrainRunBytes],
+               uint8_t (*valueOf)(int32_t g)) {
     uint8_t entries[kGrainEntries];
-    for (size_t i = 0; i < kGrainEntries; ++i) entries[i] = layout(int32_t{state.frameGrain[i]});
+    for (size_t i = 0; i < kGrainEntries; ++i) entries[i] = valueOf(state.frameGrain[i]);
     // Whole pixels from pixel 0 on, enough for the copy that starts furthest in.
-    constexpr size_t kRunPixels = (kGrainRunBytes + kSse2GrainAlignments + 2) / 3;
+    constexpr size_t kRunPixels = (kGrainRunBytes + kCopies + 2) / 3;
     uint8_t run[3 * kRunPixels];
     for (size_t pixel = 0; pixel < kRunPixels; ++pixel) {
         std::memset(run + 3 * pixel, entries[pixel % kGrainEntries], 3);
     }
-    for (size_t shift = 0; shift < kSse2GrainAlignments; ++shift) {
+    for (size_t shift = 0; shift < kCopies; ++shift) {
         std::memcpy(copies[shift], run + shift, kGrainRunBytes);
     }
 }
 
-void LayOutSse2GrainRuns(FilmState& state, bool withPairs) {
-    // g + 1 = 2D + b: the mask is 0xFF where b = 0; the pair grain is D where b = 1, else -D.
-    if (withPairs) {
-        LayOutSse2Run(state, state.pairMask,
-                      [](int32_t g) -> uint8_t { return ((g + 1) & 1) != 0 ? 0 : 0xFF; });
-        LayOutSse2Run(state, state.pairGrain, [](int32_t g) {
-            const int32_t half = (g + 1) >> 1;
-            return static_cast<uint8_t>(((g + 1) & 1) != 0 ? half : -half);  // -64..63
-        });
-    }
-    LayOutSse2Run(state, state.selfGrain, [](int32_t g) {
-        return static_cast<uint8_t>(-((g + 1) >> 1));  // -64..64, as a signed byte
-    });
+}  // namespace
+
+void LayOutGrainRun(FilmState& state) {
+    // 0..255 for g in -128..127.
+    LayOutRun(state, state.invertedGrain, [](int32_t g) { return static_cast<uint8_t>(127 - g); });
+}
+
+void LayOutSelfGrainRun(FilmState& state) {
+    // -64..64, as a signed byte.
+    LayOutRun(state, state.selfGrain,
+              [](int32_t g) { return static_cast<uint8_t>(-((g + 1) >> 1)); });
 }
 
 void GhostPassSse2(FilmState& state, unsigned char* frameBuffer) {
     // Where the offsets can only be 0, every pixel is its own partner.
-    LayOutSse2GrainRuns(state,
-                        GhostBound(state.ghostLevel, state.screenWidth, state.screenHeight) > 1);
+    if (GhostBound(state.ghostLevel, state.screenWidth, state.screenHeight) > 1) {
+        LayOutGrainRun(state);
+    }
+    LayOutSelfGrainRun(state);
     RunGhostPass(state, frameBuffer, GhostRowSse2);
 }
 

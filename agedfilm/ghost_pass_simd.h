@@ -6,15 +6,13 @@
 
 namespace agedfilm {
 
-// Lays this paint's FrameGrain out byte per channel for the AVX2 and AVX-512 passes, as
-// invertedGrain, twice over, so that a run starting at any grain index reads up to 256 pixels
-// of it contiguously, and at each of the 64 alignments, so that it reads it in aligned
-// vectors.
+// Lays this paint's FrameGrain out byte per channel, as invertedGrain, twice over, so that a
+// run starting at any grain index reads up to 256 pixels of it contiguously, and at each of
+// the 64 alignments, so that it reads it in aligned vectors.
 void LayOutGrainRun(FilmState& state);
 
-// Lays the same run out as selfGrain and, withPairs, as pairMask and pairGrain (the SSE2
-// kernels' layouts), at each of the 16 alignments.
-void LayOutSse2GrainRuns(FilmState& state, bool withPairs);
+// The same run as selfGrain, at each of the 16 alignments.
+void LayOutSelfGrainRun(FilmState& state);
 
 // The whole pass with SSE2 kernels; lays out the grain runs it reads first.
 void GhostPassSse2(FilmState& state, unsigned char* frameBuffer);

@@ -11,7 +11,7 @@ int AvailableGhostPasses(const fx::CpuFeatures& cpu,
                          GhostPassVariant (&variants)[kMaxGhostPassVariants]) {
     int count = 0;
     variants[count++] = {"scalar", GhostPass, nullptr};
-    if (cpu.sse2) variants[count++] = {"sse2", GhostPassSse2, nullptr};
+    if (cpu.sse2) variants[count++] = {"sse2", GhostPassSse2, GhostSpanSse2};
     return count;
 }
 

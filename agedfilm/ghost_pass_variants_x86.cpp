@@ -11,7 +11,7 @@ int AvailableGhostPasses(const fx::CpuFeatures& cpu,
                          GhostPassVariant (&variants)[kMaxGhostPassVariants]) {
     int count = 0;
     variants[count++] = {"scalar", GhostPass, nullptr};
-    if (cpu.sse2) variants[count++] = {"sse2", GhostPassSse2, nullptr};
+    if (cpu.sse2) variants[count++] = {"sse2", GhostPassSse2, GhostSpanSse2};
     if (cpu.avx2) variants[count++] = {"avx2", GhostPassAvx2, GhostSpanAvx2};
     if (cpu.avx512) variants[count++] = {"avx512", GhostPassAvx512, GhostSpanAvx512};
     return count;

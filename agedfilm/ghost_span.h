@@ -9,19 +9,10 @@
 //   (invertedGrain + r + 1) >> 1 = 64 - d,
 // the rounded-up mean of the inverted grain and r: 8-bit arithmetic throughout (an unsigned
 // mean, one subtraction and a saturating signed subtraction), one grain byte per channel byte.
-// A byte that is its own partner (c' = c, so r = 0) becomes clamp(c + d).
-//
-// The SSE2 kernels read two layouts of their own, one operation fewer a vector each way.
-// Write g + 1 = 2D + b with b its low bit: the byte is D + ((c + c' + b) >> 1), the mean
-// rounded up where b = 1 and rounded down where b = 0, and the mean rounded down is
-// 255 - (the mean of 255 - c and 255 - c' rounded up). Complementing commutes with the clamp,
-// so with pairMask = 0xFF where b = 0 (0 where b = 1) and pairGrain = D where b = 1, -D where
-// b = 0 (a signed byte, -64..63):
-//   byte = pairMask ^ clamp(avg(c ^ pairMask, c' ^ pairMask) + pairGrain),
-// one unsigned mean and one saturating signed addition between exclusive ors: seven
-// operations, where the inverted grain takes eight. A byte that is its own partner takes
-// selfGrain = -D = -((g + 1) >> 1) (a signed byte, -64..64) and becomes clamp(c - selfGrain):
-// three operations, where the inverted grain takes five.
+// A byte that is its own partner (c' = c, so r = 0) becomes clamp(c + d). Its kernel can
+// also read the grain laid out as selfGrain = -d = -((g + 1) >> 1) (a signed byte, -64..64),
+// which leaves only the clamped addition: three operations where the inverted grain takes
+// five.
 #pragma once
 
 #include <cstddef>
@@ -40,15 +31,13 @@ inline constexpr size_t kGrainSpanPeriod = 768;  // 256 pixels of 3 channels
 using GhostSpan = size_t (*)(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                              const uint8_t* invertedGrain);
 
-// The kernel of the inverted grain for the last bytes of the AVX2 kernel's spans.
 size_t GhostSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                      const uint8_t* invertedGrain);
 
-// The SSE2 pass's kernels, as GhostSpan but on their own layouts, 16-byte aligned: byte k takes
-// pairMask[k mod kGrainSpanPeriod] and pairGrain[k mod kGrainSpanPeriod], or, where every
-// byte is its own partner, selfGrain[k mod kGrainSpanPeriod].
-size_t GhostPairSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
-                         const uint8_t* pairMask, const uint8_t* pairGrain);
+// A span whose bytes are each their own partner, its grain read as selfGrain (byte k takes
+// selfGrain[k mod kGrainSpanPeriod], 16-byte aligned); otherwise as GhostSpan.
+using GhostSelfSpan = size_t (*)(unsigned char* pixels, size_t bytes, const uint8_t* selfGrain);
+
 size_t GhostSelfSpanSse2(unsigned char* pixels, size_t bytes, const uint8_t* selfGrain);
 
 // Only where the processor has AVX2.

@@ -227,24 +227,9 @@ TEST(GhostPassSimd, AnyPlaceOfTheStateRecord) {
     }
 }
 
-// The grain run as the AVX2 and AVX-512 passes lay it out, for one grain value per byte.
+// The grain run as the vector passes lay it out, for one grain value per byte.
 uint8_t InvertedGrain(int32_t g) {
     return static_cast<uint8_t>(127 - g);
-}
-
-struct InvertedGrainSpan {
-    std::string name;
-    GhostSpan span;
-};
-
-// The kernels on the inverted grain: each pass's that has one, and the SSE2 one the AVX2
-// kernel finishes its spans with.
-std::vector<InvertedGrainSpan> InvertedGrainSpans() {
-    std::vector<InvertedGrainSpan> spans{{"sse2 (the AVX2 kernel's last bytes)", GhostSpanSse2}};
-    for (const GhostPassVariant& variant : VectorVariants()) {
-        if (variant.span != nullptr) spans.push_back({variant.name, variant.span});
-    }
-    return spans;
 }
 
 // The kernels alone on every grain value, pixel value and partner value, and on every grain
@@ -255,7 +240,7 @@ TEST(GhostPassSimd, KernelsMatchTheToneTableOnEveryInput) {
     BuildToneTable(tones);
     constexpr size_t kPairs = 256 * 256;
     alignas(64) static uint8_t grain[kPairs];
-    for (const InvertedGrainSpan& variant : InvertedGrainSpans()) {
+    for (const GhostPassVariant& variant : VectorVariants()) {
         SCOPED_TRACE(variant.name);
         for (int32_t g = -128; g < 128; ++g) {
             std::fill(std::begin(grain), std::end(grain), InvertedGrain(g));
@@ -299,7 +284,7 @@ TEST(GhostPassSimd, KernelsTakeTheGrainRoundEveryPeriod) {
         grain[k] = InvertedGrain(grainOf[k]);
     }
     std::mt19937 random(17);
-    for (const InvertedGrainSpan& variant : InvertedGrainSpans()) {
+    for (const GhostPassVariant& variant : VectorVariants()) {
         for (const size_t bytes :
              {1,  7,   8,   9,   15,  17,  23,  31,   33,   47,   63,   64,
               65, 127, 129, 767, 768, 769, 831, 1535, 1536, 1600, 2311, 5760}) {
@@ -328,7 +313,7 @@ TEST(GhostPassSimd, KernelsTakeTheGrainRoundEveryPeriod) {
 TEST(GhostPassSimd, KernelsStayInsideTheirSpan) {
     alignas(64) uint8_t grain[160];
     std::fill(std::begin(grain), std::end(grain), InvertedGrain(11));  // 100 + 100 + 11 -> 106
-    for (const InvertedGrainSpan& variant : InvertedGrainSpans()) {
+    for (const GhostPassVariant& variant : VectorVariants()) {
         SCOPED_TRACE(variant.name);
         for (size_t bytes = 0; bytes <= 150; ++bytes) {
             std::vector<unsigned char> pixels(160, 100);
@@ -341,68 +326,47 @@ TEST(GhostPassSimd, KernelsStayInsideTheirSpan) {
     }
 }
 
-// The SSE2 pass's layouts (ghost_span.h) for one grain value: g + 1 = 2D + b.
-uint8_t PairMask(int32_t g) {
-    return ((g + 1) & 1) != 0 ? 0 : 0xFF;
-}
+// The kernels for pixels that are their own partner, reading the grain laid out as selfGrain.
+struct SelfSpanVariant {
+    const char* name;
+    GhostSelfSpan span;
+};
 
-uint8_t PairGrain(int32_t g) {
-    const int32_t half = (g + 1) >> 1;
-    return static_cast<uint8_t>(((g + 1) & 1) != 0 ? half : -half);
-}
+constexpr SelfSpanVariant kSelfSpans[] = {{"sse2", GhostSelfSpanSse2}};
 
 uint8_t SelfGrain(int32_t g) {
     return static_cast<uint8_t>(-((g + 1) >> 1));
 }
 
-// The SSE2 kernels on their layouts, on every grain value with every pixel and partner value,
-// and with every pixel value for a pixel that is its own partner: tones[g + c + c'] and
-// tones[g + 2c].
-TEST(GhostSse2Kernels, MatchTheToneTableOnEveryInput) {
+// Every grain value on every pixel value: tones[g + 2c].
+TEST(GhostSelfSpan, MatchesTheToneTableOnEveryInput) {
     FilmState tones{};
     BuildToneTable(tones);
-    constexpr size_t kPairs = 256 * 256;
-    alignas(16) static uint8_t mask[kPairs];
-    alignas(16) static uint8_t grain[kPairs];
-    for (int32_t g = -128; g < 128; ++g) {
-        std::fill(std::begin(mask), std::end(mask), PairMask(g));
-        std::fill(std::begin(grain), std::end(grain), PairGrain(g));
-        std::vector<unsigned char> bytes(2 * kPairs);
-        for (size_t k = 0; k < kPairs; ++k) {
-            bytes[k] = static_cast<unsigned char>(k >> 8);
-            bytes[kPairs + k] = static_cast<unsigned char>(k);
-        }
-        ASSERT_EQ(GhostPairSpanSse2(bytes.data(), kPairs, kPairs, mask, grain), kPairs);
-        for (size_t k = 0; k < kPairs; ++k) {
-            const int32_t sum = g + static_cast<int32_t>(k >> 8) + static_cast<int32_t>(k & 255);
-            ASSERT_EQ(bytes[k], ToneOf(tones, sum)) << "g " << g << " pair " << k;
-        }
-        std::fill(std::begin(grain), std::begin(grain) + 256, SelfGrain(g));
-        unsigned char alone[256];
-        for (int32_t c = 0; c < 256; ++c) alone[c] = static_cast<unsigned char>(c);
-        ASSERT_EQ(GhostSelfSpanSse2(alone, 256, grain), 256u);
-        for (int32_t c = 0; c < 256; ++c) {
-            ASSERT_EQ(alone[c], ToneOf(tones, g + 2 * c)) << "g " << g << " alone " << c;
+    alignas(16) uint8_t grain[256];
+    for (const SelfSpanVariant& variant : kSelfSpans) {
+        SCOPED_TRACE(variant.name);
+        for (int32_t g = -128; g < 128; ++g) {
+            std::fill(std::begin(grain), std::end(grain), SelfGrain(g));
+            unsigned char pixels[256];
+            for (int32_t c = 0; c < 256; ++c) pixels[c] = static_cast<unsigned char>(c);
+            ASSERT_EQ(variant.span(pixels, 256, grain), 256u);
+            for (int32_t c = 0; c < 256; ++c) {
+                ASSERT_EQ(pixels[c], ToneOf(tones, g + 2 * c)) << "g " << g << " c " << c;
+            }
         }
     }
 }
 
 // Byte k takes the grain at k mod 768, the span is done to fewer than 8 bytes before its end,
-// and nothing past what it answers is written: every length up to 150 and lengths round one
-// and two periods, with the partner itself, near (3 to 21 bytes: one row at levels up to 8)
-// and a row and more away.
-TEST(GhostSse2Kernels, TakeTheGrainRoundEveryPeriodAndStayInsideTheirSpan) {
+// and nothing past what it answers is written: lengths from none to past two periods.
+TEST(GhostSelfSpan, TakesTheGrainRoundEveryPeriodAndStaysInsideItsSpan) {
     FilmState tones{};
     BuildToneTable(tones);
-    alignas(16) static uint8_t mask[kGrainSpanPeriod];
-    alignas(16) static uint8_t pairGrain[kGrainSpanPeriod];
-    alignas(16) static uint8_t selfGrain[kGrainSpanPeriod];
+    alignas(16) static uint8_t grain[kGrainSpanPeriod];
     int32_t grainOf[kGrainSpanPeriod];
     for (size_t k = 0; k < kGrainSpanPeriod; ++k) {
         grainOf[k] = static_cast<int32_t>((k * 53) % 256) - 128;
-        mask[k] = PairMask(grainOf[k]);
-        pairGrain[k] = PairGrain(grainOf[k]);
-        selfGrain[k] = SelfGrain(grainOf[k]);
+        grain[k] = SelfGrain(grainOf[k]);
     }
     std::vector<size_t> lengths;
     for (size_t bytes = 0; bytes <= 150; ++bytes) lengths.push_back(bytes);
@@ -410,22 +374,16 @@ TEST(GhostSse2Kernels, TakeTheGrainRoundEveryPeriodAndStayInsideTheirSpan) {
         lengths.push_back(bytes);
     }
     std::mt19937 random(23);
-    for (const size_t bytes : lengths) {
-        for (const ptrdiff_t partner : {-1, 0, 3, 6, 16, 21, 5763, 17301}) {
-            const bool self = partner < 0;
-            const ptrdiff_t offset = self ? 0 : partner;
-            SCOPED_TRACE(testing::Message() << bytes << " bytes, partner "
-                                            << (self ? "itself (self span)" : "") << offset);
-            std::vector<unsigned char> pixels(bytes + offset + 16);
+    for (const SelfSpanVariant& variant : kSelfSpans) {
+        for (const size_t bytes : lengths) {
+            SCOPED_TRACE(testing::Message() << variant.name << " " << bytes << " bytes");
+            std::vector<unsigned char> pixels(bytes + 16);
             for (unsigned char& byte : pixels) byte = static_cast<unsigned char>(random());
             const std::vector<unsigned char> original = pixels;
-            const size_t done =
-                self ? GhostSelfSpanSse2(pixels.data(), bytes, selfGrain)
-                     : GhostPairSpanSse2(pixels.data(), offset, bytes, mask, pairGrain);
+            const size_t done = variant.span(pixels.data(), bytes, grain);
             ExpectDoneWithin(done, bytes);
             for (size_t k = 0; k < done; ++k) {
-                const int32_t sum =
-                    grainOf[k % kGrainSpanPeriod] + original[k] + original[k + offset];
+                const int32_t sum = grainOf[k % kGrainSpanPeriod] + 2 * original[k];
                 ASSERT_EQ(pixels[k], ToneOf(tones, sum)) << k;
             }
             for (size_t k = done; k < pixels.size(); ++k) ASSERT_EQ(pixels[k], original[k]);
