@@ -31,6 +31,9 @@ inline constexpr int kGrainRunBytes = 2 * 3 * kGrainEntries;
 // The grain run is kept at every 64-byte alignment a run can start at, so that no vector load
 // of it (up to AVX-512's 64 bytes) straddles a cache line.
 inline constexpr int kGrainRunAlignments = 64;
+// The SSE2 pass's second layout of the run, for pixels that are their own partner, is read
+// in 16-byte vectors only.
+inline constexpr int kSelfGrainAlignments = 16;
 
 struct FilmState;
 // The ghost pass a paint runs: the scalar reference or a vector pass proven equal to it.
@@ -69,6 +72,9 @@ struct FilmState {
     // starts s bytes into the run, so that a run starting anywhere reads one of them in
     // 64-byte aligned vectors, wherever the record itself lies.
     uint8_t invertedGrain[kGrainRunAlignments][kGrainRunBytes];
+    // The same run as -((g + 1) >> 1) for the SSE2 pass's pixels that are their own partner,
+    // at each 16-byte alignment.
+    uint8_t selfGrain[kSelfGrainAlignments][kGrainRunBytes];
 };
 
 }  // namespace agedfilm

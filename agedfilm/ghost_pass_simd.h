@@ -11,7 +11,10 @@ namespace agedfilm {
 // the 64 alignments, so that it reads it in aligned vectors.
 void LayOutGrainRun(FilmState& state);
 
-// The whole pass with SSE2 kernels; lays out the grain run first.
+// The same run as selfGrain, at each of the 16 alignments.
+void LayOutSelfGrainRun(FilmState& state);
+
+// The whole pass with SSE2 kernels; lays out the grain runs it reads first.
 void GhostPassSse2(FilmState& state, unsigned char* frameBuffer);
 
 // The whole pass with AVX2 kernels; only where the processor has AVX2.

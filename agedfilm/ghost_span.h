@@ -9,7 +9,10 @@
 //   (invertedGrain + r + 1) >> 1 = 64 - d,
 // the rounded-up mean of the inverted grain and r: 8-bit arithmetic throughout (an unsigned
 // mean, one subtraction and a saturating signed subtraction), one grain byte per channel byte.
-// A byte that is its own partner (c' = c, so r = 0) becomes clamp(c + d).
+// A byte that is its own partner (c' = c, so r = 0) becomes clamp(c + d). Its kernel can
+// also read the grain laid out as selfGrain = -d = -((g + 1) >> 1) (a signed byte, -64..64),
+// which leaves only the clamped addition: three operations where the inverted grain takes
+// five.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +33,12 @@ using GhostSpan = size_t (*)(unsigned char* pixels, ptrdiff_t partnerOffset, siz
 
 size_t GhostSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                      const uint8_t* invertedGrain);
+
+// A span whose bytes are each their own partner, its grain read as selfGrain (byte k takes
+// selfGrain[k mod kGrainSpanPeriod], 16-byte aligned); otherwise as GhostSpan.
+using GhostSelfSpan = size_t (*)(unsigned char* pixels, size_t bytes, const uint8_t* selfGrain);
+
+size_t GhostSelfSpanSse2(unsigned char* pixels, size_t bytes, const uint8_t* selfGrain);
 
 // Only where the processor has AVX2.
 size_t GhostSpanAvx2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,

@@ -36,6 +36,12 @@ __m128i BlendAlone(__m128i c, __m128i invertedGrain) {
     return AddGrain(c, _mm_avg_epu8(invertedGrain, _mm_setzero_si128()));
 }
 
+// The same from selfGrain = -d, laid out for it: only the clamped addition is left.
+__m128i BlendSelf(__m128i c, __m128i minusD) {
+    const __m128i signBits = _mm_set1_epi8(static_cast<char>(0x80));
+    return _mm_xor_si128(_mm_subs_epi8(_mm_xor_si128(c, signBits), minusD), signBits);
+}
+
 __m128i Load16(const void* at) {
     __m128i value = _mm_loadu_si128(static_cast<const __m128i*>(at));
     // Keeps the value in a register: without this the compiler loads each pixel twice, and
@@ -53,28 +59,34 @@ __m128i Load8(const void* at) {
     return _mm_loadl_epi64(static_cast<const __m128i*>(at));
 }
 
-// kAlone: every byte is its own partner (partnerOffset 0), which needs neither the partner's
-// load nor the rounding bit.
-template <bool kAlone>
-__m128i BlendAt(__m128i c, const unsigned char* partner, __m128i invertedGrain,
+// What a span's bytes are blended with, and which grain layout it reads.
+enum class Partner {
+    kOther,      // the byte partnerOffset further on; invertedGrain
+    kAlone,      // itself (partnerOffset 0): neither the partner's load nor the rounding bit
+    kSelfGrain,  // itself, with the grain as selfGrain
+};
+
+template <Partner kPartner>
+__m128i BlendAt(__m128i c, const unsigned char* partner, __m128i grain,
                 __m128i (*load)(const void*)) {
-    if constexpr (kAlone) {
-        return BlendAlone(c, invertedGrain);
+    if constexpr (kPartner == Partner::kSelfGrain) {
+        return BlendSelf(c, grain);
+    } else if constexpr (kPartner == Partner::kAlone) {
+        return BlendAlone(c, grain);
     } else {
-        return Blend(c, load(partner), invertedGrain);
+        return Blend(c, load(partner), grain);
     }
 }
 
-template <bool kAlone>
-void Blend16(unsigned char* at, ptrdiff_t partnerOffset, const uint8_t* invertedGrain) {
+template <Partner kPartner>
+void Blend16(unsigned char* at, ptrdiff_t partnerOffset, const uint8_t* grain) {
     const __m128i blended =
-        BlendAt<kAlone>(Load16(at), at + partnerOffset, LoadAligned16(invertedGrain), Load16);
+        BlendAt<kPartner>(Load16(at), at + partnerOffset, LoadAligned16(grain), Load16);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), blended);
 }
 
-template <bool kAlone>
-size_t Span(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
-            const uint8_t* invertedGrain) {
+template <Partner kPartner>
+size_t Span(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes, const uint8_t* grain) {
     size_t k = 0;
     while (bytes - k >= 64) {
         // Whole 64-byte blocks within one grain period; the next stretch starts the period over.
@@ -83,22 +95,22 @@ size_t Span(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
         for (size_t j = 0; j < stretch; j += 64) {
             _mm_prefetch(reinterpret_cast<const char*>(at + j + partnerOffset + kPrefetchAhead),
                          _MM_HINT_T0);
-            Blend16<kAlone>(at + j, partnerOffset, invertedGrain + j);
-            Blend16<kAlone>(at + j + 16, partnerOffset, invertedGrain + j + 16);
-            Blend16<kAlone>(at + j + 32, partnerOffset, invertedGrain + j + 32);
-            Blend16<kAlone>(at + j + 48, partnerOffset, invertedGrain + j + 48);
+            Blend16<kPartner>(at + j, partnerOffset, grain + j);
+            Blend16<kPartner>(at + j + 16, partnerOffset, grain + j + 16);
+            Blend16<kPartner>(at + j + 32, partnerOffset, grain + j + 32);
+            Blend16<kPartner>(at + j + 48, partnerOffset, grain + j + 48);
         }
         k += stretch;
     }
     // Fewer than 64 bytes left, within the same grain period.
     size_t g = k % kGrainSpanPeriod;
     for (; k + 16 <= bytes; k += 16, g += 16) {
-        Blend16<kAlone>(pixels + k, partnerOffset, invertedGrain + g);
+        Blend16<kPartner>(pixels + k, partnerOffset, grain + g);
     }
     if (k + 8 <= bytes) {
         unsigned char* at = pixels + k;
         const __m128i blended =
-            BlendAt<kAlone>(Load8(at), at + partnerOffset, Load8(invertedGrain + g), Load8);
+            BlendAt<kPartner>(Load8(at), at + partnerOffset, Load8(grain + g), Load8);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(at), blended);
         k += 8;
     }
@@ -109,8 +121,12 @@ size_t Span(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
 
 size_t GhostSpanSse2(unsigned char* pixels, ptrdiff_t partnerOffset, size_t bytes,
                      const uint8_t* invertedGrain) {
-    if (partnerOffset == 0) return Span<true>(pixels, 0, bytes, invertedGrain);
-    return Span<false>(pixels, partnerOffset, bytes, invertedGrain);
+    if (partnerOffset == 0) return Span<Partner::kAlone>(pixels, 0, bytes, invertedGrain);
+    return Span<Partner::kOther>(pixels, partnerOffset, bytes, invertedGrain);
+}
+
+size_t GhostSelfSpanSse2(unsigned char* pixels, size_t bytes, const uint8_t* selfGrain) {
+    return Span<Partner::kSelfGrain>(pixels, 0, bytes, selfGrain);
 }
 
 }  // namespace agedfilm

@@ -46,15 +46,15 @@ const Timed* Find(const std::vector<Timed>& cases, const std::string& name) {
     return nullptr;
 }
 
-// One full frame through the reference and through every vector pass: the same bytes.
-bool VectorPassesMatchTheReference() {
-    const bench::FrameSize size{1920, 1080};
+// One frame through the reference and through every vector pass at one size and ghost level:
+// the same bytes and the same draws.
+bool VectorPassesMatchTheReferenceOn(bench::FrameSize size, int32_t ghostLevel) {
     benchhost::Host().screenWidth = size.width;
     benchhost::Host().screenHeight = size.height;
     agedfilm::FilmState start{};
     agedfilm::Initialize(start, "1");
     char command[64];
-    bench::FormatFilmCommand(command, bench::kTypicalFilm);
+    bench::FormatFilmCommand(command, bench::WithGhostLevel(bench::kTypicalFilm, ghostLevel));
     agedfilm::Message(start, command);
     agedfilm::UpdateFrameGrain(start, 1);
     const bench::Frame original(size);
@@ -69,9 +69,21 @@ bool VectorPassesMatchTheReference() {
         bench::Frame frame = original;
         variants[v].pass(state, frame.data());
         const bool match = frame == expected && state.randomState == reference.randomState;
-        std::printf("%s pass bit-identical to the scalar pass: %s\n", variants[v].name,
-                    match ? "yes" : "NO");
+        std::printf("%s pass bit-identical to the scalar pass at %dx%d, level %d: %s\n",
+                    variants[v].name, size.width, size.height, ghostLevel, match ? "yes" : "NO");
         same = same && match;
+    }
+    return same;
+}
+
+// A full frame and an odd-sized one (vector tails and right-hand columns everywhere in a row)
+// at each ghost level the cases run at.
+bool VectorPassesMatchTheReference() {
+    bool same = true;
+    for (const bench::FrameSize size : {bench::FrameSize{1920, 1080}, bench::FrameSize{333, 17}}) {
+        for (const int32_t level : bench::kGhostLevels) {
+            same = VectorPassesMatchTheReferenceOn(size, level) && same;
+        }
     }
     return same;
 }

@@ -326,6 +326,71 @@ TEST(GhostPassSimd, KernelsStayInsideTheirSpan) {
     }
 }
 
+// The kernels for pixels that are their own partner, reading the grain laid out as selfGrain.
+struct SelfSpanVariant {
+    const char* name;
+    GhostSelfSpan span;
+};
+
+constexpr SelfSpanVariant kSelfSpans[] = {{"sse2", GhostSelfSpanSse2}};
+
+uint8_t SelfGrain(int32_t g) {
+    return static_cast<uint8_t>(-((g + 1) >> 1));
+}
+
+// Every grain value on every pixel value: tones[g + 2c].
+TEST(GhostSelfSpan, MatchesTheToneTableOnEveryInput) {
+    FilmState tones{};
+    BuildToneTable(tones);
+    alignas(16) uint8_t grain[256];
+    for (const SelfSpanVariant& variant : kSelfSpans) {
+        SCOPED_TRACE(variant.name);
+        for (int32_t g = -128; g < 128; ++g) {
+            std::fill(std::begin(grain), std::end(grain), SelfGrain(g));
+            unsigned char pixels[256];
+            for (int32_t c = 0; c < 256; ++c) pixels[c] = static_cast<unsigned char>(c);
+            ASSERT_EQ(variant.span(pixels, 256, grain), 256u);
+            for (int32_t c = 0; c < 256; ++c) {
+                ASSERT_EQ(pixels[c], ToneOf(tones, g + 2 * c)) << "g " << g << " c " << c;
+            }
+        }
+    }
+}
+
+// Byte k takes the grain at k mod 768, the span is done to fewer than 8 bytes before its end,
+// and nothing past what it answers is written: lengths from none to past two periods.
+TEST(GhostSelfSpan, TakesTheGrainRoundEveryPeriodAndStaysInsideItsSpan) {
+    FilmState tones{};
+    BuildToneTable(tones);
+    alignas(16) static uint8_t grain[kGrainSpanPeriod];
+    int32_t grainOf[kGrainSpanPeriod];
+    for (size_t k = 0; k < kGrainSpanPeriod; ++k) {
+        grainOf[k] = static_cast<int32_t>((k * 53) % 256) - 128;
+        grain[k] = SelfGrain(grainOf[k]);
+    }
+    std::vector<size_t> lengths;
+    for (size_t bytes = 0; bytes <= 150; ++bytes) lengths.push_back(bytes);
+    for (const size_t bytes : {767, 768, 769, 831, 1535, 1536, 1600, 2311, 5760}) {
+        lengths.push_back(bytes);
+    }
+    std::mt19937 random(23);
+    for (const SelfSpanVariant& variant : kSelfSpans) {
+        for (const size_t bytes : lengths) {
+            SCOPED_TRACE(testing::Message() << variant.name << " " << bytes << " bytes");
+            std::vector<unsigned char> pixels(bytes + 16);
+            for (unsigned char& byte : pixels) byte = static_cast<unsigned char>(random());
+            const std::vector<unsigned char> original = pixels;
+            const size_t done = variant.span(pixels.data(), bytes, grain);
+            ExpectDoneWithin(done, bytes);
+            for (size_t k = 0; k < done; ++k) {
+                const int32_t sum = grainOf[k % kGrainSpanPeriod] + 2 * original[k];
+                ASSERT_EQ(pixels[k], ToneOf(tones, sum)) << k;
+            }
+            for (size_t k = done; k < pixels.size(); ++k) ASSERT_EQ(pixels[k], original[k]);
+        }
+    }
+}
+
 // Initialize keeps the fastest pass, and a paint through it gives the reference's picture.
 TEST(GhostPassSimd, InitializeSelectsTheFastestPassAndDrawUsesIt) {
     fakehost::ResetHost();
