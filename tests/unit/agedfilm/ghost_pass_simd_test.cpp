@@ -232,6 +232,22 @@ uint8_t InvertedGrain(int32_t g) {
     return static_cast<uint8_t>(127 - g);
 }
 
+// A grain run of one period: byte k's grain value (k x step mod 256, less 128, so that
+// neighbouring bytes differ) and that value as a pass lays it out.
+struct GrainRun {
+    alignas(64) uint8_t laidOut[kGrainSpanPeriod];
+    int32_t grainOf[kGrainSpanPeriod];
+};
+
+GrainRun MakeGrainRun(size_t step, uint8_t (*layout)(int32_t)) {
+    GrainRun run{};
+    for (size_t k = 0; k < kGrainSpanPeriod; ++k) {
+        run.grainOf[k] = static_cast<int32_t>((k * step) % 256) - 128;
+        run.laidOut[k] = layout(run.grainOf[k]);
+    }
+    return run;
+}
+
 // The kernels alone on every grain value, pixel value and partner value, and on every grain
 // value and pixel value for a pixel that is its own partner: the formula in ghost_span.h is
 // exact on all of them.
@@ -277,12 +293,7 @@ void ExpectDoneWithin(size_t done, size_t bytes) {
 TEST(GhostPassSimd, KernelsTakeTheGrainRoundEveryPeriod) {
     FilmState tones{};
     BuildToneTable(tones);
-    alignas(64) static uint8_t grain[kGrainSpanPeriod];
-    int32_t grainOf[kGrainSpanPeriod];
-    for (size_t k = 0; k < kGrainSpanPeriod; ++k) {
-        grainOf[k] = static_cast<int32_t>((k * 37) % 256) - 128;
-        grain[k] = InvertedGrain(grainOf[k]);
-    }
+    static const GrainRun grain = MakeGrainRun(37, InvertedGrain);
     std::mt19937 random(17);
     for (const GhostPassVariant& variant : VectorVariants()) {
         for (const size_t bytes :
@@ -294,10 +305,10 @@ TEST(GhostPassSimd, KernelsTakeTheGrainRoundEveryPeriod) {
                 std::vector<unsigned char> pixels(bytes + partner);
                 for (unsigned char& byte : pixels) byte = static_cast<unsigned char>(random());
                 const std::vector<unsigned char> original = pixels;
-                const size_t done = variant.span(pixels.data(), partner, bytes, grain);
+                const size_t done = variant.span(pixels.data(), partner, bytes, grain.laidOut);
                 ExpectDoneWithin(done, bytes);
                 for (size_t k = 0; k < done; ++k) {
-                    const int32_t g = grainOf[k % kGrainSpanPeriod];
+                    const int32_t g = grain.grainOf[k % kGrainSpanPeriod];
                     const int32_t sum = g + original[k] + original[k + partner];
                     ASSERT_EQ(pixels[k], ToneOf(tones, sum)) << k;
                 }
@@ -362,12 +373,7 @@ TEST(GhostSelfSpan, MatchesTheToneTableOnEveryInput) {
 TEST(GhostSelfSpan, TakesTheGrainRoundEveryPeriodAndStaysInsideItsSpan) {
     FilmState tones{};
     BuildToneTable(tones);
-    alignas(16) static uint8_t grain[kGrainSpanPeriod];
-    int32_t grainOf[kGrainSpanPeriod];
-    for (size_t k = 0; k < kGrainSpanPeriod; ++k) {
-        grainOf[k] = static_cast<int32_t>((k * 53) % 256) - 128;
-        grain[k] = SelfGrain(grainOf[k]);
-    }
+    static const GrainRun grain = MakeGrainRun(53, SelfGrain);
     std::vector<size_t> lengths;
     for (size_t bytes = 0; bytes <= 150; ++bytes) lengths.push_back(bytes);
     for (const size_t bytes : {767, 768, 769, 831, 1535, 1536, 1600, 2311, 5760}) {
@@ -380,10 +386,10 @@ TEST(GhostSelfSpan, TakesTheGrainRoundEveryPeriodAndStaysInsideItsSpan) {
             std::vector<unsigned char> pixels(bytes + 16);
             for (unsigned char& byte : pixels) byte = static_cast<unsigned char>(random());
             const std::vector<unsigned char> original = pixels;
-            const size_t done = variant.span(pixels.data(), bytes, grain);
+            const size_t done = variant.span(pixels.data(), bytes, grain.laidOut);
             ExpectDoneWithin(done, bytes);
             for (size_t k = 0; k < done; ++k) {
-                const int32_t sum = grainOf[k % kGrainSpanPeriod] + 2 * original[k];
+                const int32_t sum = grain.grainOf[k % kGrainSpanPeriod] + 2 * original[k];
                 ASSERT_EQ(pixels[k], ToneOf(tones, sum)) << k;
             }
             for (size_t k = done; k < pixels.size(); ++k) ASSERT_EQ(pixels[k], original[k]);
