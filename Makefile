@@ -29,10 +29,12 @@ dist: build
 	@cp build/native/bin/libfallpetal.so build/native/bin/libagedfilm.so dist/linux-x86_64/
 	@echo "deliverables in dist/: $$(cd dist && echo win32/* linux-x86_64/*.so)"
 
-test: all build-asan build-fuzz build-wasm release
-	@set -e; for p in $(PRESETS); do echo "== tests: $$p"; ctest --preset $$p -j $(JOBS); done
-	@echo "== tests: release kit"
-	@tests/release/check-release-zip $(RELEASE_ZIP) build/native/bin/fxpreview
+# Every suite in turn, the fast native ones first, each built just before it runs; a suite
+# that fails does not stop the rest. The run ends with one line per suite and a total, and
+# fails when any suite failed. `make test SUITES="native studio"` runs only those.
+SUITES ?= native asan fuzz win32 wasm studio kit
+test: bootstrap
+	@JOBS=$(JOBS) scripts/run-suites $(SUITES)
 
 # The kit takes the studio page when this Makefile has a web target that builds it; without
 # one the kit goes out without the page, which its README.txt then does not list.
@@ -82,11 +84,8 @@ studio: web
 	@echo "studio: http://127.0.0.1:$(STUDIO_PORT)/studio.html (Ctrl+C stops it)"
 	@cd dist/web && python3 -m http.server --bind 127.0.0.1 $(STUDIO_PORT)
 
-test-web: web build-native
-	@echo "== tests: studio page (Chromium)"
-	@cd web && node --test --test-concurrency=2 test/
-
-test: test-web
+test-web: bootstrap
+	@JOBS=$(JOBS) scripts/run-suites studio
 
 bench-web: web
 	@node web/bench/bench-studio.mjs

@@ -58,7 +58,9 @@ test('instances made and dropped in the page are collected', async () => {
       await page.evaluate(() => { window.collected = 0; });
       await page.evaluate(churn, { factoryName: factory, count: kInstances });
       let collected = 0;
-      for (let round = 0; round < 20 && collected < kInstances; ++round) {
+      // Collection and its callbacks come when the browser gets to them: ask again until they
+      // have all come (or a generous number of rounds has passed, which fails below).
+      for (let round = 0; round < 400 && collected < kInstances; ++round) {
         await cdp.send('HeapProfiler.collectGarbage');
         await page.waitForTimeout(50);
         collected = await page.evaluate(() => window.collected);

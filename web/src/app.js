@@ -54,6 +54,9 @@ export class App {
     this.replies = [];
     this.pendingChanges = [];
     this.pictureGeneration = 0;  // counts changes of the pictures held, for lending a plug-in
+    // How a replay reports itself: after how long it shows its progress, and a hook called
+    // between its slices (the browser tests hold a replay there to act while it runs).
+    this.replayWatch = { progressAfterMs: PROGRESS_AFTER_MS, onSlice: null };
   }
 
   // Settings at start: the address first, then storage, then the defaults. A broken address
@@ -126,7 +129,8 @@ export class App {
       await stage.build(settings, this.pictures, actions, lender);
       stage.pictureGeneration = this.pictureGeneration;
       const pause = async (done, total) => {
-        if (performance.now() - started > PROGRESS_AFTER_MS) this.view.progress(done, total);
+        if (performance.now() - started > this.replayWatch.progressAfterMs) this.view.progress(done, total);
+        if (this.replayWatch.onSlice) await this.replayWatch.onSlice(done, total);
         await nextTask();
         if (cancellable && this.pendingChanges.length) throw new ReplayCancelled('a newer change came');
       };
@@ -504,10 +508,15 @@ export class App {
       this.view.message(`${name} is in use by ${uses.join(', ')}; choose another picture there first`, 'error');
       return false;
     }
+    // The browser's copy goes first: the picture leaves the studio only once the delete is
+    // committed, so that a reload right after Forget cannot bring it back.
+    if (!(await storage.forgetPicture(name))) {
+      this.view.message(`${name} could not be removed from this browser's storage; it stays`, 'error');
+      return false;
+    }
     this.pictures.delete(name);
     this.pictureGeneration++;
     this.pictureBytes.delete(name);
-    await storage.forgetPicture(name);
     this.view.refresh();
     return true;
   }

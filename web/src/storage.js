@@ -67,7 +67,8 @@ async function withStore(mode, work) {
   const db = await openDb();
   try {
     return await new Promise((resolve, reject) => {
-      const tx = db.transaction(STORE, mode);
+      // Strict durability: complete means written, so a reload right after sees the change.
+      const tx = db.transaction(STORE, mode, { durability: 'strict' });
       const result = work(tx.objectStore(STORE));
       tx.oncomplete = () => resolve(result && 'result' in result ? result.result : undefined);
       tx.onerror = () => reject(tx.error);
@@ -112,8 +113,28 @@ export async function loadKeptPictures() {
   return pictures;
 }
 
+// Deletes a kept picture; answers once the browser has committed the delete (true), or false
+// when the storage refused the delete. Where the storage cannot be opened at all nothing was
+// kept (loadKeptPictures finds nothing either): true.
 export async function forgetPicture(name) {
+  let db;
   try {
-    await withStore('readwrite', (store) => store.delete(name));
-  } catch { /* nothing kept */ }
+    db = await openDb();
+  } catch {
+    return true;
+  }
+  try {
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction(STORE, 'readwrite', { durability: 'strict' });
+      tx.objectStore(STORE).delete(name);
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error);
+    });
+    return true;
+  } catch {
+    return false;
+  } finally {
+    db.close();
+  }
 }

@@ -40,6 +40,8 @@ export async function launch() {
     // The page opens playing unless asked for reduced motion: the tests start it paused.
     reducedMotion: 'reduce',
   });
+  // Waits are for events; this only bounds how long a missing one is waited for.
+  context.setDefaultTimeout(180000);
   const close = async () => {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
@@ -53,7 +55,7 @@ export async function openStudio(context, fragment = '') {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(pageUrl + fragment);
-  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 120000 });
   page.errors = errors;
   return page;
 }

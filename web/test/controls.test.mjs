@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openStudio } from './browser.mjs';
-import { fragment, canvasPixels, differingPixels, settled, script, steps, lastMessage } from './helpers.mjs';
+import { fragment, canvasPixels, differingPixels, settled, framesPass, script, steps, lastMessage } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -235,7 +235,7 @@ test('space plays and pauses, the right arrow steps one tick', async () => {
   await page.keyboard.press(' ');
   await settled(page);
   const tick = await page.evaluate(() => globalThis.studio.app.stage.tick);
-  await page.waitForTimeout(200);
+  await framesPass(page, 20);
   assert.equal(await page.evaluate(() => globalThis.studio.app.stage.tick), tick, 'paused');
   assert.match(await page.textContent('[data-test=tick]'), new RegExp(`tick ${tick}`));
   // On a check box, space ticks the box and leaves the transport alone.

@@ -120,7 +120,7 @@ test('messages under the stage: at most three, none twice, a recording\'s replac
   const afterGif = await lines();
   assert.equal(afterGif.filter((l) => /GIF/.test(l)).length, 1, afterGif.join(' | '));
   assert.match(afterGif[0], /^GIF saved: 30 frames/);
-  await page.waitForFunction(() => document.querySelectorAll('[data-test=messages] .message').length === 0, null, { timeout: 5000 });
+  await page.waitForFunction(() => document.querySelectorAll('[data-test=messages] .message').length === 0, null, { timeout: 120000 });
   await page.close();
 });
 

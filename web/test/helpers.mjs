@@ -95,6 +95,13 @@ export async function steps(page, count) {
 
 // Waits until the app has handled everything it was given: until its queue of work stays
 // the same across a task (work may queue more work when it ends, as a paste does).
+// Lets `count` display frames of the page pass: what a playing stage would have moved on in.
+export const framesPass = (page, count) => page.evaluate((n) => new Promise((resolve) => {
+  let left = n;
+  const frame = () => (--left <= 0 ? resolve() : requestAnimationFrame(frame));
+  requestAnimationFrame(frame);
+}), count);
+
 export const settled = (page) => page.evaluate(async () => {
   const { app } = globalThis.studio;
   for (;;) {

@@ -126,8 +126,8 @@ test('an own picture can be forgotten once nothing uses it, and a reload does no
   assert.match(await page.textContent('.messages .message:first-child'), /gone\.png is in use by the background/);
   await page.selectOption('[data-test=background]', 'builtin');
   await settled(page);
-  await page.click('[data-test="forget-gone.png"]');
-  await page.waitForFunction(() => !globalThis.studio.app.pictures.has('gone.png'));
+  // Forget answers once the browser has committed the delete; the reload comes at once.
+  assert.equal(await page.evaluate(() => globalThis.studio.app.forgetPicture('gone.png')), true);
   await page.reload();
   await page.waitForSelector('body[data-ready="true"]');
   assert.doesNotMatch(await page.textContent('[data-test=own-pictures]'), /gone\.png/);

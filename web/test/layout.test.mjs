@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import { launch, openStudio, launchOptions, pageUrl } from './browser.mjs';
-import { fragment, canvasPixels, rgbaOf, tickOf } from './helpers.mjs';
+import { fragment, canvasPixels, rgbaOf, tickOf, framesPass } from './helpers.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -18,7 +18,8 @@ test('stage, transport and the Script panel\'s commands are in view together, fr
   const page = await openStudio(browser.context, fragment((s) => { s.screen = { w: 1280, h: 720 }; }));
   for (const size of [{ width: 1366, height: 768 }, { width: 1600, height: 1000 }, { width: 1920, height: 1080 }]) {
     await page.setViewportSize(size);
-    await page.waitForTimeout(100);
+    await page.waitForFunction(({ width, height }) => innerWidth === width && innerHeight === height, size);
+    await framesPass(page, 2);
     for (const what of ['#stage', '[data-test=play]', '[data-test=step]', '[data-test=script-line-1]', '[data-test=script] button >> nth=0',
       '[data-test=petal-interval-slider]', '[data-test=start-here]']) {
       assert.ok(inView(await page.locator(what).boundingBox(), size), `${what} at ${size.width} x ${size.height}`);
@@ -77,7 +78,7 @@ test('1:1 and whole zooms show each pixel of the frame exactly; fit scales smoot
 
 test('the page opens playing, and paused when the browser asks for reduced motion', async () => {
   const paused = await openStudio(browser.context, fragment());
-  await paused.waitForTimeout(300);
+  await framesPass(paused, 20);
   assert.equal(await tickOf(paused), 0);
   assert.equal(await paused.textContent('[data-test=play]'), 'Play');
   assert.match(await paused.textContent('[data-test=meter]'), /^paused/);

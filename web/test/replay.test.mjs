@@ -35,21 +35,46 @@ const progressTick = (page) => page.evaluate(() => {
   return m ? Number(m[1]) : -1;
 });
 
+// Holds every replay at its slices until released: the test acts while one is known to run.
+const holdReplays = (page) => page.evaluate(() => {
+  const watch = globalThis.studio.app.replayWatch;
+  watch.progressAfterMs = 0;
+  watch.held = [];
+  watch.onSlice = (done) => new Promise((resolve) => watch.held.push({ done, resolve }));
+});
+// Lets the replays held so far go on; the hook stays for the next slices.
+const letGo = (page) => page.evaluate(() => {
+  for (const { resolve } of globalThis.studio.app.replayWatch.held.splice(0)) resolve();
+});
+const releaseReplays = (page) => page.evaluate(() => {
+  const watch = globalThis.studio.app.replayWatch;
+  watch.onSlice = null;
+  for (const { resolve } of watch.held.splice(0)) resolve();
+});
+const heldSlices = (page) => page.evaluate(() => globalThis.studio.app.replayWatch.held.length);
+
 test('a change while paused at a late tick keeps the page answering, a newer one takes over', async () => {
   const page = await openStudio(browser.context, fragment((s) => { s.screen = { w: 1280, h: 720 }; s.seed = 77; }));
   await runTo(page, 900);
+  await holdReplays(page);
   await setBox(page, 'film-grain', '20');
-  // The progress shows while the film is run again from tick 0, and the page answers.
-  await page.waitForSelector('[data-test=progress]:not([hidden])', { timeout: 20000 });
+  // The replay from tick 0 stops at its first slice; its progress shows and the page answers.
+  await page.waitForFunction(() => globalThis.studio.app.replayWatch.held.length === 1);
+  await page.waitForSelector('[data-test=progress]:not([hidden])');
   assert.equal(await page.evaluate(() => globalThis.studio.app.rebuilding), true);
   const reached = await progressTick(page);
   assert.ok(reached > 0 && reached < 900, `progress at tick ${reached}`);
   await setBox(page, 'petal-wind', '-5');
-  // The replay in progress gives way: the newer one starts again from tick 0.
-  await page.waitForFunction((k) => {
-    const m = /tick (\d+) of/.exec(document.querySelector('[data-test=progress-text]').textContent);
-    return document.querySelector('[data-test=progress]').hidden || (m && Number(m[1]) < k);
-  }, reached, { timeout: 20000 });
+  assert.equal(await page.inputValue('[data-test=petal-wind-box]'), '-5', 'the page answers during the replay');
+  assert.equal(await heldSlices(page), 1, 'the replay waits where it was held');
+  // Let go, the replay in progress gives way to the newer one, which runs from tick 0 again.
+  await letGo(page);
+  const restart = await page.waitForFunction(() => {
+    const [slice] = globalThis.studio.app.replayWatch.held;
+    return slice && { done: slice.done };
+  }).then(async (h) => (await h.jsonValue()).done);
+  assert.ok(restart <= reached, `the newer replay starts over (at tick ${restart}, the first was at ${reached})`);
+  await releaseReplays(page);
   await settled(page);
   assert.equal(await page.isHidden('[data-test=progress]'), true);
   assert.equal(await tickOf(page), 900);

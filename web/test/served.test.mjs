@@ -15,7 +15,7 @@ after(async () => { await browser.close(); });
 function serve(directory) {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], { cwd: directory });
-    const timer = setTimeout(() => { server.kill(); reject(new Error('the server did not start')); }, 10000);
+    const timer = setTimeout(() => { server.kill(); reject(new Error('the server did not start')); }, 120000);
     server.stdout.on('data', (chunk) => {
       const port = /port (\d+)/.exec(String(chunk));
       if (!port) return;

@@ -6,6 +6,13 @@ if ! command -v wine >/dev/null 2>&1 || [ ! -e /usr/lib/wine/wine ]; then
   exit 77
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
+# The tests' fixture names the build's prefix; run by hand, the scripts get the source tree's
+# own, never the home folder's.
+if [ -z "${WINEPREFIX:-}" ]; then
+  export WINEPREFIX
+  WINEPREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/build/wine-prefix
+  "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-prefix" "$WINEPREFIX" >/dev/null || exit $?
+fi
 
 # run_both NAME ARGS...: runs the Linux previewer ($native) and fxpreview.exe ($exe) with the
 # same arguments in the current directory; each one's output goes to NAME.linux.{out,err,rc}
