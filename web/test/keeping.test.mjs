@@ -123,11 +123,13 @@ test('an own picture can be forgotten once nothing uses it, and a reload does no
   await page.waitForFunction(() => globalThis.studio.app.settings.background.picture === 'gone.png');
   await settled(page);
   await page.click('[data-test="forget-gone.png"]');
-  assert.match(await page.textContent('.messages .message:first-child'), /gone\.png is in use by the background/);
+  await page.waitForFunction(() => /gone\.png is in use by the background/.test(document.querySelector('.messages .message:first-child')?.textContent));
   await page.selectOption('[data-test=background]', 'builtin');
   await settled(page);
-  // Forget answers once the browser has committed the delete; the reload comes at once.
-  assert.equal(await page.evaluate(() => globalThis.studio.app.forgetPicture('gone.png')), true);
+  // The picture leaves the list once the browser has committed the delete; the reload
+  // comes at once after that.
+  await page.click('[data-test="forget-gone.png"]');
+  await page.waitForFunction(() => !document.querySelector('[data-test="forget-gone.png"]'));
   await page.reload();
   await page.waitForSelector('body[data-ready="true"]');
   assert.doesNotMatch(await page.textContent('[data-test=own-pictures]'), /gone\.png/);

@@ -93,7 +93,7 @@ test('the page opens playing, and paused when the browser asks for reduced motio
     await page.waitForFunction(() => /^\d+ frames\/s/.test(document.querySelector('[data-test=meter]').textContent));
     // Paused, the meter no longer shows a rate.
     await page.click('[data-test=play]');
-    assert.match(await page.textContent('[data-test=meter]'), /^paused/);
+    await page.waitForFunction(() => /^paused/.test(document.querySelector('[data-test=meter]').textContent));
   } finally {
     await moving.close();
   }
