@@ -55,8 +55,9 @@ export class App {
     this.pendingChanges = [];
     this.pictureGeneration = 0;  // counts changes of the pictures held, for lending a plug-in
     // How a replay reports itself: after how long it shows its progress, and a hook called
-    // between its slices (the browser tests hold a replay there to act while it runs).
-    this.replayWatch = { progressAfterMs: PROGRESS_AFTER_MS, onSlice: null };
+    // between its slices with the ticks done, the ticks to do and the replay's serial number
+    // (the browser tests hold a replay there to act while it runs).
+    this.replayWatch = { progressAfterMs: PROGRESS_AFTER_MS, onSlice: null, replays: 0 };
   }
 
   // Settings at start: the address first, then storage, then the defaults. A broken address
@@ -118,6 +119,7 @@ export class App {
   // runs long shows its progress.
   async rebuild(settings, toTick, actions, { lend = false, cancellable = false } = {}) {
     this.rebuilding = true;
+    const serial = ++this.replayWatch.replays;
     const old = this.stage;
     const started = performance.now();
     // Where the stage stood is kept for a recovery.
@@ -130,7 +132,7 @@ export class App {
       stage.pictureGeneration = this.pictureGeneration;
       const pause = async (done, total) => {
         if (performance.now() - started > this.replayWatch.progressAfterMs) this.view.progress(done, total);
-        if (this.replayWatch.onSlice) await this.replayWatch.onSlice(done, total);
+        if (this.replayWatch.onSlice) await this.replayWatch.onSlice(done, total, serial);
         await nextTask();
         if (cancellable && this.pendingChanges.length) throw new ReplayCancelled('a newer change came');
       };

@@ -40,7 +40,7 @@ const holdReplays = (page) => page.evaluate(() => {
   const watch = globalThis.studio.app.replayWatch;
   watch.progressAfterMs = 0;
   watch.held = [];
-  watch.onSlice = (done) => new Promise((resolve) => watch.held.push({ done, resolve }));
+  watch.onSlice = (done, total, serial) => new Promise((resolve) => watch.held.push({ serial, resolve }));
 });
 // Lets the replays held so far go on; the hook stays for the next slices.
 const letGo = (page) => page.evaluate(() => {
@@ -60,6 +60,7 @@ test('a change while paused at a late tick keeps the page answering, a newer one
   await setBox(page, 'film-grain', '20');
   // The replay from tick 0 stops at its first slice; its progress shows and the page answers.
   await page.waitForFunction(() => globalThis.studio.app.replayWatch.held.length === 1);
+  const first = await page.evaluate(() => globalThis.studio.app.replayWatch.held[0].serial);
   await page.waitForSelector('[data-test=progress]:not([hidden])');
   assert.equal(await page.evaluate(() => globalThis.studio.app.rebuilding), true);
   const reached = await progressTick(page);
@@ -69,11 +70,12 @@ test('a change while paused at a late tick keeps the page answering, a newer one
   assert.equal(await heldSlices(page), 1, 'the replay waits where it was held');
   // Let go, the replay in progress gives way to the newer one, which runs from tick 0 again.
   await letGo(page);
-  const restart = await page.waitForFunction(() => {
+  // The next slice held is the newer replay's: the first gave up without another slice.
+  const next = await page.waitForFunction(() => {
     const [slice] = globalThis.studio.app.replayWatch.held;
-    return slice && { done: slice.done };
-  }).then(async (h) => (await h.jsonValue()).done);
-  assert.ok(restart <= reached, `the newer replay starts over (at tick ${restart}, the first was at ${reached})`);
+    return slice && { serial: slice.serial };
+  }).then(async (h) => (await h.jsonValue()).serial);
+  assert.equal(next, first + 1, 'the replay in progress gave way to the newer one');
   await releaseReplays(page);
   await settled(page);
   assert.equal(await page.isHidden('[data-test=progress]'), true);
