@@ -56,8 +56,7 @@ const char* KindOf(mode_t mode) {
 
 std::optional<ExclusiveFile> ExclusiveFile::Create(const std::string& name, Failure& failure) {
     failure = Failure{};
-    const int fd =
-        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         failure.taken = errno == EEXIST || errno == ELOOP;
         failure.nameTooLong = errno == ENAMETOOLONG;

@@ -126,11 +126,10 @@ void ExclusiveFile::Remove() {
         DeleteByHandle(HandleOf(handle_));
         return;
     }
-    const HANDLE file = CreateFileW(Utf8Path(name_).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                    nullptr);
+    const HANDLE file =
+        CreateFileW(Utf8Path(name_).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     if (IdentityOf(file) == FileIdentity{device_, file_}) DeleteByHandle(file);
     CloseHandle(file);
@@ -174,8 +173,8 @@ bool ExclusiveFile::RenameTo(const std::string& target, std::string& reason) {
 
 std::optional<FileIdentity> IdentifyFile(const std::string& name) {
     const HANDLE file = CreateFileW(Utf8Path(name).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     const std::optional<FileIdentity> identity = IdentityOf(file);
     CloseHandle(file);
@@ -183,10 +182,10 @@ std::optional<FileIdentity> IdentifyFile(const std::string& name) {
 }
 
 std::string WhyNotAFileToReplace(const std::string& name) {
-    const std::string plain = name.size() > 4 && (name.starts_with("\\\\.\\") ||
-                                                  name.starts_with("//./"))
-                                  ? name
-                                  : std::string();
+    const std::string plain =
+        name.size() > 4 && (name.starts_with("\\\\.\\") || name.starts_with("//./"))
+            ? name
+            : std::string();
     if (!plain.empty()) return "is a device or a pipe, not a regular file";
     return {};
 }

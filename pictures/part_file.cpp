@@ -1,5 +1,6 @@
 #include "part_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -14,12 +15,17 @@ namespace {
 // running out of them means something creates every name tried.
 constexpr int kNamesTried = 16;
 
+// ".<process>-<random>.part", the process's number and a random number in 8 hex digits
+// each, so that the name is always as long (kPartSuffixBytes).
 std::string FreshSuffix() {
-    static thread_local std::mt19937_64 random{std::random_device{}() ^
-                                               (uint64_t(std::random_device{}()) << 32)};
+    // The clock besides the system's random numbers: where those are weak, two runs started
+    // at once still differ.
+    static thread_local std::mt19937_64 random{
+        std::random_device{}() ^ (uint64_t(std::random_device{}()) << 32) ^
+        uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())};
     char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%llu-%08llx.part",
-                  static_cast<unsigned long long>(ProcessNumber()),
+    std::snprintf(suffix, sizeof suffix, ".%08llx-%08llx.part",
+                  static_cast<unsigned long long>(ProcessNumber() & 0xFFFFFFFFu),
                   static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
     return suffix;
 }

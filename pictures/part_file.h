@@ -1,8 +1,8 @@
 // One output file of a run, written under a name of its own beside its target and put into
 // place only when it is whole. The name ("NAME.<process>-<random>.part" in the target's
-// folder) is new for every run and made exclusively, so that two runs on one output each
-// write their own file, and a link or a file that another planted there is never opened,
-// emptied or removed. Messages name the target and its folder, never the part file.
+// folder, both numbers in 8 hex digits) is new for every run and made exclusively, so that two runs
+// on one output each write their own file, and a link or a file that another planted there is never
+// opened, emptied or removed. Messages name the target and its folder, never the part file.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@
 #include "output_platform.h"
 
 namespace fxhost {
+
+// How much longer a part file's name is than its target's.
+inline constexpr size_t kPartSuffixBytes = 23;
 
 // The folder a path's file goes into, as written ("" for the current folder).
 std::string FolderOf(const std::string& path);

@@ -17,7 +17,7 @@ namespace fxhost {
 
 namespace {
 
-constexpr int kLossyMethod = 3;              // libwebp's effort 0..6: 3 balances speed and size
+constexpr int kLossyMethod = 3;  // libwebp's effort 0..6: 3 balances speed and size
 // Unsmoothed frames are much larger, and effort 3 would take 1.3 times as long as the
 // smoothed ones: effort 2 keeps the benchmark scene's time (bench/grain-keep.sh, docs).
 constexpr int kGrainMethod = 2;

@@ -52,7 +52,7 @@ void TryTestFile(const std::string& path, const std::string& file, int line) {
         const std::string name = FileNameOf(path);
         reason = "the name is too long for the file system ('" + name + "' is " +
                  std::to_string(name.size()) + " bytes, and the run writes it first under a name " +
-                 std::to_string(FileNameOf(partName).size() - name.size()) + " bytes longer)";
+                 std::to_string(kPartSuffixBytes) + " bytes longer)";
     } else if (reason.empty()) {
         reason = "cannot create a file there";
     }

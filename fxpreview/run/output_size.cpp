@@ -60,13 +60,13 @@ void CheckOutputFitsDisk(const OutputEstimate& estimate, const OutputTrial& tria
         parts = "the animation " + ApproximateBytes(estimate.animationBytes) + ", the PNG frames " +
                 ApproximateBytes(estimate.pngBytes) + "; ";
     }
-    throw ErrorAt(file, line,
-                  "the run would write about " + ApproximateBytes(estimate.total()) + " (" + parts +
-                      TrialNote(trial) + ") into " +
-                      (folder.empty() ? std::string("the current folder")
-                                      : "folder '" + folder + "'") +
-                      ", but its disk has only " + ApproximateBytes(*freeBytes) +
-                      " free: free some space, write elsewhere, or render fewer ticks");
+    throw ErrorAt(
+        file, line,
+        "the run would write about " + ApproximateBytes(estimate.total()) + " (" + parts +
+            TrialNote(trial) + ") into " +
+            (folder.empty() ? std::string("the current folder") : "folder '" + folder + "'") +
+            ", but its disk has only " + ApproximateBytes(*freeBytes) +
+            " free: free some space, write elsewhere, or render fewer ticks");
 }
 
 }  // namespace fxhost

@@ -13,10 +13,10 @@ namespace fxhost {
 
 // The encoded sizes seen in a run's first frames.
 struct OutputTrial {
-    int32_t frames = 0;        // animation frames encoded (0: the run makes no animation)
-    uint64_t firstBytes = 0;   // the first frame's picture
-    uint64_t laterBytes = 0;   // the changes of the frames after it, together
-    uint64_t pngBytes = 0;     // one PNG frame (0: none is written)
+    int32_t frames = 0;       // animation frames encoded (0: the run makes no animation)
+    uint64_t firstBytes = 0;  // the first frame's picture
+    uint64_t laterBytes = 0;  // the changes of the frames after it, together
+    uint64_t pngBytes = 0;    // one PNG frame (0: none is written)
 };
 
 // What the whole run writes.

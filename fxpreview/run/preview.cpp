@@ -8,9 +8,9 @@
 
 #include "command_warnings.h"
 #include "host_platform.h"
+#include "inputs_as_outputs.h"
 #include "message_text.h"
 #include "output_check.h"
-#include "inputs_as_outputs.h"
 #include "output_platform.h"
 #include "output_size.h"
 #include "part_file.h"
@@ -240,8 +240,8 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     hooks.onFrame = [&](int32_t tick, const Frame& frame) {
         if (InterruptRequested()) ThrowInterrupted(scene, tick);
         outputs.Add(tick, frame);
-        if (!outputEstimate && (!withAnimation || outputs.framesAdded() >= kTrialFrames ||
-                                tick == scene.ticks - 1)) {
+        if (!outputEstimate &&
+            (!withAnimation || outputs.framesAdded() >= kTrialFrames || tick == scene.ticks - 1)) {
             outputEstimate = CheckOutputSize(scene, request, animationPath, withAnimation,
                                              pngTicks.size(), outputs, frame);
         }

@@ -82,7 +82,7 @@ private:
     std::vector<int32_t> pngTicks_;
     bool withPngs_;
     std::unique_ptr<PartFile> animationPart_;
-    std::deque<PngPart> pngParts_;  // stable places, for the threads that fill them
+    std::deque<PngPart> pngParts_;              // stable places, for the threads that fill them
     std::unique_ptr<WebpAnimation> animation_;  // after the file it writes, so it goes first
     std::atomic<uint64_t> pngBytes_{0};
     int32_t framesAdded_ = 0;

@@ -40,10 +40,11 @@ uint32_t CodePointAt(const std::string& text, size_t i, size_t& length) {
 
 int ColumnsOf(uint32_t point) {
     if ((point >= 0x300 && point < 0x370) || (point >= 0x200B && point <= 0x200F)) return 0;
-    const bool wide = (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF) ||
-                      (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
-                      (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60) ||
-                      (point >= 0xFFE0 && point <= 0xFFE6) || point >= 0x20000;
+    const bool wide =
+        (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF) ||
+        (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
+        (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60) ||
+        (point >= 0xFFE0 && point <= 0xFFE6) || point >= 0x20000;
     return wide ? 2 : 1;
 }
 
@@ -120,10 +121,12 @@ void ProgressBar::Advance(uint64_t bytesWritten) {
 
 std::string ProgressBar::Line(double now) const {
     const int percent = static_cast<int>(int64_t{done_} * 100 / total_);
-    std::string figures = " " + std::to_string(percent) + "% " + std::to_string(done_) + "/" +
-                          std::to_string(total_);
-    if (percent < 10) figures.insert(1, "  ");
-    else if (percent < 100) figures.insert(1, " ");
+    std::string figures =
+        " " + std::to_string(percent) + "% " + std::to_string(done_) + "/" + std::to_string(total_);
+    if (percent < 10)
+        figures.insert(1, "  ");
+    else if (percent < 100)
+        figures.insert(1, " ");
     if (done_ < total_ && done_ > 0) {
         figures += ", " + TimeLeft((now - start_) / done_ * (total_ - done_));
     }
@@ -142,7 +145,7 @@ std::string ProgressBar::Line(double now) const {
         return FitTo(label, room - TerminalWidthOf(bar) - fixed) + bar + figures;
     }
     if (kShortestLabel + fixed <= room) return FitTo(label, room - fixed) + figures;
-    return FitTo(label + figures, room);
+    return FitTo(figures.substr(figures.find_first_not_of(' ')), room);
 }
 
 void ProgressBar::Draw(double now) {

@@ -30,7 +30,8 @@ public:
     };
     static Face StandardError();
 
-    ProgressBar(std::string label, int32_t total, Clock clock = nullptr, Face face = StandardError());
+    ProgressBar(std::string label, int32_t total, Clock clock = nullptr,
+                Face face = StandardError());
     ~ProgressBar();
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;

@@ -1,7 +1,6 @@
 // A run's files written all at once: a name the system would see cut at a NUL is refused
 // before anything is written, so no other file is overwritten in its place.
 #include "output_files.h"
-#include "part_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "part_file.h"
 #include "test_files.h"
 
 namespace {
