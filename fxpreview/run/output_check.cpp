@@ -59,8 +59,9 @@ void TryTestFile(const std::string& path, const std::string& file, int line) {
     throw ErrorAt(file, line, "cannot write '" + path + "': " + reason);
 }
 
-void CheckTarget(const std::string& path, OutputDirectories& made, const std::string& file,
-                 int line) {
+// What the path says by itself and what is there: no directory, no FIFO or device, a name the
+// system can make, under directories.
+void CheckPath(const std::string& path, const std::string& file, int line) {
     std::error_code error;
     const fs::path target = Utf8Path(path);
     if (fs::is_directory(target, error)) {
@@ -81,6 +82,11 @@ void CheckTarget(const std::string& path, OutputDirectories& made, const std::st
         throw ErrorAt(file, line,
                       "cannot write '" + path + "': '" + Utf8Name(parent) + "' is not a directory");
     }
+}
+
+void CheckTarget(const std::string& path, OutputDirectories& made, const std::string& file,
+                 int line) {
+    CheckPath(path, file, line);
     CreateDirectoriesFor(path, made, file, line);
     TryTestFile(path, file, line);
 }
@@ -121,7 +127,13 @@ OutputDirectories PrepareOutputTargets(const std::string& animationPath, bool wr
                                        const std::string& file, int line) {
     CheckAnimationName(animationPath, file, line);
     OutputDirectories made;
-    if (writesAnimation) CheckTarget(animationPath, made, file, line);
+    // An animation the run does not write still names its PNG frames: its name must be sound,
+    // but only the files written are tried, so that a fault names one of them.
+    if (writesAnimation) {
+        CheckTarget(animationPath, made, file, line);
+    } else {
+        CheckPath(animationPath, file, line);
+    }
     for (const std::string& path : pngPaths) CheckTarget(path, made, file, line);
     return made;
 }

@@ -33,8 +33,9 @@ private:
 };
 
 // Checks each path the run writes (UTF-8 names) and creates its missing directories. The
-// animation's path must end in .webp with a name before it, even when the run does not write
-// it (the PNG frames are named after it); it is tried only when writesAnimation. Throws a
+// animation's path must end in .webp with a name before it and be a name the system can make,
+// even when the run does not write it (the PNG frames are named after it); it is created and
+// tried only when writesAnimation. Throws a
 // SceneError starting with "file:line: " (just "file: " for line 0) naming the path and what
 // is wrong; the directories made are then removed again.
 OutputDirectories PrepareOutputTargets(const std::string& animationPath, bool writesAnimation,

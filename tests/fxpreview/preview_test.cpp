@@ -167,6 +167,53 @@ TEST_F(PreviewRun, PngFramesWrittenStayWhenTheAnimationFails) {
     EXPECT_TRUE(std::filesystem::is_directory(path + "/blocked"));
 }
 
+// An output that is a file the scene reads, by any name that leads to it, is refused before
+// anything is written, naming both lines; the file keeps its bytes.
+TEST_F(PreviewRun, RefusesOutputsThatAreTheScenesOwnFiles) {
+    const std::vector<uint8_t> png =
+        fxhost::EncodePng(fxhost::ToRgba(fxhost::FlatFrame(40, 30, 0x336699)));
+    const auto write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    write(dir.File("bg.png"), png);
+    write(dir.File("pic-0000.png"), png);
+    std::filesystem::create_hard_link(dir.File("bg.png"), dir.File("hard-0001.png"));
+    struct Case {
+        std::string sceneName;
+        std::string lines;
+        std::string message;  // after the scene's path
+    } cases[] = {
+        // Found only by ignoring case, as a Windows game would find it.
+        {"case.scene", "background PIC-0000.PNG\noutput " + dir.File("pic.webp") + "\nframes 0\n",
+         ":3: the run would overwrite '" + dir.File("pic-0000.png") +
+             "', the scene's background 'PIC-0000.PNG' (read at " + dir.File("case.scene") + ":2)"},
+        // Another name of the same file.
+        {"hard.scene", "sprite 1 1 bg.png\noutput " + dir.File("hard.webp") + "\nframes 1\n",
+         ":3: the run would overwrite '" + dir.File("hard-0001.png") +
+             "', the picture 'bg.png' of sprite 1 (read at " + dir.File("hard.scene") + ":2)"},
+        // The scene file itself, named as a PNG frame would be.
+        {"own-0002.png", "output " + dir.File("own.webp") + "\nframes 2\n",
+         ":2: the run would overwrite '" + dir.File("own-0002.png") + "', the scene file itself (" +
+             dir.File("own-0002.png") + ")"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "screen 40 30\n" + c.lines + "plugin agedfilm 0\nticks 3\n";
+        hosttest::WriteText(dir.File(c.sceneName), text);
+        const fxhost::Scene scene = ParseScene(text, dir.File(c.sceneName));
+        EXPECT_THAT([&] { RenderPreview(scene, Request(), nullptr); },
+                    ::testing::ThrowsMessage<fxhost::SceneError>(
+                        ::testing::StartsWith(dir.File(c.sceneName) + c.message)))
+            << c.sceneName;
+    }
+    EXPECT_EQ(ReadBytes(dir.File("bg.png")), png);
+    EXPECT_EQ(ReadBytes(dir.File("hard-0001.png")), png);
+    EXPECT_EQ(ReadBytes(dir.File("pic-0000.png")), png);
+    EXPECT_EQ(NamesIn(dir.path()),
+              (std::vector<std::string>{"bg.png", "case.scene", "hard-0001.png", "hard.scene",
+                                        "own-0002.png", "pic-0000.png"}));
+}
+
 // The summary holds the estimate of the files beside what was written; for a scene that
 // changes alike on every tick the two are close.
 TEST_F(PreviewRun, TheSummaryHoldsTheEstimatedAndTheWrittenSize) {
