@@ -181,13 +181,11 @@ std::optional<FileIdentity> IdentifyFile(const std::string& name) {
     return identity;
 }
 
+// Devices and pipes are named in the "\\.\" space ("\\.\pipe\x", "\\.\COM1"); the device
+// names of ordinary folders (CON, NUL) are refused with the name's other faults.
 std::string WhyNotAFileToReplace(const std::string& name) {
-    const std::string plain =
-        name.size() > 4 && (name.starts_with("\\\\.\\") || name.starts_with("//./"))
-            ? name
-            : std::string();
-    if (!plain.empty()) return "is a device or a pipe, not a regular file";
-    return {};
+    const bool deviceSpace = name.starts_with("\\\\.\\") || name.starts_with("//./");
+    return deviceSpace ? "is a device or a pipe, not a regular file" : std::string();
 }
 
 std::optional<uint64_t> FreeBytesIn(const std::string& directory) {
