@@ -20,7 +20,7 @@ WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSec
     : width_(width), height_(height), rate_(framesPerSecond) {}
 
 WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
-                             const AnimationSettings&, const std::string&)
+                             const AnimationSettings&, PartFile&)
     : width_(width), height_(height), rate_(framesPerSecond) {}
 
 WebpAnimation::~WebpAnimation() = default;
@@ -34,6 +34,10 @@ std::vector<uint8_t> WebpAnimation::Finish() {
 }
 
 bool WebpAnimation::FinishFile() {
+    return false;
+}
+
+bool WebpAnimation::Settle() {
     return false;
 }
 
