@@ -278,6 +278,11 @@ int32_t fx_draw() {
                    [&](PageStage& stage, HostState& host) { return DrawPlugin(stage, host); });
 }
 
+int32_t fx_draw_state_only() {
+    return Guarded("fx_draw_state_only: out of memory",
+                   [&](PageStage& stage, HostState&) { return DrawPluginStateOnly(stage); });
+}
+
 const uint8_t* fx_frame_bgr() {
     return StageBytes("fx_frame_bgr: out of memory",
                       [](PageStage& stage) -> const uint8_t* { return stage.frame.bgr.data(); });

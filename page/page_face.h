@@ -123,6 +123,17 @@ int32_t fx_frame_from_background();
 // byteCount at least the frame's size (fx_frame_bytes); the bytes beyond it are not read.
 int32_t fx_frame_write(const uint8_t* bgr, int32_t byteCount);  // the frame layout below
 int32_t fx_draw();
+// The changes to the plug-in's state that fx_draw would make, without the pixel work: the
+// frame is left as it is, and no sprite is drawn. Checks what fx_draw checks. After k of them
+// and one fx_draw, the frame is the one k + 1 fx_draw calls (with the same fx_timer and
+// fx_message calls between them) would have painted, byte for byte, provided the frame is set
+// before the last one as it would have been before each (fx_frame_from_background). For
+// agedfilm this is Draw's own steps with the pixel work left out (its random draws, the replay
+// point, the frame count, the scratches); fallpetal's Draw changes nothing that it carries
+// from one paint to the next, so there the call only checks. The way to reach a late tick
+// quickly: fx_timer and fx_draw_state_only for each paint before it, one fx_draw at it.
+// Only the page's modules have it, never the plug-in libraries a game loads.
+int32_t fx_draw_state_only();
 
 // The frame as Draw sees it: BGR, rows 3 x width bytes without gaps, bottom row first; null
 // and 0 without a stage or after a trap.

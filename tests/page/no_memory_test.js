@@ -94,6 +94,7 @@ for (const name of ['fallpetal', 'agedfilm']) {
       fx_frame_from_background: { call: () => fx.m._fx_frame_from_background() },
       fx_frame_write: { call: () => fx.m._fx_frame_write(frame.block, frame.bytes) },
       fx_draw: { call: () => fx.m._fx_draw() },
+      fx_draw_state_only: { call: () => fx.m._fx_draw_state_only() },
       fx_frame_bgr: { call: () => (fx.m._fx_frame_bgr() ? FX.OK : -1) },
       fx_frame_bytes: { call: () => (fx.m._fx_frame_bytes() === W * H * 3 ? FX.OK : -1) },
       // The canvas copy has never been made on this stage, so it needs a block.

@@ -158,6 +158,12 @@ export class Face {
     this.call('_fx_draw');
   }
 
+  // What draw() changes in the plug-in's state, without the pixel work: the frame stays as it
+  // is. Paints skipped this way and one draw() give the frame of as many draw() calls.
+  drawStateOnly() {
+    this.call('_fx_draw_state_only');
+  }
+
   // The frame Draw produced, BGR bottom row first, as a view into this module's memory.
   frameBgr() {
     const pointer = this.value('_fx_frame_bgr');
