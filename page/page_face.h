@@ -25,6 +25,11 @@
 // Node.js too, since the glue adds no process listeners) and make a new one with the factory,
 // then load the settings into it.
 //
+// Beyond the plug-in's own entry points, the face has what a page needs that a game does not:
+// fx_draw_state_only, a paint's state changes without its pixel work, for reaching a late
+// tick quickly, and fx_print_script, the previewer's game-script printer over a scene text.
+// Neither is in the plug-in libraries a game loads.
+//
 // Memory running out during a call (the module's memory is at most 2 GB) is answered, never a
 // trap: the call answers FX_NO_MEMORY with fx_last_error naming it, leaves the stage as it was
 // (fx_create leaves no stage), and the instance stays usable once memory is freed.

@@ -1,6 +1,8 @@
 // One plug-in module (a WebAssembly instance with the reference host linked in) behind the C
-// face of host/page_face.h. Every call's status is checked; a failure throws a FaceError
-// with the module's own message, a trap inside the module throws a FaceTrap.
+// face of page/page_face.h. Every call's status is checked; a failure throws a FaceError
+// with the module's own message, a trap inside the module throws a FaceTrap. Besides the
+// plug-in's entry points: drawStateOnly() (a paint's state changes alone, to reach a late
+// tick) and printScript() (fxpreview's own game-script printer).
 import { BACKGROUND_FITS } from './settings.js';
 
 export const FX_OK = 0;
