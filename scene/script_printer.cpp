@@ -1,7 +1,7 @@
 #include "script_printer.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string>
 
 #include "builtin_art.h"
 #include "command_check.h"
@@ -92,20 +92,21 @@ std::vector<PictureCopy> GamePictures(const Scene& scene, const PictureLookup& l
     return copies;
 }
 
-void PrintHeader(const Scene& scene, std::ostream& out) {
-    out << "# " << scene.file << " as a game script (" << scene.ticks << " ticks in the scene, "
-        << scene.rate << " a second in the preview; waits in the engine's animation ticks)\n";
+void PrintHeader(const Scene& scene, std::string& out) {
+    out += "# " + scene.file + " as a game script (" + std::to_string(scene.ticks) +
+           " ticks in the scene, " + std::to_string(scene.rate) +
+           " a second in the preview; waits in the engine's animation ticks)\n";
     if (scene.seed) {
-        out << "# seed " << *scene.seed
-            << " is the previewer's own: in the game the random numbers differ\n";
+        out += "# seed " + std::to_string(*scene.seed) +
+               " is the previewer's own: in the game the random numbers differ\n";
     }
     if (scene.paints > 1) {
-        out << "# paints " << scene.paints
-            << " is the previewer's own: the game repaints when it must (menus, moves)\n";
+        out += "# paints " + std::to_string(scene.paints) +
+               " is the previewer's own: the game repaints when it must (menus, moves)\n";
     }
     if (!scene.background.empty()) {
-        out << "# the background " << scene.background
-            << " stands for the game's own screen: the script does not load it\n";
+        out += "# the background " + scene.background +
+               " stands for the game's own screen: the script does not load it\n";
     }
 }
 
@@ -131,15 +132,15 @@ constexpr char kGameFolder[] = "GAME FOLDER";
 
 // The commands that copy one file: its folder made first, when it has one not made before.
 void PrintCopy(const PictureCopy& copy, CopyForm form, std::vector<std::string>& folders,
-               std::ostream& out) {
+               std::string& out) {
     const char slash = form == CopyForm::windows ? '\\' : '/';
     std::string from = copy.from;
     std::replace(from.begin(), from.end(), '/', slash);
     const std::string to =
         std::string(kGameFolder) + slash + JoinParts(copy.to, 0, copy.to.size(), slash);
     if (form == CopyForm::windows && !(CmdTakes(from) && CmdTakes(to))) {
-        out << "#   " << from << " into the game's folder as " << to.substr(sizeof kGameFolder)
-            << ": by hand, since cmd would change the % in its name\n";
+        out += "#   " + from + " into the game's folder as " + to.substr(sizeof kGameFolder) +
+               ": by hand, since cmd would change the % in its name\n";
         return;
     }
     if (copy.to.size() > 1) {
@@ -148,68 +149,73 @@ void PrintCopy(const PictureCopy& copy, CopyForm form, std::vector<std::string>&
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
             folders.push_back(folder);
             if (form == CopyForm::windows) {
-                out << "#   mkdir " << Quoted(folder, form) << " 2>nul\n";
+                out += "#   mkdir " + Quoted(folder, form) + " 2>nul\n";
             } else {
-                out << "#   mkdir -p " << Quoted(folder, form) << "\n";
+                out += "#   mkdir -p " + Quoted(folder, form) + "\n";
             }
         }
     }
-    out << "#   " << (form == CopyForm::windows ? "copy " : "cp ") << Quoted(from, form) << " "
-        << Quoted(to, form) << "\n";
+    out += std::string("#   ") + (form == CopyForm::windows ? "copy " : "cp ") +
+           Quoted(from, form) + " " + Quoted(to, form) + "\n";
 }
 
 // The game opens picture names from its own folder, the previewer from the scene's.
-void PrintPicturesToCopy(const Scene& scene, const ScriptOptions& options, std::ostream& out) {
+void PrintPicturesToCopy(const Scene& scene, const ScriptOptions& options, std::string& out) {
     std::vector<std::string> absolute;
     const std::vector<PictureCopy> copies = GamePictures(scene, options.lookup, absolute);
     if (copies.empty() && absolute.empty()) return;
     if (!copies.empty()) {
-        out << "# the game opens picture names from its own folder: copy these files into it, "
-            << "with the game's folder for " << kGameFolder << " ("
-            << (options.form == CopyForm::windows ? "cmd" : "shell") << " commands)\n";
+        out += std::string(
+                   "# the game opens picture names from its own folder: copy these files into it, "
+                   "with the game's folder for ") +
+               kGameFolder + " (" + (options.form == CopyForm::windows ? "cmd" : "shell") +
+               " commands)\n";
     }
     std::vector<std::string> folders;
     for (const PictureCopy& copy : copies) PrintCopy(copy, options.form, folders, out);
     for (const std::string& name : absolute) {
-        out << "#   " << name << " is an absolute path: the game opens it there, on the "
-            << "player's machine too; name it relative to the game's folder\n";
+        out += "#   " + name +
+               " is an absolute path: the game opens it there, on the player's machine too; name "
+               "it relative to the game's folder\n";
     }
 }
 
-void PrintSprite(const SpriteLine& sprite, std::ostream& out) {
+void PrintSprite(const SpriteLine& sprite, std::string& out) {
     if (IsBuiltinPicture(sprite.file)) {
-        out << "# " << sprite.file << " is drawn by fxpreview: the game needs a picture file\n";
+        out += "# " + sprite.file + " is drawn by fxpreview: the game needs a picture file\n";
     }
-    out << "sprite " << sprite.number << " " << sprite.cells << " " << sprite.file << "\n";
+    out += "sprite " + std::to_string(sprite.number) + " " + std::to_string(sprite.cells) + " " +
+           sprite.file + "\n";
 }
 
-void PrintPlugin(const PluginLine& plugin, std::ostream& out) {
-    out << "plugin " << plugin.name << ".dll";
-    if (!plugin.argument.empty()) out << " " << plugin.argument;
-    out << "\n";
+void PrintPlugin(const PluginLine& plugin, std::string& out) {
+    out += "plugin " + plugin.name + ".dll";
+    if (!plugin.argument.empty()) out += " " + plugin.argument;
+    out += "\n";
 }
 
-void PrintCue(const Cue& cue, std::ostream& out) {
+void PrintCue(const Cue& cue, std::string& out) {
     if (cue.command.find(kBuiltinPrefix) != std::string::npos) {
-        out << "# names pictures drawn by fxpreview: the game needs picture files\n";
+        out += "# names pictures drawn by fxpreview: the game needs picture files\n";
     }
     if (fxcommands::AsksForAnswer(cue.command))
-        out << "# answers through Message's result and text\n";
-    out << "send " << cue.plugin << " " << cue.command << "\n";
+        out += "# answers through Message's result and text\n";
+    out += "send " + cue.plugin + " " + cue.command + "\n";
 }
 
 // What the scene plays after its last command, and what the game does after it.
-void PrintEnd(const Scene& scene, int32_t lastCommandTick, std::ostream& out) {
+void PrintEnd(const Scene& scene, int32_t lastCommandTick, std::string& out) {
     const int32_t rest = scene.ticks - lastCommandTick;
     if (!scene.timeline.empty() && rest > 1) {
-        out << "# the scene plays " << rest - 1 << " more ticks after the last command\n";
+        out += "# the scene plays " + std::to_string(rest - 1) +
+               " more ticks after the last command\n";
     }
-    out << "# in the game the effects run on, tick after tick, until the script stops them";
+    out += "# in the game the effects run on, tick after tick, until the script stops them";
     for (const PluginLine& plugin : scene.plugins) {
-        if (plugin.name == "fallpetal") out << "; fallpetal: send fallpetal x";
-        if (plugin.name == "agedfilm") out << "; agedfilm: send agedfilm s,-1";
+        if (plugin.name == "fallpetal") out += "; fallpetal: send fallpetal x";
+        if (plugin.name == "agedfilm") out += "; agedfilm: send agedfilm s,-1";
     }
-    out << "\n";
+    out += "\n";
 }
 
 }  // namespace
@@ -219,19 +225,19 @@ PicturePath PictureAsWritten(const std::string& directory, const std::string& na
 }
 
 std::string PrintScript(const Scene& scene, const ScriptOptions& options) {
-    std::ostringstream out;
+    std::string out;
     PrintHeader(scene, out);
     PrintPicturesToCopy(scene, options, out);
     for (const SpriteLine& sprite : scene.sprites) PrintSprite(sprite, out);
     for (const PluginLine& plugin : scene.plugins) PrintPlugin(plugin, out);
     int32_t now = 0;
     for (const Cue& cue : scene.timeline) {
-        if (cue.tick > now) out << "wait " << cue.tick - now << "\n";
+        if (cue.tick > now) out += "wait " + std::to_string(cue.tick - now) + "\n";
         now = cue.tick;
         PrintCue(cue, out);
     }
     PrintEnd(scene, now, out);
-    return out.str();
+    return out;
 }
 
 }  // namespace fxhost
