@@ -61,6 +61,9 @@ bench: build-native build-win32 build-wasm
 	@scripts/run-under-wine $(CURDIR)/build/win32/bin/film_bench_win32.exe || [ $$? = 77 ]
 	@echo "== draw_timing (WebAssembly build under Node.js against the native build)"
 	@bench/wasm-ratio build/native/bin/draw_timing build/wasm/bin/draw_timing.js
+	@echo "== reach_tick (native, then the WebAssembly build under Node.js)"
+	@build/native/bin/reach_tick
+	@scripts/run-under-node build/wasm/bin/reach_tick.js
 
 # The same suites BENCH_RUNS times back to back, pinned to BENCH_CPU (unless given, the CPU
 # that has served the fewest interrupts), with each suite's start, load average and measured

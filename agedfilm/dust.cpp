@@ -49,8 +49,9 @@ int32_t SpeckCorner(const FilmState& state, uint32_t index, int32_t screenSize, 
     return static_cast<int32_t>(centre - half);  // 32-bit wrapping, passed to the host as is
 }
 
-void DrawDust(FilmState& state) {
-    const bool shown = state.dustCells != 0 && state.screenWidth > 1 && state.screenHeight > 1;
+void DrawDust(FilmState& state, PaintWork work) {
+    const bool shown = work == PaintWork::whole && state.dustCells != 0 && state.screenWidth > 1 &&
+                       state.screenHeight > 1;
     const int32_t specks = DrawCount(state, state.dustCounts);
     for (int32_t n = 0; n < specks; ++n) {
         const uint32_t row = FilmRandom(state, state.edgeCountY);

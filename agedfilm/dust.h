@@ -25,7 +25,7 @@ int32_t SpeckCorner(const FilmState& state, uint32_t index, int32_t screenSize, 
 // The second pass of a paint. Always makes one draw for the count and three per speck
 // (row index, column index, cell), so the draws that follow never depend on the sprite;
 // the specks are sent to the host only when the sprite has cells and the screen has more
-// than one row and one column.
-void DrawDust(FilmState& state);
+// than one row and one column, and only by a whole paint.
+void DrawDust(FilmState& state, PaintWork work = PaintWork::whole);
 
 }  // namespace agedfilm

@@ -40,14 +40,23 @@ int32_t Timer(FilmState& state) {
 }
 
 void Draw(FilmState& state, unsigned char* frameBuffer) {
+    Paint(state, frameBuffer, PaintWork::whole);
+}
+
+void Paint(FilmState& state, unsigned char* frameBuffer, PaintWork work) {
     if (state.ghostLevel > 0) {
+        const bool whole = work == PaintWork::whole;
         StartPaint(state);
         UpdateFrameGrain(state, state.frameCount);
-        state.ghostPass(state, frameBuffer);
-        DrawDust(state);
-        DrawScratches(state, frameBuffer);
+        (whole ? state.ghostPass : GhostPassDrawsOnly)(state, frameBuffer);
+        DrawDust(state, work);
+        DrawScratches(state, whole ? frameBuffer : nullptr);
     }
     state.ticks = 0;
+}
+
+void DrawStateOnly(FilmState& state) {
+    Paint(state, nullptr, PaintWork::stateOnly);
 }
 
 int32_t Message(FilmState& state, const char* command) {

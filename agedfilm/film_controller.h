@@ -19,6 +19,15 @@ int32_t Timer(FilmState& state);
 // that order. On or off, the ticks are cleared.
 void Draw(FilmState& state, unsigned char* frameBuffer);
 
+// The same steps as Draw with the given work: Draw is Paint with PaintWork::whole.
+void Paint(FilmState& state, unsigned char* frameBuffer, PaintWork work);
+
+// Every change Draw makes to the state (its random draws, the replay point, the frame count,
+// the scratches and their target, the ticks cleared) without touching a pixel or sending a
+// speck: Paint with PaintWork::stateOnly. For a page that reaches a late tick by advancing the
+// state and painting once.
+void DrawStateOnly(FilmState& state);
+
 // "s" with ghost level, grain, flicker, scratch rate, dust rate and dust sprite sets the
 // whole look; any other letter is ignored. Returns 0.
 int32_t Message(FilmState& state, const char* command);

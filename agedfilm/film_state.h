@@ -35,6 +35,11 @@ inline constexpr int kGrainRunAlignments = 64;
 // in 16-byte vectors only.
 inline constexpr int kSelfGrainAlignments = 16;
 
+// What a paint does: all of it, or only the changes to the state, with the frame left as it is
+// and no speck sent to the host. Both run the same steps, so that a paint of state alone leaves
+// the record as the whole paint would.
+enum class PaintWork : uint8_t { whole, stateOnly };
+
 struct FilmState;
 // The ghost pass a paint runs: the scalar reference or a vector pass proven equal to it.
 using GhostPassRoutine = void (*)(FilmState& state, unsigned char* frameBuffer);

@@ -54,16 +54,19 @@ void RunGhostPass(FilmState& state, unsigned char* frameBuffer, GhostRowKernel k
     const int32_t partneredRows = height - offsets.dy;
     uint32_t grainIndex = 0;
     for (int32_t row = 0; row < height; ++row) {
+        // The top rows draw no start index: the grain run goes on unbroken.
+        const bool partnered = row < partneredRows;
+        if (partnered) grainIndex = FilmRandom(state, 256);
+        if (kernel == nullptr) continue;
         unsigned char* line = frameBuffer + row * stride;
-        if (row < partneredRows) {
-            grainIndex = FilmRandom(state, 256);
-            grainIndex =
-                kernel(state, line, partnerOffset, width - offsets.dx, offsets.dx, grainIndex);
-        } else {
-            // The top rows draw no start index: the grain run goes on unbroken.
-            grainIndex = kernel(state, line, 0, 0, width, grainIndex);
-        }
+        grainIndex = partnered ? kernel(state, line, partnerOffset, width - offsets.dx, offsets.dx,
+                                        grainIndex)
+                               : kernel(state, line, 0, 0, width, grainIndex);
     }
+}
+
+void GhostPassDrawsOnly(FilmState& state, unsigned char* frameBuffer) {
+    RunGhostPass(state, frameBuffer, nullptr);
 }
 
 void GhostPass(FilmState& state, unsigned char* frameBuffer) {

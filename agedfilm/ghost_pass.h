@@ -36,8 +36,12 @@ uint32_t GhostRowScalar(const FilmState& state, unsigned char* row, ptrdiff_t pa
                         int32_t pairs, int32_t singles, uint32_t grainIndex);
 
 // The whole pass over the FrameBuffer with the given row kernel. Makes 2 + (H - dy) draws:
-// the offsets, then one start index per row that has partners, bottom row first.
+// the offsets, then one start index per row that has partners, bottom row first. A null
+// kernel makes the same draws and touches no pixel (the frame may then be null).
 void RunGhostPass(FilmState& state, unsigned char* frameBuffer, GhostRowKernel kernel);
+
+// The pass's draws alone, without a kernel: what the pass changes in the state.
+void GhostPassDrawsOnly(FilmState& state, unsigned char* frameBuffer);
 
 // The pass with the scalar kernel: the reference.
 void GhostPass(FilmState& state, unsigned char* frameBuffer);

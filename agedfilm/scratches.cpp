@@ -129,14 +129,14 @@ void UpdateScratches(FilmState& state) {
 
 void DrawScratches(FilmState& state, unsigned char* frameBuffer) {
     UpdateScratches(state);
-    const bool onScreen = state.screenWidth > 0 && state.screenHeight > 0;
+    const bool drawn = frameBuffer != nullptr && state.screenWidth > 0 && state.screenHeight > 0;
     for (Scratch& scratch : state.scratches) {
         if (scratch.age == 0) continue;
         scratch.age = static_cast<int32_t>(static_cast<uint32_t>(scratch.age) + 1u);
         const int32_t x = scratch.x;
         const ScratchMove move = MoveOf(scratch, state.screenWidth);
         if (state.ticks != 0) scratch.x = move.x;
-        if (!onScreen) continue;
+        if (!drawn) continue;
         const LineCanvas canvas{frameBuffer, state.screenWidth, state.screenHeight,
                                 scratch.bright != 0 ? LightenRun : DarkenRun};
         DrawLine(canvas, x, scratch.drift, move.cut);

@@ -11,7 +11,8 @@ namespace agedfilm {
 void UpdateScratches(FilmState& state);
 
 // The last pass of a paint: updates the population, then ages, moves (at a paint that had
-// ticks) and draws every active scratch from record 0 to 7, over the FrameBuffer.
+// ticks) and draws every active scratch from record 0 to 7, over the FrameBuffer. A null
+// FrameBuffer: the same steps without drawing a line.
 void DrawScratches(FilmState& state, unsigned char* frameBuffer);
 
 }  // namespace agedfilm

@@ -1,15 +1,22 @@
-# fx_plugin(NAME <name> CORE <core-library>)
+# fx_plugin(NAME <name> CORE <core-library> [PAGE_SOURCES <file>...])
 # Builds the shared library a host engine loads: the plug-in's exports over its core library,
 # exporting exactly the entry points named in <name>.def (Windows) or <name>.map (POSIX).
 # In the WebAssembly build a plug-in is an object library instead: its exports and load
-# notification, linked into each module together with a host (page/page_modules.cmake).
+# notification, linked into each module together with a host (page/page_modules.cmake), and
+# the PAGE_SOURCES, entry points that only a page's build has. Natively the same object
+# library is <name>_page, for the tests of the page's face.
 function(fx_plugin)
-  cmake_parse_arguments(ARG "" "NAME;CORE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;CORE" "PAGE_SOURCES" ${ARGN})
   if(EMSCRIPTEN)
-    add_library(${ARG_NAME} OBJECT exports.cpp ${FX_LIBRARY_ENTRY})
+    add_library(${ARG_NAME} OBJECT exports.cpp ${ARG_PAGE_SOURCES} ${FX_LIBRARY_ENTRY})
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_CORE})
     target_compile_options(${ARG_NAME} PRIVATE ${FX_PLUGIN_FLAGS})
     return()
+  endif()
+  if(NOT CMAKE_CROSSCOMPILING)
+    add_library(${ARG_NAME}_page OBJECT exports.cpp ${ARG_PAGE_SOURCES})
+    target_link_libraries(${ARG_NAME}_page PUBLIC ${ARG_CORE})
+    target_compile_options(${ARG_NAME}_page PRIVATE ${FX_PLUGIN_FLAGS})
   endif()
   add_library(${ARG_NAME} SHARED exports.cpp $<TARGET_OBJECTS:fx_library_entry>)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_CORE})

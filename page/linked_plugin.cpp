@@ -4,6 +4,7 @@
 extern "C" {
 int32_t FX_CALL Initialize(const char* argument);
 __attribute__((weak)) int32_t FX_CALL Finalize();
+__attribute__((weak)) void FX_CALL DrawStateOnly();
 int32_t FX_CALL Timer();
 void FX_CALL Draw(unsigned char* frameBuffer, const DrawRect* rect);
 int32_t FX_CALL Message(char* command, int32_t* result, char* text);
@@ -18,6 +19,10 @@ const char* LinkedPluginName() {
 const PluginEntries& LinkedPlugin() {
     static const PluginEntries entries{Initialize, Finalize, Timer, Draw, Message};
     return entries;
+}
+
+DrawStateOnlyEntry LinkedDrawStateOnly() {
+    return DrawStateOnly;
 }
 
 }  // namespace fxhost

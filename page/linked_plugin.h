@@ -12,4 +12,9 @@ const char* LinkedPluginName();
 // Finalize is null for a plug-in that has none.
 const PluginEntries& LinkedPlugin();
 
+// The page build's own entry point beside them: a Draw's changes to the plug-in's state
+// without its pixel work. Null for a plug-in whose Draw changes no state it carries.
+using DrawStateOnlyEntry = void(FX_CALL*)();
+DrawStateOnlyEntry LinkedDrawStateOnly();
+
 }  // namespace fxhost

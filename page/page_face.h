@@ -25,6 +25,11 @@
 // Node.js too, since the glue adds no process listeners) and make a new one with the factory,
 // then load the settings into it.
 //
+// Beyond the plug-in's own entry points, the face has what a page needs that a game does not:
+// fx_draw_state_only, a paint's state changes without its pixel work, for reaching a late
+// tick quickly, and fx_print_script, the previewer's game-script printer over a scene text.
+// Neither is in the plug-in libraries a game loads.
+//
 // Memory running out during a call (the module's memory is at most 2 GB) is answered, never a
 // trap: the call answers FX_NO_MEMORY with fx_last_error naming it, leaves the stage as it was
 // (fx_create leaves no stage), and the instance stays usable once memory is freed.
@@ -123,6 +128,17 @@ int32_t fx_frame_from_background();
 // byteCount at least the frame's size (fx_frame_bytes); the bytes beyond it are not read.
 int32_t fx_frame_write(const uint8_t* bgr, int32_t byteCount);  // the frame layout below
 int32_t fx_draw();
+// The changes to the plug-in's state that fx_draw would make, without the pixel work: the
+// frame is left as it is, and no sprite is drawn. Checks what fx_draw checks. After k of them
+// and one fx_draw, the frame is the one k + 1 fx_draw calls (with the same fx_timer and
+// fx_message calls between them) would have painted, byte for byte, provided the frame is set
+// before the last one as it would have been before each (fx_frame_from_background). For
+// agedfilm this is Draw's own steps with the pixel work left out (its random draws, the replay
+// point, the frame count, the scratches); fallpetal's Draw changes nothing that it carries
+// from one paint to the next, so there the call only checks. The way to reach a late tick
+// quickly: fx_timer and fx_draw_state_only for each paint before it, one fx_draw at it.
+// Only the page's modules have it, never the plug-in libraries a game loads.
+int32_t fx_draw_state_only();
 
 // The frame as Draw sees it: BGR, rows 3 x width bytes without gaps, bottom row first; null
 // and 0 without a stage or after a trap.
@@ -150,5 +166,29 @@ int32_t fx_read_arguments(const char* command, int32_t commandBytes, int32_t* va
 int32_t fx_check_command(const char* plugin, int32_t pluginBytes, const char* command,
                          int32_t commandBytes);
 const char* fx_check_text();
+
+// The game script of a scene, printed by the previewer's own printer: byte for byte what
+// `fxpreview --print-script --copy-hints cmd studio.scene` prints for sceneText saved as
+// studio.scene (the name of the page's scene export) in the current folder, with the
+// previewer's pictures beside it. sceneText is 0..64 MiB in the previewer's scene format
+// (docs/preview.md), UTF-8. Answers FX_OK and keeps the script for fx_script_text, or, for a
+// scene the previewer would refuse, FX_BAD_ARGUMENT with the previewer's message
+// ("studio.scene:4: unknown keyword 'tics'") in fx_last_error. Needs no stage. A page has no
+// files: each picture is hinted under the name the scene gives it, as the previewer hints a
+// picture it finds under that very name (the page's export names its pictures so).
+int32_t fx_print_script(const char* sceneText, int32_t sceneBytes);
+
+// How the copy hints are written: cmd's copy and mkdir with backslashes (what fxpreview.exe
+// prints), or a POSIX shell's cp and mkdir -p (what fxpreview on Linux prints).
+enum FxCopyHints : int32_t { FX_COPY_CMD = 0, FX_COPY_SH = 1 };
+
+// The same for the scene file `name` (1..1024 bytes, as given to fxpreview: its folder is
+// where the hints copy from) and either form of copy hints.
+int32_t fx_print_named_script(const char* name, int32_t nameBytes, const char* sceneText,
+                              int32_t sceneBytes, int32_t copyHints);
+
+// The last printed script, NUL-terminated (a scene text with a NUL is refused first); "" after
+// a failure. It stays until the next fx_print_script or fx_print_named_script.
+const char* fx_script_text();
 
 }  // extern "C"

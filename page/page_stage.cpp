@@ -198,6 +198,12 @@ Outcome DrawPlugin(PageStage& stage, HostState& host) {
     return Ok();
 }
 
+Outcome DrawPluginStateOnly(PageStage& stage) {
+    if (Outcome check = NeedStarted(stage); check.status != FX_OK) return check;
+    if (const DrawStateOnlyEntry drawStateOnly = LinkedDrawStateOnly()) drawStateOnly();
+    return Ok();
+}
+
 Outcome FrameFromBackground(PageStage& stage) {
     if (Outcome check = NeedStage(stage); check.status != FX_OK) return check;
     stage.frame.bgr = stage.background.bgr;

@@ -48,6 +48,8 @@ Outcome InitializePlugin(PageStage& stage, int32_t argument);
 Outcome SendMessage(PageStage& stage, const std::string& command);
 Outcome TickPlugin(PageStage& stage);
 Outcome DrawPlugin(PageStage& stage, HostState& host);
+// What DrawPlugin changes in the plug-in's state, the frame left as it is.
+Outcome DrawPluginStateOnly(PageStage& stage);
 
 Outcome FrameFromBackground(PageStage& stage);
 Outcome WriteFrame(PageStage& stage, const uint8_t* bgr, int32_t byteCount);

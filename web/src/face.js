@@ -1,6 +1,8 @@
 // One plug-in module (a WebAssembly instance with the reference host linked in) behind the C
-// face of host/page_face.h. Every call's status is checked; a failure throws a FaceError
-// with the module's own message, a trap inside the module throws a FaceTrap.
+// face of page/page_face.h. Every call's status is checked; a failure throws a FaceError
+// with the module's own message, a trap inside the module throws a FaceTrap. Besides the
+// plug-in's entry points: drawStateOnly() (a paint's state changes alone, to reach a late
+// tick) and printScript() (fxpreview's own game-script printer).
 import { BACKGROUND_FITS } from './settings.js';
 
 export const FX_OK = 0;
@@ -158,6 +160,12 @@ export class Face {
     this.call('_fx_draw');
   }
 
+  // What draw() changes in the plug-in's state, without the pixel work: the frame stays as it
+  // is. Paints skipped this way and one draw() give the frame of as many draw() calls.
+  drawStateOnly() {
+    this.call('_fx_draw_state_only');
+  }
+
   // The frame Draw produced, BGR bottom row first, as a view into this module's memory.
   frameBgr() {
     const pointer = this.value('_fx_frame_bgr');
@@ -193,6 +201,20 @@ export class Face {
       if (count < 0) throw new FaceError(`${this.name}: ${this.lastError()}`, -count);
       return count ? this.cString(this.value('_fx_check_text')).split('\n') : [];
     });
+  }
+
+  // The game script of a scene text in fxpreview's format, printed by fxpreview's own printer:
+  // byte for byte what `fxpreview --print-script` prints for the text saved as the file
+  // `name` (by default studio.scene, the page's export), with copy hints for `shell` ('cmd',
+  // as fxpreview.exe writes them, or 'sh'). A scene fxpreview refuses throws a FaceError
+  // with its message ("studio.scene:4: unknown keyword 'tics'").
+  printScript(sceneText, { name = 'studio.scene', shell = 'cmd' } = {}) {
+    const hints = ['cmd', 'sh'].indexOf(shell);
+    if (hints < 0) throw new FaceError(`${this.name}: no copy hints for the shell '${shell}'`, 3);
+    return this.withText(name, (np, nn) => this.withText(sceneText, (p, n) => {
+      this.call('_fx_print_named_script', np, nn, p, n, hints);
+      return this.cString(this.value('_fx_script_text'));
+    }));
   }
 
   // The plug-ins' own reader over a command: the values it reads, and how many it found

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <iostream>
 #include <new>
-#include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -24,7 +24,6 @@ constexpr int32_t kMaxTicks = 100000;
 constexpr int32_t kMaxRate = 100;
 constexpr int32_t kMaxPaints = 8;
 // Scenes are short texts; a file beyond this is not a scene (and could be a device).
-constexpr uint64_t kMaxSceneBytes = uint64_t{64} << 20;
 
 // Text from the scene as a message shows it: long text cut, with its length.
 std::string Quoted(const std::string& text) {
@@ -284,11 +283,14 @@ Scene ParseScene(const std::string& text, const std::string& file) {
     scene.file = file;
     scene.directory = DirectoryOfFile(file);
     const std::string byteOrderMark = "\xEF\xBB\xBF";
-    std::istringstream lines(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
+    const std::string_view body = std::string_view(text).substr(
+        text.compare(0, 3, byteOrderMark) == 0 ? byteOrderMark.size() : 0);
     SceneIndex index;
-    std::string raw;
     int line = 0;
-    while (std::getline(lines, raw)) {
+    for (size_t start = 0; start < body.size();) {
+        const size_t end = std::min(body.find('\n', start), body.size());
+        const std::string raw(body.substr(start, end - start));
+        start = end + 1;
         ++line;
         // Every name and command of a scene reaches the system or a plug-in as a C text.
         if (const auto nul = NulPosition(raw))
@@ -332,14 +334,18 @@ bool ParseSeed(const std::string& text, uint32_t& seed) {
 }
 
 bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks) {
-    std::string rest = text;
-    std::replace(rest.begin(), rest.end(), ',', ' ');
-    std::istringstream words(rest);
-    std::string word;
-    while (words >> word) {
-        int32_t tick = 0;
-        if (!ParseInt(word, tick) || tick < 0) return false;
-        ticks.push_back(tick);
+    // Ticks are separated by commas and white space, any number of them.
+    const auto separates = [](char c) {
+        return c == ',' || std::isspace(static_cast<unsigned char>(c));
+    };
+    for (auto at = text.begin(); at != text.end();) {
+        const auto end = std::find_if(at, text.end(), separates);
+        if (end != at) {
+            int32_t tick = 0;
+            if (!ParseInt(std::string(at, end), tick) || tick < 0) return false;
+            ticks.push_back(tick);
+        }
+        at = end == text.end() ? end : end + 1;
     }
     return true;
 }
