@@ -21,6 +21,7 @@ function fragmentFor(w, h) {
   s.agedfilm.s = [3, 12, 10, 200, 300, 10];
   s.fallpetal.s = [1, 2, 1, 14, 3];
   s.fallpetal.fill = true;
+  delete s.cues;  // the cues of these values at tick 0
   return encodeFragment(s);
 }
 

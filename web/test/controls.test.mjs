@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openStudio } from './browser.mjs';
-import { fragment, canvasPixels, differingPixels, settled, script, steps, lastMessage } from './helpers.mjs';
+import { fragment, canvasPixels, differingPixels, settled, script, steps, lastMessage, tickOf } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -141,17 +141,13 @@ test('pasted lines that are not commands change nothing and are listed by number
 
 test('undo and redo bring back what one-shot commands did', async () => {
   const page = await openStudio(browser.context, fragment((s) => { s.agedfilm.on = false; }));
-  // The frame of tick 3 as it is without "e", then "e" sent at tick 3.
+  // The frame of tick 3 as it is without "e", then "e" set at the playhead, tick 3.
   await steps(page, 3);
   const full = await canvasPixels(page);
-  await steps(page, 1);
-  const fullNext = await canvasPixels(page);
-  await page.click('[data-test=restart]');
-  await settled(page);
-  await steps(page, 2);
   await page.click('[data-test=petal-e]');
   await settled(page);
   const emptied = await canvasPixels(page);
+  assert.equal(await tickOf(page), 3, 'the cue is set at the playhead, which stays');
   assert.ok(differingPixels(full, emptied) > 200, 'e empties the screen');
   await page.click('[data-test=undo]');
   await settled(page);
@@ -159,7 +155,7 @@ test('undo and redo bring back what one-shot commands did', async () => {
   await page.click('[data-test=redo]');
   await settled(page);
   assert.equal(differingPixels(await canvasPixels(page), emptied), 0, 'redo: empty again');
-  // A pasted block is one step, its one-shot command with it (sent at the next tick, 4).
+  // A pasted block is one step, its one-shot command with it (both cues at the playhead).
   await page.click('[data-test=undo]');
   await settled(page);
   await page.fill('[data-test=paste]', 'fallpetal: s,9,2,1,14,3\nfallpetal: e');
@@ -169,7 +165,7 @@ test('undo and redo bring back what one-shot commands did', async () => {
   await page.click('[data-test=undo]');
   await settled(page);
   assert.equal(await box(page, 'petal-interval'), '4');
-  assert.equal(differingPixels(await canvasPixels(page), fullNext), 0, 'undo of the paste');
+  assert.equal(differingPixels(await canvasPixels(page), full), 0, 'undo of the paste');
   await page.close();
 });
 

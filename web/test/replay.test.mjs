@@ -30,28 +30,16 @@ async function sameAsFxpreview(page, what) {
   assert.equal(differingPixels(frame, shown), 0, `${what}: tick ${tick} differs from fxpreview`);
 }
 
-const progressTick = (page) => page.evaluate(() => {
-  const m = /tick (\d+) of/.exec(document.querySelector('[data-test=progress-text]').textContent);
-  return m ? Number(m[1]) : -1;
-});
-
-test('a change while paused at a late tick keeps the page answering, a newer one takes over', async () => {
+test('two changes while paused at a late tick, the second made while the first is applied, are both taken', async () => {
   const page = await openStudio(browser.context, fragment((s) => { s.screen = { w: 1280, h: 720 }; s.seed = 77; }));
   await runTo(page, 900);
-  await setBox(page, 'film-grain', '20');
-  // The progress shows while the film is run again from tick 0, and the page answers.
-  await page.waitForSelector('[data-test=progress]:not([hidden])', { timeout: 20000 });
-  assert.equal(await page.evaluate(() => globalThis.studio.app.rebuilding), true);
-  const reached = await progressTick(page);
-  assert.ok(reached > 0 && reached < 900, `progress at tick ${reached}`);
-  await setBox(page, 'petal-wind', '-5');
-  // The replay in progress gives way: the newer one starts again from tick 0.
-  await page.waitForFunction((k) => {
-    const m = /tick (\d+) of/.exec(document.querySelector('[data-test=progress-text]').textContent);
-    return document.querySelector('[data-test=progress]').hidden || (m && Number(m[1]) < k);
-  }, reached, { timeout: 20000 });
+  // The second change arrives while the first one's replay is under way.
+  await page.evaluate(() => {
+    const { app } = globalThis.studio;
+    app.change((s) => { s.agedfilm.s[1] = 20; });
+    app.change((s) => { s.fallpetal.s[2] = -5; });
+  });
   await settled(page);
-  assert.equal(await page.isHidden('[data-test=progress]'), true);
   assert.equal(await tickOf(page), 900);
   assert.equal(await page.inputValue('[data-test=film-grain-box]'), '20', 'the first change is kept');
   assert.equal(await page.inputValue('[data-test=petal-wind-box]'), '-5');

@@ -2,10 +2,19 @@
 import { el, button, group } from './dom.js';
 import { gameScript, gameScriptText } from '../commands.js';
 import { commandNotes } from '../command_reader.js';
+import { sceneText } from '../scene_export.js';
+
+// The whole timeline as the game script, printed by the printer of `fxpreview --print-script`
+// (through the module's face) from the scene the page exports; null where the module has no
+// printer.
+export function printedScript(app) {
+  const s = app.settings;
+  return app.reader ? app.reader.printScript(sceneText(s, s.cues, 0, app.length)) : null;
+}
 
 export function scriptPanel(view) {
   view.scriptList = el('ol', { class: 'script', 'aria-label': 'the script commands', 'data-test': 'script' });
-  view.structures.push([() => JSON.stringify([gameScript(view.s), !!view.app.reader]), () => buildScript(view)]);
+  view.structures.push([() => (printedScript(view.app) ?? JSON.stringify([gameScript(view.s), !!view.app.reader])), () => buildScript(view)]);
   const pasteBox = el('textarea', { rows: 4, cols: 40, id: 'paste', 'data-test': 'paste',
     placeholder: 'paste command strings from your script, one a line' });
   pasteBox.addEventListener('keydown', (e) => e.stopPropagation());
@@ -14,10 +23,12 @@ export function scriptPanel(view) {
     const { ok, notes, ignored } = await view.app.paste(pasteBox.value);
     view.pasteNotes.replaceChildren(...pasteNoteLines(ok, notes, ignored).map((n) => el('li', { text: n })));
   }, 'paste-apply');
+  const copyAll = () => copy(view, printedScript(view.app) ?? gameScriptText(gameScript(view.s)));
   const panel = group('Script', el('div', { class: 'script-columns' },
-    el('div', {}, el('p', { class: 'help', text: 'What you see, as the set-up a script makes, in order. The answer of g can be stored and sent back later.' }),
-      view.scriptList,
-      button('Copy all', 'the whole set-up: sprites, plug-in loads, commands, with notes as # lines', () => copy(view, gameScriptText(gameScript(view.s))), 'copy-all')),
+    el('div', {}, el('div', { class: 'script-head' },
+      button('Copy all', 'the whole timeline as the game script: sprites, plug-in loads, sends and waits, with notes as # lines', copyAll, 'copy-all'),
+      el('span', { class: 'help', text: 'The scene as the game script: loads, then the cues as sends with waits between them.' })),
+      view.scriptList),
     el('div', {}, el('label', { for: 'paste', text: 'Paste from a script' }), pasteBox, apply, view.pasteNotes)));
   panel.classList.add('script-panel');
   return panel;
@@ -37,6 +48,11 @@ function pasteNoteLines(ok, notes = [], ignored = []) {
 // statement the game cannot take as it stands is marked with what to put in its place, and a
 // command the plug-in will read otherwise than it looks carries the checker's notes.
 function buildScript(view) {
+  const printed = printedScript(view.app);
+  if (printed !== null) {
+    view.scriptList.replaceChildren(...printedLines(view, printed));
+    return;
+  }
   const items = gameScript(view.s).map((entry, i) => {
     if (entry.kind === 'note') return el('li', { class: 'script-note', 'data-test': `script-line-${i}`, text: entry.text });
     const shown = entry.kind === 'send' ? `${entry.plugin}: ${entry.command}` : entry.text;
@@ -51,6 +67,23 @@ function buildScript(view) {
         .map((note) => el('div', { class: 'script-check', role: 'note', 'data-test': `script-check-${i}`, text: note })));
   });
   view.scriptList.replaceChildren(...items);
+}
+
+// The printed script a line each: "#" lines as notes, statements with a Copy each (for a
+// send, the command text alone), a command the plug-in reads otherwise than it looks with the
+// checker's notes.
+function printedLines(view, text) {
+  const lines = text.replace(/\n$/, '').split('\n');
+  return lines.map((line, i) => {
+    if (line.startsWith('#')) return el('li', { class: 'script-note', 'data-test': `script-line-${i}`, text: line.slice(2) });
+    const send = /^send (\S+) (.*)$/.exec(line);
+    const copied = send ? send[2] : line;
+    return el('li', { class: line.startsWith('wait ') ? 'script-wait' : null },
+      el('code', { 'data-test': `script-line-${i}`, text: line }),
+      button('Copy', `copy “${copied}”`, () => copy(view, copied), `copy-${i}`),
+      ...(send ? commandNotes(view.app.reader, send[1], send[2]) : [])
+        .map((note) => el('div', { class: 'script-check', role: 'note', 'data-test': `script-check-${i}`, text: note })));
+  });
 }
 
 async function copy(view, text) {
