@@ -16,7 +16,8 @@ set(FX_PAGE_EXPORTS
   fx_set_background_color fx_set_background_builtin fx_add_sprite fx_add_sprite_builtin
   fx_add_picture fx_set_seed fx_initialize fx_message fx_result fx_result_text fx_timer
   fx_frame_from_background fx_frame_write fx_draw fx_draw_state_only fx_frame_bgr fx_frame_bytes fx_frame_rgba
-  fx_read_arguments fx_check_command fx_check_text Initialize Timer Draw Message)
+  fx_read_arguments fx_check_command fx_check_text fx_print_script fx_print_named_script
+  fx_script_text Initialize Timer Draw Message)
 # The glue adds no process-wide listeners under Node.js (uncaughtException and
 # unhandledRejection), which would keep every instance alive for as long as the process.
 set(FX_PAGE_LINK_OPTIONS

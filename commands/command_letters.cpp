@@ -95,4 +95,8 @@ const LetterRule* RuleFor(const PluginRules& rules, char letter) {
     return nullptr;
 }
 
+bool AsksForAnswer(std::string_view command) {
+    return !command.empty() && (command[0] == 'g' || command[0] == 'n');
+}
+
 }  // namespace fxcommands

@@ -59,4 +59,7 @@ const PluginRules* RulesFor(std::string_view plugin);
 // The rule of a letter, compared exactly; null when the plug-in has no such letter.
 const LetterRule* RuleFor(const PluginRules& rules, char letter);
 
+// True for the command letters whose Message writes an answer ("g" and "n").
+bool AsksForAnswer(std::string_view command);
+
 }  // namespace fxcommands

@@ -18,7 +18,7 @@
 #include "run_budget.h"
 #include "scene.h"
 #include "script_check.h"
-#include "script_printer.h"
+#include "script_form.h"
 
 namespace {
 
@@ -114,10 +114,12 @@ int PrintScripts(const PreviewOptions& options) {
         options.pluginDirectory.empty() ? ExecutableDirectory() : options.pluginDirectory;
     std::vector<std::string> warnings;
     const std::vector<Scene> scenes = ScenesToRender(options);
+    ScriptOptions script = PreviewScriptOptions();
+    if (options.copyHints) script.form = *options.copyHints;
     for (size_t i = 0; i < scenes.size(); ++i) {
         const std::vector<std::string> found = CheckSceneForScript(scenes[i], plugins);
         warnings.insert(warnings.end(), found.begin(), found.end());
-        std::printf("%s%s", i == 0 ? "" : "\n", PrintScript(scenes[i]).c_str());
+        std::printf("%s%s", i == 0 ? "" : "\n", PrintScript(scenes[i], script).c_str());
     }
     PrintWarnings(warnings, "checked");
     return warnings.empty() ? kExitSuccess : kExitWarnings;

@@ -106,6 +106,9 @@ void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
             "give either --quality or --smooth (lossy) or --lossless or --near-lossless, "
             "not both");
     }
+    if (options.copyHints && !options.printScript) {
+        throw std::invalid_argument("--copy-hints goes with --print-script");
+    }
     CheckWindowOptions(options);
 }
 
@@ -151,6 +154,12 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.stills = true;
         } else if (argument == "--print-script") {
             options.printScript = true;
+        } else if (argument == "--copy-hints") {
+            const std::string& shell = reader.ValueOf(argument);
+            if (shell != "cmd" && shell != "sh") {
+                throw std::invalid_argument("--copy-hints takes cmd or sh, not '" + shell + "'");
+            }
+            options.copyHints = shell == "cmd" ? CopyForm::windows : CopyForm::posix;
         } else if (argument == "--window") {
             options.window = true;
         } else if (argument == "--ticks") {
@@ -238,6 +247,9 @@ std::string PreviewUsage() {
       --threads N       encode on N threads, 1..64 (default: one per processor core); the
                         animation is the same whatever N
       --print-script    print the scene's timeline as game script lines, render nothing
+      --copy-hints SHELL
+                        with --print-script: write the picture copy hints for cmd or sh
+                        (default: this system's shell)
       --seed N          start the plug-ins' random numbers from N (0..4294967295), so that
                         every run draws the same frames; replaces the scene's seed line
       --plugin-dir DIR  where the plug-ins are (default: the directory of fxpreview)

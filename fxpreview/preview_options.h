@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "animation_settings.h"
+#include "script_printer.h"
 #include "window_keys.h"
 
 namespace fxhost {
@@ -21,15 +22,16 @@ struct PreviewOptions {
     bool noLimit = false;            // --no-limit: no memory budget
     std::optional<uint32_t> seed;    // --seed N; replaces the scene's seed line
     bool help = false;
-    bool window = false;               // --window
-    int32_t closeAtTick = -1;          // --ticks N, with --window
-    std::string snapshotPath;          // --snapshot FILE, with --window
-    std::string messagesSnapshotPath;  // --snapshot-messages FILE, with --window
-    std::vector<KeyCue> keys;          // --keys SCRIPT, with --window
-    bool stills = false;               // --stills: the PNG frames only, no animation
-    bool printScript = false;          // --print-script: the timeline as game script lines
-    AnimationSettings animation;       // --quality, --lossless, --draft, --threads
-    bool version = false;              // --version
+    bool window = false;                // --window
+    int32_t closeAtTick = -1;           // --ticks N, with --window
+    std::string snapshotPath;           // --snapshot FILE, with --window
+    std::string messagesSnapshotPath;   // --snapshot-messages FILE, with --window
+    std::vector<KeyCue> keys;           // --keys SCRIPT, with --window
+    bool stills = false;                // --stills: the PNG frames only, no animation
+    bool printScript = false;           // --print-script: the timeline as game script lines
+    std::optional<CopyForm> copyHints;  // --copy-hints cmd|sh; none: this system's shell
+    AnimationSettings animation;        // --quality, --lossless, --draft, --threads
+    bool version = false;               // --version
 };
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message

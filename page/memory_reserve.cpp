@@ -16,7 +16,8 @@ constexpr size_t kBlocks = 4;
 
 std::array<void*, kBlocks> reserve{};
 
-// Gives back one block; false when none is left.
+}  // namespace
+
 bool ReleaseOneBlock() {
     for (void*& block : reserve) {
         if (!block) continue;
@@ -26,8 +27,6 @@ bool ReleaseOneBlock() {
     }
     return false;
 }
-
-}  // namespace
 
 bool RefillMemoryReserve() {
     bool held = false;
@@ -39,13 +38,3 @@ bool RefillMemoryReserve() {
 }
 
 }  // namespace fxhost
-
-// The module's operator new (operator new[] and the nothrow forms call it): when malloc
-// fails, a block of the reserve is given back before std::bad_alloc is thrown. With the
-// reserve spent, a throw could not be caught, so the call stops (a trap, which the face
-// reports from then on) instead of failing in an undefined way.
-void* operator new(std::size_t size) {
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    if (!fxhost::ReleaseOneBlock()) std::abort();
-    throw std::bad_alloc();
-}

@@ -17,6 +17,7 @@
 #include "linked_plugin.h"
 #include "memory_reserve.h"
 #include "page_input.h"
+#include "page_script.h"
 #include "page_stage.h"
 
 namespace {
@@ -36,7 +37,8 @@ struct Face {
     PageStage stage;
     std::set<uint8_t*> blocks;  // fx_alloc's blocks not yet freed
     std::string lastError;
-    std::string checkText;  // fx_check_command's findings
+    std::string checkText;   // fx_check_command's findings
+    std::string scriptText;  // the last printed script
     bool callUnderWay = false;
     bool trapped = false;
 };
@@ -114,6 +116,21 @@ std::string FindingLines(const std::vector<fxcommands::Finding>& findings) {
         lines += finding.text;
     }
     return lines;
+}
+
+// fx_print_script and fx_print_named_script: the script kept for fx_script_text.
+int32_t PrintNamedScript(const char* noMemory, const char* name, int32_t nameBytes,
+                         const char* sceneText, int32_t sceneBytes, int32_t copyHints) {
+    TheFace().scriptText.clear();
+    return Guarded(noMemory, [&](PageStage&, HostState&) {
+        std::string file;
+        std::string text;
+        if (Outcome read = ReadName(name, nameBytes, file); read.status != FX_OK) return read;
+        if (Outcome read = ReadSceneText(sceneText, sceneBytes, text); read.status != FX_OK) {
+            return read;
+        }
+        return PrintSceneScript(file, text, copyHints, TheFace().scriptText);
+    });
 }
 
 }  // namespace
@@ -343,6 +360,22 @@ int32_t fx_check_command(const char* plugin, int32_t pluginBytes, const char* co
 
 const char* fx_check_text() {
     return TheFace().checkText.c_str();
+}
+
+int32_t fx_print_script(const char* sceneText, int32_t sceneBytes) {
+    constexpr char kExportName[] = "studio.scene";
+    return PrintNamedScript("fx_print_script: out of memory printing the script", kExportName,
+                            sizeof kExportName - 1, sceneText, sceneBytes, FX_COPY_CMD);
+}
+
+int32_t fx_print_named_script(const char* name, int32_t nameBytes, const char* sceneText,
+                              int32_t sceneBytes, int32_t copyHints) {
+    return PrintNamedScript("fx_print_named_script: out of memory printing the script", name,
+                            nameBytes, sceneText, sceneBytes, copyHints);
+}
+
+const char* fx_script_text() {
+    return TheFace().scriptText.c_str();
 }
 
 }  // extern "C"

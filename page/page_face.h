@@ -162,4 +162,28 @@ int32_t fx_check_command(const char* plugin, int32_t pluginBytes, const char* co
                          int32_t commandBytes);
 const char* fx_check_text();
 
+// The game script of a scene, printed by the previewer's own printer: byte for byte what
+// `fxpreview --print-script --copy-hints cmd studio.scene` prints for sceneText saved as
+// studio.scene (the name of the page's scene export) in the current folder, with the
+// previewer's pictures beside it. sceneText is 0..64 MiB in the previewer's scene format
+// (docs/preview.md), UTF-8. Answers FX_OK and keeps the script for fx_script_text, or, for a
+// scene the previewer would refuse, FX_BAD_ARGUMENT with the previewer's message
+// ("studio.scene:4: unknown keyword 'tics'") in fx_last_error. Needs no stage. A page has no
+// files: each picture is hinted under the name the scene gives it, as the previewer hints a
+// picture it finds under that very name (the page's export names its pictures so).
+int32_t fx_print_script(const char* sceneText, int32_t sceneBytes);
+
+// How the copy hints are written: cmd's copy and mkdir with backslashes (what fxpreview.exe
+// prints), or a POSIX shell's cp and mkdir -p (what fxpreview on Linux prints).
+enum FxCopyHints : int32_t { FX_COPY_CMD = 0, FX_COPY_SH = 1 };
+
+// The same for the scene file `name` (1..1024 bytes, as given to fxpreview: its folder is
+// where the hints copy from) and either form of copy hints.
+int32_t fx_print_named_script(const char* name, int32_t nameBytes, const char* sceneText,
+                              int32_t sceneBytes, int32_t copyHints);
+
+// The last printed script, NUL-terminated (a scene text with a NUL is refused first); "" after
+// a failure. It stays until the next fx_print_script or fx_print_named_script.
+const char* fx_script_text();
+
 }  // extern "C"

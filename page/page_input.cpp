@@ -124,6 +124,15 @@ Outcome ReadCommandBytes(const char* text, int32_t byteCount, std::string& comma
     return Ok();
 }
 
+Outcome ReadSceneText(const char* text, int32_t byteCount, std::string& scene) {
+    if (Outcome check = CheckTextBytes("scene text", text, byteCount, 0, kMaxSceneTextBytes);
+        check.status != FX_OK) {
+        return check;
+    }
+    scene.assign(byteCount == 0 ? "" : text, static_cast<size_t>(byteCount));
+    return Ok();
+}
+
 bool Affordable(uint64_t bytes) {
     if (bytes > SIZE_MAX / 2) return false;
     void* block = std::malloc(static_cast<size_t>(bytes));

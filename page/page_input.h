@@ -53,6 +53,10 @@ Outcome ReadCommand(const char* text, int32_t byteCount, std::string& command);
 // checker to tell what a plug-in would not see.
 Outcome ReadCommandBytes(const char* text, int32_t byteCount, std::string& command);
 
+// A scene's text of 0..kMaxSceneTextBytes bytes exactly as passed (the reader reports a NUL).
+inline constexpr int32_t kMaxSceneTextBytes = 64 << 20;
+Outcome ReadSceneText(const char* text, int32_t byteCount, std::string& scene);
+
 // A buffer of `bytes` bytes the page passes, null or beyond the module's memory refused.
 Outcome CheckBuffer(const char* what, const void* buffer, int64_t bytes);
 

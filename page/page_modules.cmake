@@ -4,12 +4,6 @@
 #   bin/NAME-single.js            the same with the module inlined (SINGLE_FILE)
 #   bin/NAME-alone.wasm           the plug-in alone, its five entry points exported, for its size
 # The factories are createFallpetalModule and createAgedfilmModule.
-# The page's C face over the reference host: the stage a page sets up, the inputs it hands
-# over, the memory it allocates.
-add_library(fx_page_host STATIC memory_reserve.cpp page_face.cpp page_input.cpp page_memory_wasm.cpp
-                                page_stage.cpp)
-target_include_directories(fx_page_host PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(fx_page_host PUBLIC fx_host fx_commands fx_common)
 
 foreach(plugin fallpetal agedfilm)
   string(SUBSTRING ${plugin} 0 1 first)

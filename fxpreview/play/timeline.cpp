@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "command_letters.h"
+
 namespace fxhost {
 
 namespace {
@@ -47,10 +49,6 @@ void PaintFrame(Stage& stage, HostState& host, Frame& frame, const TimelineHooks
 
 }  // namespace
 
-bool AsksForAnswer(const std::string& command) {
-    return !command.empty() && (command[0] == 'g' || command[0] == 'n');
-}
-
 Answer SendCommand(const PluginModule& plugin, const std::string& command) {
     // The plug-in may write into the command (fallpetal ends file names in place).
     std::vector<char> text(command.begin(), command.end());
@@ -75,7 +73,7 @@ void PlayTimeline(const Scene& scene, Stage& stage, HostState& host, const Timel
             Answer answer = SendCommand(PluginNamed(stage, cue.plugin), cue.command);
             host.where.clear();
             answer.tick = tick;
-            if (AsksForAnswer(cue.command) && hooks.onAnswer) hooks.onAnswer(answer);
+            if (fxcommands::AsksForAnswer(cue.command) && hooks.onAnswer) hooks.onAnswer(answer);
         }
         for (const PluginModule& plugin : stage.plugins) plugin.entries.timer();
         for (int32_t repaint = 1; repaint < scene.paints; ++repaint) {

@@ -33,9 +33,6 @@ struct TimelineHooks {
     std::function<void(size_t plugin, double seconds)> onDrawTime;
 };
 
-// True for the command letters whose Message writes an answer.
-bool AsksForAnswer(const std::string& command);
-
 // Sends one command to a plug-in's Message with a writable copy of the text, a result
 // integer and a text buffer, and returns what came back.
 Answer SendCommand(const PluginModule& plugin, const std::string& command);

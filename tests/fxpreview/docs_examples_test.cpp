@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "command_letters.h"
 #include "preview.h"
 #include "scene.h"
 #include "test_files.h"
@@ -92,7 +93,7 @@ TEST(DocsExamples, EverySceneRendersAsWrittenWithoutWarnings) {
         EXPECT_THAT(summary.warnings, ::testing::IsEmpty());
         EXPECT_EQ(answers, std::count_if(scene.timeline.begin(), scene.timeline.end(),
                                          [](const fxhost::Cue& cue) {
-                                             return fxhost::AsksForAnswer(cue.command);
+                                             return fxcommands::AsksForAnswer(cue.command);
                                          }));
     }
 }

@@ -8,6 +8,7 @@
 
 namespace {
 
+using fxhost::CopyForm;
 using fxhost::ParsePreviewOptions;
 using fxhost::PreviewOptions;
 
@@ -51,6 +52,16 @@ TEST(PreviewOptions, ReadsTheAnimationAndOutputChoices) {
     EXPECT_EQ(o.animation.threads, 3);
     EXPECT_TRUE(o.stills);
     EXPECT_TRUE(o.printScript);
+    EXPECT_FALSE(o.copyHints.has_value());
+    EXPECT_EQ(ParsePreviewOptions({"a.scene", "--print-script", "--copy-hints", "cmd"}).copyHints,
+              CopyForm::windows);
+    EXPECT_EQ(ParsePreviewOptions({"a.scene", "--print-script", "--copy-hints", "sh"}).copyHints,
+              CopyForm::posix);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"a.scene", "--print-script", "--copy-hints", "bash"},
+          std::vector<std::string>{"a.scene", "--copy-hints", "cmd"}}) {
+        EXPECT_THROW(ParsePreviewOptions(wrong), std::invalid_argument);
+    }
     EXPECT_TRUE(ParsePreviewOptions({"--lossless", "--draft"}).animation.lossless);
     EXPECT_EQ(ParsePreviewOptions({"--quality", "100"}).animation.quality, 100);
 }

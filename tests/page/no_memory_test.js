@@ -62,6 +62,8 @@ for (const name of ['fallpetal', 'agedfilm']) {
     const landscape = text('landscape'), dust = text('dust'), leaf = text('leaf.png');
     const plugin = text(name);
     const command = text(setUp[name][0]), values = place(fx, Buffer.alloc(64));
+    const scene = text('screen 64 48\nsprite 1 12 leaf.png\nplugin agedfilm 0\nticks 9\nat 3 agedfilm s,1,2,3,4,5,1\n');
+    const sceneName = text('my.scene');
     const fill = fillMemory(fx);
     assert.ok(fill.length > 0);
     assert.strictEqual(fx.m._fx_alloc(1), 0, 'the memory is full');
@@ -108,6 +110,11 @@ for (const name of ['fallpetal', 'agedfilm']) {
         return count >= 0 ? FX.OK : -count;
       } },
       fx_check_text: { call: () => (fx.text(fx.m._fx_check_text()), FX.OK) },
+      // The script is built in memory as it is printed.
+      fx_print_script: { needs: true, call: () => fx.m._fx_print_script(scene.block, scene.bytes) },
+      fx_print_named_script: { needs: true,
+        call: () => fx.m._fx_print_named_script(sceneName.block, sceneName.bytes, scene.block, scene.bytes, 1) },
+      fx_script_text: { call: () => (fx.text(fx.m._fx_script_text()), FX.OK) },
       // Last: a larger stage needs more than the old one gave back, and the old stage is gone
       // when it fails.
       fx_create: { needs: true, call: () => fx.create(4 * W, 4 * H) },

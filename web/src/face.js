@@ -209,6 +209,20 @@ export class Face {
     });
   }
 
+  // The game script of a scene text in fxpreview's format, printed by fxpreview's own printer:
+  // byte for byte what `fxpreview --print-script` prints for the text saved as the file
+  // `name` (by default studio.scene, the page's export), with copy hints for `shell` ('cmd',
+  // as fxpreview.exe writes them, or 'sh'). A scene fxpreview refuses throws a FaceError
+  // with its message ("studio.scene:4: unknown keyword 'tics'").
+  printScript(sceneText, { name = 'studio.scene', shell = 'cmd' } = {}) {
+    const hints = ['cmd', 'sh'].indexOf(shell);
+    if (hints < 0) throw new FaceError(`${this.name}: no copy hints for the shell '${shell}'`, 3);
+    return this.withText(name, (np, nn) => this.withText(sceneText, (p, n) => {
+      this.call('_fx_print_named_script', np, nn, p, n, hints);
+      return this.cString(this.value('_fx_script_text'));
+    }));
+  }
+
   // The plug-ins' own reader over a command: the values it reads, and how many it found
   // before the text ran out.
   readArguments(command, maxValues) {

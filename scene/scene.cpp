@@ -24,7 +24,6 @@ constexpr int32_t kMaxTicks = 100000;
 constexpr int32_t kMaxRate = 100;
 constexpr int32_t kMaxPaints = 8;
 // Scenes are short texts; a file beyond this is not a scene (and could be a device).
-constexpr uint64_t kMaxSceneBytes = uint64_t{64} << 20;
 
 // Text from the scene as a message shows it: long text cut, with its length.
 std::string Quoted(const std::string& text) {

@@ -73,6 +73,9 @@ struct Scene {
 // UTF-8 byte-order mark at the start is skipped; lines may end in CR LF.
 Scene ParseScene(const std::string& text, const std::string& file);
 
+// The largest scene text read, in bytes.
+inline constexpr uint64_t kMaxSceneBytes = uint64_t{64} << 20;
+
 // The name standard input has in messages, when the scene path is "-".
 inline constexpr char kStandardInputName[] = "stdin";
 
