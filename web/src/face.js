@@ -164,14 +164,6 @@ export class Face {
     this.call('_fx_draw_state_only');
   }
 
-  // The scene's set-up and timeline as game script statements, by the printer that
-  // `fxpreview --print-script` uses; null where the module has none.
-  printScript(sceneText) {
-    if (!this.m._fx_print_script) return null;
-    this.withText(sceneText, (p, n) => this.call('_fx_print_script', p, n));
-    return this.cString(this.value('_fx_script_text'));
-  }
-
   // The frame Draw produced, BGR bottom row first, as a view into this module's memory.
   frameBgr() {
     const pointer = this.value('_fx_frame_bgr');

@@ -11,6 +11,10 @@ const INT32_MIN = -2147483648;
 
 export class PasteError extends Error {}
 
+// A command in a note, cut short: a pasted line may be thousands of characters long.
+const NOTE_COMMAND = 60;
+export const cutCommand = (text) => (text.length > NOTE_COMMAND ? `${text.slice(0, NOTE_COMMAND)}… (${text.length} characters)` : text);
+
 const saturate = (v) => Math.max(INT32_MIN, Math.min(INT32_MAX, v));
 
 // Reads a block. Answers { settings, actions: [{plugin, text}], asks: [...], notes: [...],
@@ -41,7 +45,7 @@ export function readPastedBlock(block, settings, reader) {
     const where = `line ${line}`;
     // How the plug-in reads the line where that differs from how it looks: the command
     // checker's findings, one note each.
-    for (const finding of reader.checkCommand(plugin, command)) notes.push(`${where}: ${plugin} ${command}: ${finding}`);
+    for (const finding of reader.checkCommand(plugin, command)) notes.push(`${where}: ${plugin} ${cutCommand(command)}: ${finding}`);
     if (applySetting(plugin, command, next, reader, where, notes)) continue;
     if (isAction(plugin, command)) actions.push({ line, plugin, text: command });
     else asks.push({ line, plugin, text: command });
@@ -78,7 +82,7 @@ function readPetalSettings(command, next, reader) {
 function readPetalChange(command, next, reader, where, notes) {
   const { values } = reader.readArguments(command, 5);
   const sum = next.fallpetal.s.map((v, k) => saturate(v + values[k]));
-  notes.push(`${where}: “${command}” adds to the values before it: now s,${sum.join(',')}`);
+  notes.push(`${where}: “${cutCommand(command)}” adds to the values before it: now s,${sum.join(',')}`);
   next.fallpetal.s = atLeastOne(sum);
 }
 

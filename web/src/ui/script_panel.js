@@ -37,7 +37,8 @@ export function scriptPanel(view) {
 // What a paste did: its notes, then every line it left out (the first 100 of them).
 const SHOWN_IGNORED = 100;
 function pasteNoteLines(ok, notes = [], ignored = []) {
-  const lines = notes.slice();
+  // A note quoting a long line is cut, so that a 10,000-character line is not shown whole.
+  const lines = notes.map((n) => (n.length > 200 ? `${n.slice(0, 200)}…` : n));
   if (ok && !notes.length) lines.push('taken as it stands');
   for (const i of ignored.slice(0, SHOWN_IGNORED)) lines.push(`line ${i.line}: “${i.text.slice(0, 80)}” ${i.why}; left out`);
   if (ignored.length > SHOWN_IGNORED) lines.push(`… and ${ignored.length - SHOWN_IGNORED} more lines left out`);
