@@ -4,11 +4,13 @@
 // the timeline back.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
-import { join } from 'node:path';
-import { zipSync, strToU8 } from 'fflate';
+import { readFileSync, readdirSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { tmpdir } from 'node:os';
+import { spawnSync } from 'node:child_process';
+import { zipSync, unzipSync, strToU8 } from 'fflate';
 import { launch, openStudio, root } from './browser.mjs';
-import { fragment, canvasPixels, differingPixels, downloadOf, renderFrames, goToTick, cuesOf, settled, tickOf } from './helpers.mjs';
+import { fragment, canvasPixels, differingPixels, downloadOf, renderFrames, goToTick, cuesOf, settled, fxpreview, pngFile } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -210,5 +212,66 @@ test('a printed script with waits pasted gives the same timeline back', async ()
   await settled(page);
   assert.deepEqual(await cuesOf(page), cues);
   assert.doesNotMatch(await page.textContent('[data-test=paste-notes]'), /left out/, 'the script\'s other statements are no faults');
+  await page.close();
+});
+
+// `fxpreview --print-script` of the page's exported scene, run in the unpacked folder.
+function printedByFxpreview(zipPath, shell) {
+  const dir = mkdtempSync(join(tmpdir(), 'fx-studio-print-'));
+  try {
+    for (const [name, bytes] of Object.entries(unzipSync(readFileSync(zipPath)))) writeFileSync(join(dir, name), bytes);
+    const run = spawnSync(fxpreview, ['--print-script', '--copy-hints', shell, 'studio.scene'], { cwd: dir, encoding: 'utf8' });
+    assert.ok(run.status === 0 || run.status === 3, run.stderr);
+    return run.stdout;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+    rmSync(dirname(zipPath), { recursive: true, force: true });
+  }
+}
+
+test('the Script panel prints the whole timeline as fxpreview --print-script prints the exported scene', async () => {
+  const page = await openStudio(browser.context, fragment());
+  await page.setInputFiles('[data-test=add-pictures]', { name: 'my dust.png', mimeType: 'image/png', buffer: pngFile(16, 4, (x) => [x * 9, 80, 40, 255]) });
+  await page.waitForFunction(() => globalThis.studio.app.pictures.has('my dust.png'));
+  await open(page, 'later.scene', Buffer.from(LATER[0].replace('sprite 10 4 builtin:dust', 'sprite 10 4 my dust.png')));
+  for (const shell of ['cmd', 'sh']) {
+    await page.selectOption('[data-test=script-shell]', shell);
+    await page.click('[data-test=copy-all]');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const zip = await downloadOf(page, () => page.click('[data-test=save-scene]'));
+    assert.equal(copied, printedByFxpreview(zip, shell), shell);
+    assert.match(copied, /\nwait 90\n# answers[^\n]*\nsend fallpetal g\n/);
+    assert.match(copied, /my dust\.png/);
+    const shown = await page.$$eval('[data-test=script] [data-test^=script-line-]', (items) => items.length);
+    assert.equal(shown, copied.trimEnd().split('\n').length, 'a line of the panel for each line printed');
+  }
+  await page.close();
+});
+
+test('the address holds the timeline and the playhead\'s tick: a reload shows the same frame of the same scene', async () => {
+  const page = await openStudio(browser.context, fragment());
+  await open(page, 'later.scene', Buffer.from(LATER[0]));
+  await goToTick(page, 245);
+  const cues = await cuesOf(page);
+  const frame = await canvasPixels(page);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  await settled(page);
+  assert.equal(await page.inputValue('[data-test=go-tick]'), '245');
+  assert.deepEqual(await cuesOf(page), cues);
+  assert.equal(differingPixels(await canvasPixels(page), frame), 0);
+  await page.close();
+});
+
+test('paste notes quote long lines cut short', async () => {
+  const page = await openStudio(browser.context, fragment());
+  const long = `fallpetal s,1, 2${',9'.repeat(5000)}`;
+  await page.fill('[data-test=paste]', `${long}\n${'x'.repeat(10000)}`);
+  await page.click('[data-test=paste-apply]');
+  await settled(page);
+  const notes = await page.$$eval('[data-test=paste-notes] li', (items) => items.map((li) => li.textContent));
+  assert.ok(notes.length >= 2, JSON.stringify(notes));
+  for (const note of notes) assert.ok(note.length < 300, `a note of ${note.length} characters`);
+  assert.ok(notes.some((n) => /s,1, 2,9,9.*… \(10006 characters\)/.test(n)), 'the note says how long the command is');
   await page.close();
 });

@@ -9,7 +9,12 @@ import { sceneText } from '../scene_export.js';
 // printer.
 export function printedScript(app) {
   const s = app.settings;
-  return app.reader ? app.reader.printScript(sceneText(s, s.cues, 0, app.length)) : null;
+  if (!app.reader || !app.reader.m._fx_print_named_script) return null;
+  try {
+    return app.reader.printScript(sceneText(s, s.cues, 0, app.length), { shell: app.scriptShell || 'cmd' });
+  } catch (e) {
+    return `# the script cannot be printed: ${e.message}\n`;
+  }
 }
 
 export function scriptPanel(view) {
@@ -27,11 +32,24 @@ export function scriptPanel(view) {
   const panel = group('Script', el('div', { class: 'script-columns' },
     el('div', {}, el('div', { class: 'script-head' },
       button('Copy all', 'the whole timeline as the game script: sprites, plug-in loads, sends and waits, with notes as # lines', copyAll, 'copy-all'),
-      el('span', { class: 'help', text: 'The scene as the game script: loads, then the cues as sends with waits between them.' })),
+      shellChoice(view)),
       view.scriptList),
     el('div', {}, el('label', { for: 'paste', text: 'Paste from a script' }), pasteBox, apply, view.pasteNotes)));
   panel.classList.add('script-panel');
   return panel;
+}
+
+// The copy hints of the script's notes: for Windows' cmd (as fxpreview.exe prints them) or a
+// POSIX shell (as fxpreview on Linux does).
+function shellChoice(view) {
+  const select = el('select', { 'aria-label': 'copy hints in the script for', 'data-test': 'script-shell',
+    title: 'how the notes say to copy the picture files into the game folder' },
+    el('option', { value: 'cmd', text: 'copy hints: Windows' }), el('option', { value: 'sh', text: 'copy hints: sh' }));
+  select.addEventListener('change', () => {
+    view.app.scriptShell = select.value;
+    view.refresh();
+  });
+  return select;
 }
 
 // What a paste did: its notes, then every line it left out (the first 100 of them).
@@ -75,7 +93,7 @@ function buildScript(view) {
 // checker's notes.
 function printedLines(view, text) {
   const lines = text.replace(/\n$/, '').split('\n');
-  return lines.map((line, i) => {
+  const items = lines.map((line, i) => {
     if (line.startsWith('#')) return el('li', { class: 'script-note', 'data-test': `script-line-${i}`, text: line.slice(2) });
     const send = /^send (\S+) (.*)$/.exec(line);
     const copied = send ? send[2] : line;
@@ -85,6 +103,13 @@ function printedLines(view, text) {
       ...(send ? commandNotes(view.app.reader, send[1], send[2]) : [])
         .map((note) => el('div', { class: 'script-check', role: 'note', 'data-test': `script-check-${i}`, text: note })));
   });
+  // The notes before the first statement fold into one line, so that the first command shows
+  // at once; they open with a click and are in the copied text.
+  const head = lines.findIndex((line) => !line.startsWith('#'));
+  if (head <= 1) return items;
+  return [el('li', { class: 'script-head-notes' }, el('details', {},
+    el('summary', { 'data-test': 'script-notes', text: `${head} notes: ${lines[0].slice(2, 70)}…` }),
+    el('ol', { class: 'script-notes' }, ...items.slice(0, head)))), ...items.slice(head)];
 }
 
 async function copy(view, text) {

@@ -133,6 +133,9 @@ export function timelinePanel(view) {
     const m = el('button', { type: 'button', class: `cue${tl.selected === index ? ' selected' : ''}`, title: label, 'aria-label': label,
       'data-test': 'cue', 'data-index': String(index), 'data-tick': String(cue.tick), text: cue.text[0] });
     m.style.left = `${(cue.tick / Math.max(1, app.length - 1)) * 100}%`;
+    // Marks of one tick stand side by side.
+    const before = app.settings.cues.filter((c, k) => k < index && c.tick === cue.tick && c.plugin === cue.plugin).length;
+    if (before) m.style.marginLeft = `${-7 + 15 * before}px`;
     m.addEventListener('keydown', (e) => cueKeys(e, index));
     m.addEventListener('pointerdown', (e) => {
       e.preventDefault();
