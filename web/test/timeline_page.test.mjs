@@ -275,3 +275,28 @@ test('paste notes quote long lines cut short', async () => {
   assert.ok(notes.some((n) => /s,1, 2,9,9.*… \(10006 characters\)/.test(n)), 'the note says how long the command is');
   await page.close();
 });
+
+test('a loop range plays from its first tick to its last and back, over and over', async () => {
+  const page = await openStudio(browser.context, fragment());
+  await page.fill('[data-test=loop-from]', '5');
+  await page.press('[data-test=loop-from]', 'Enter');
+  await page.fill('[data-test=loop-to]', '15');
+  await page.press('[data-test=loop-to]', 'Enter');
+  await page.check('[data-test=loop-on]');
+  // Every tick shown while playing, from the page's own frames.
+  await page.evaluate(() => {
+    const seen = [];
+    globalThis.seenTicks = seen;
+    const look = () => { seen.push(globalThis.studio.app.stage.tick); if (seen.length < 100000) requestAnimationFrame(look); };
+    requestAnimationFrame(look);
+  });
+  await page.click('[data-test=play]');
+  // Twice round: the tick falls back twice.
+  await page.waitForFunction(() => globalThis.seenTicks.filter((t, k, all) => k && t < all[k - 1]).length >= 2, null, { timeout: 60000 });
+  await page.click('[data-test=play]');
+  const seen = await page.evaluate(() => globalThis.seenTicks);
+  assert.ok(Math.max(...seen) <= 15, `the last tick shown is ${Math.max(...seen)}`);
+  const after = seen.slice(seen.findIndex((t, k) => k && t < seen[k - 1]));
+  assert.ok(Math.min(...after) >= 5, `after the first round the first tick shown is ${Math.min(...after)}`);
+  await page.close();
+});
