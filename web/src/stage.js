@@ -31,8 +31,9 @@ export class Stage {
   // the timeline's cues (settings.cues) due at their ticks. `lend` may be a stage standing at
   // the tick this one will be run to, on the same screen, background, sprites, order and
   // seed: a plug-in of it whose cues are exactly this stage's is taken over as it stands
-  // instead of being run again (see runTo).
-  async build(settings, pictures, lend = null) {
+  // instead of being run again (see runTo). `scaled` may be a stage of the same screen and
+  // background whose scaled background is taken as it is (by default the lent stage).
+  async build(settings, pictures, lend = null, scaled = lend) {
     const active = settings.order.filter((name) => settings[name].on);
     const faces = [];
     const histories = new Map();
@@ -48,7 +49,7 @@ export class Stage {
     const host = faces.length ? faces[0] : new Face(await this.factories.fallpetal());
     // The lent stage's background is this one's, already at the screen's size: handed over as
     // pixels, which the host takes as they are, it costs a copy instead of a new scaling.
-    const background = lend ? { width: lend.width, height: lend.height, rgba: lend.background } : null;
+    const background = scaled ? { width: scaled.width, height: scaled.height, rgba: scaled.background } : null;
     for (const face of faces.length ? faces : [host]) {
       if (!this.kept.has(face)) this.setUpHost(face, settings, pictures, background);
     }
@@ -57,11 +58,12 @@ export class Stage {
       face.setSeed(settings.seed);
       face.initialize(face.name === 'agedfilm' ? settings.agedfilm.everyDraw : 0);
     }
-    if (lend) this.background = lend.background;
+    if (scaled) this.background = scaled.background;
     else {
       host.frameFromBackground();
       this.background = host.frameRgba(settings.screen.w, settings.screen.h).slice();
     }
+    this.backgroundKey = Stage.backgroundKey(settings);
     this.width = settings.screen.w;
     this.height = settings.screen.h;
     this.faces = faces;
@@ -79,6 +81,11 @@ export class Stage {
     }
     this.schedule.sort((a, b) => a.tick - b.tick);
     this.lentTick = this.kept.size ? lend.tick : -1;
+  }
+
+  // What the scaled background depends on.
+  static backgroundKey(settings) {
+    return JSON.stringify([settings.screen, settings.background]);
   }
 
   // This stage's plug-in, when it has been sent exactly `history` and nothing else, so that

@@ -43,11 +43,15 @@ export class StageDriver {
     this.rebuilding = true;
     const old = this.stage;
     const started = performance.now();
-    const lender = lend && old && old.pictureGeneration === this.store.generation ? old : null;
+    const same = old && old.pictureGeneration === this.store.generation;
+    const lender = lend && same ? old : null;
+    // The background scaled for the stage on screen serves again when it is the same.
+    const scaled = same && old.backgroundKey === Stage.backgroundKey(settings)
+      ? { width: old.width, height: old.height, background: old.background } : null;
     if (old && !lender && old.width * old.height > KEEP_SHOWN_PIXELS) this.stage = null;
     try {
       const stage = new Stage(this.factories);
-      await stage.build(settings, this.store.pictures, lender);
+      await stage.build(settings, this.store.pictures, lender, scaled);
       stage.pictureGeneration = this.store.generation;
       this.collect(await stage.runTo(toTick, this.slices(started, cancellable)));
       this.stage = stage;
