@@ -23,8 +23,8 @@ export function petalPanel(view) {
     view.bindings.push(() => c.set(view.s.fallpetal.s[k]));
     return c.row;
   });
-  const fill = checkControl({ label: 'Start full (f after the settings)', checked: view.s.fallpetal.fill, testId: 'petal-fill',
-    help: 'the script sends f: the screen is full of petals at once',
+  const fill = checkControl({ label: 'f at the playhead (at tick 0: start full)', checked: view.s.fallpetal.fill, testId: 'petal-fill',
+    help: 'a cue f at the playhead: the screen fills with petals there; at tick 0 the scene starts full',
     onChange: (v) => view.change((s) => { s.fallpetal.fill = v; }) });
   view.bindings.push(() => { fill.box.checked = view.s.fallpetal.fill; });
   const presets = el('div', { class: 'presets' }, el('span', { text: 'Looks: ' }),
