@@ -92,3 +92,26 @@ test('cues from outside are checked whole and sorted by tick, keeping the order 
     assert.throws(() => T.checkCues([bad]), T.TimelineError, JSON.stringify(bad));
   }
 });
+
+test('a change of the controls is the cue of its kind at the tick, made or changed; the fill box is that tick\'s f', async () => {
+  const { cuesAfterChange } = await import('../src/timeline_values.js');
+  const { defaultSettings } = await import('../src/settings.js');
+  const before = defaultSettings();
+  before.cues = base.slice();
+  before.fallpetal.fill = false;  // as shown at a tick without an f
+  const change = (mutate, tick) => {
+    const next = JSON.parse(JSON.stringify(before));
+    mutate(next);
+    return show(cuesAfterChange(before, next, tick)).filter((l) => !show(base).includes(l));
+  };
+  assert.deepEqual(change((s) => { s.fallpetal.s[0] = 9; }, 150), ['150 fallpetal s,9,2,1,14,3'], 'changed at 150');
+  assert.deepEqual(change((s) => { s.fallpetal.s[0] = 9; }, 90), ['90 fallpetal s,9,2,1,14,3'], 'made at 90');
+  assert.deepEqual(change((s) => { s.agedfilm.s[1] = 30; }, 240), ['240 agedfilm s,2,30,6,150,300,10']);
+  assert.deepEqual(change((s) => { s.fallpetal.fill = true; }, 90), ['90 fallpetal f']);
+  assert.deepEqual(change((s) => { s.fallpetal.layers[2].on = false; }, 90), ['90 fallpetal i,1,12,2,12,-1,1']);
+  const next = JSON.parse(JSON.stringify(before));
+  next.fallpetal.fill = false;
+  before.fallpetal.fill = true;
+  assert.ok(!show(cuesAfterChange(before, next, 0)).includes('0 fallpetal f'), 'the box unchecked takes the f of its tick away');
+  assert.deepEqual(cuesAfterChange(before, JSON.parse(JSON.stringify(before)), 0), before.cues, 'no change, no cue');
+});

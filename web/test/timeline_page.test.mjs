@@ -176,6 +176,14 @@ test('a change while paused sets the cue at the playhead; a slider drag and a cu
   await page.keyboard.press('Delete');
   await settled(page);
   assert.ok(!(await cuesOf(page)).includes('at 61 agedfilm s,2,20,6,150,300,10'));
+  // Ctrl+C on a mark, then Ctrl+V sets the cue at the playhead.
+  await page.focus('[data-test=lane-agedfilm] [data-test=cue][data-tick="45"]');
+  await page.keyboard.press('Control+c');
+  await goToTick(page, 80);
+  await page.locator('[data-test=stage-frame]').click();
+  await page.keyboard.press('Control+v');
+  await settled(page);
+  assert.ok((await cuesOf(page)).includes('at 80 agedfilm s,2,20,6,150,300,10'), 'pasted at the playhead');
   await page.close();
 });
 

@@ -149,7 +149,10 @@ export class View {
       this.lastPlayStart = this.lastTickTime;
       this.carry = 0;
       requestAnimationFrame((t) => this.loop(t));
-    } else if (this.app.stage) this.showMeter(this.app.stage);
+    } else if (this.app.stage) {
+      this.showMeter(this.app.stage);
+      this.app.persist();  // the address holds the tick play stopped at
+    }
   }
 
   // The play loop: as many ticks as the rate asks for since the last frame (at most 4 per
