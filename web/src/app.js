@@ -4,7 +4,7 @@
 // running the stage anew up to the playhead (while paused, and for changes of the stage
 // itself), so that what is shown is always what the scene shows. The parts: StageDriver runs
 // the stage, PictureStore holds the pictures, History the undo steps, TimelineEditor the
-// edits of cues.
+// edits of cues, Snapshots the named scenes.
 import { checkSettings, cloneSettings, defaultSettings, sameSettings, SettingsError } from './settings.js';
 import { encodeFragment, decodeFragment } from './fragment.js';
 import { History } from './history.js';
@@ -17,6 +17,7 @@ import { commandReader } from './command_reader.js';
 import { StageDriver, ReplayCancelled } from './stage_driver.js';
 import { PictureStore } from './picture_store.js';
 import { TimelineEditor } from './timeline_editor.js';
+import { Snapshots } from './snapshots.js';
 import { valuesAt, cuesAfterChange } from './timeline_values.js';
 import { TimelineError, MAX_TICK, lastCueTick } from './timeline.js';
 
@@ -40,7 +41,7 @@ export class App {
     this.driver = new StageDriver(factories, this.store, view, () => this.pendingChanges.length > 0 || this.goal !== null);
     this.history = new History();
     this.timeline = new TimelineEditor(this);
-    this.snapshots = storage.loadSnapshots();
+    this.shelf = new Snapshots(view);
     this.playing = false;
     this.lastGood = null;
     this.busy = Promise.resolve();
@@ -406,28 +407,21 @@ export class App {
   }
 
   // ---- snapshots ------------------------------------------------------------------------------
-  // Named scenes to flip between on the same tick.
+  get snapshots() { return this.shelf.named; }
+
   saveSnapshot(name) {
-    const key = String(name).trim();
-    if (!key) {
-      this.view.message('a snapshot needs a name', 'error');
-      return false;
-    }
-    this.snapshots[key] = cloneSettings(this.settings);
-    if (!storage.storeSnapshots(this.snapshots)) this.view.message('the browser would not keep the snapshot', 'error');
-    this.view.refresh();
-    return true;
+    const kept = this.shelf.keep(name, this.settings);
+    if (kept) this.view.refresh();
+    return kept;
   }
 
   showSnapshot(name) {
-    const s = this.snapshots[name];
-    if (!s) return Promise.resolve(false);
-    return this.change((d) => Object.assign(d, cloneSettings(s)), { whole: true });
+    const s = this.shelf.get(name);
+    return s ? this.change((d) => Object.assign(d, s), { whole: true }) : Promise.resolve(false);
   }
 
   deleteSnapshot(name) {
-    delete this.snapshots[name];
-    storage.storeSnapshots(this.snapshots);
+    this.shelf.forget(name);
     this.view.refresh();
   }
 }

@@ -36,9 +36,9 @@ function fields(line, count) {
 }
 
 // Reads the scene's lines into what the page shows. `reader` is a Face (ReadInt and the
-// checker). Answers { settings, actions, tick, unshown: [text], notes: [text], pictures:
-// [names of picture files the settings need] }; throws a SceneError for a line the
-// previewer would refuse too.
+// checker). Answers { settings (the timeline in settings.cues), tick, unshown: [text],
+// notes: [text], pictures: [names of picture files the settings need] }; throws a
+// SceneError for a line the previewer would refuse too.
 export function readScene(text, sceneName, reader) {
   const s = defaultSettings();
   s.fallpetal.on = false;
@@ -121,7 +121,7 @@ export function readScene(text, sceneName, reader) {
     if (e instanceof SettingsError) throw new SceneError(`${sceneName}: ${e.message}`);
     throw e;
   }
-  return { settings: checked, tick, length: ticks === null ? tick + 1 : ticks, unshown, notes, pictures: picturesNamed(checked) };
+  return { settings: checked, tick, unshown, notes, pictures: picturesNamed(checked) };
 }
 
 // The "at" lines, each a cue of the timeline in the order of its tick (lines of one tick in

@@ -193,6 +193,9 @@ test('a ramp writes s cues at its step between the looks at its ends, and plays 
   await page.click('[data-test=film-preset-strong]');
   await settled(page);
   await page.click('[data-test=ramp-open]');
+  // Opened, it offers the span from the film's setting before the playhead to the playhead.
+  await page.waitForFunction(() => document.querySelector('[data-test=ramp-to]').value === '60');
+  assert.equal(await page.inputValue('[data-test=ramp-from]'), '0');
   await page.selectOption('[data-test=ramp-plugin]', 'agedfilm');
   await page.fill('[data-test=ramp-from]', '0');
   await page.fill('[data-test=ramp-to]', '60');

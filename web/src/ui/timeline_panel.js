@@ -74,7 +74,11 @@ export function timelinePanel(view) {
   const ruler = el('div', { class: 'ruler', 'data-test': 'ruler', title: 'drag to move the playhead' }, loopBand, playhead);
   tracks.prepend(el('div', { class: 'track ruler-track' }, el('span', { class: 'track-name', text: 'tick' }), ruler));
   const details = el('div', { class: 'cue-details', 'data-test': 'cue-details' });
-  bar.append(el('details', { class: 'ramp-box' }, el('summary', { text: 'Ramp…', 'data-test': 'ramp-open' }), rampRow(view)));
+  const ramp = rampRow(view);
+  const rampBox = el('details', { class: 'ramp-box' }, el('summary', { text: 'Ramp…', 'data-test': 'ramp-open' }), ramp.row);
+  // Opened, the ramp runs from the plug-in's setting before the playhead to the playhead.
+  rampBox.addEventListener('toggle', () => { if (rampBox.open) ramp.suggest(); });
+  bar.append(rampBox);
   const panel = el('section', { class: 'timeline', 'aria-label': 'timeline', 'data-test': 'timeline' }, bar, tracks, details);
 
   // The tick under a point of the lanes.
@@ -159,10 +163,12 @@ export function timelinePanel(view) {
     });
     return m;
   };
-  let marksKey = '';
+  // The marks are made again when the timeline (a new array at every change), its length,
+  // the plug-ins on or the answers known change; a frame of play changes none of them.
+  let marksKey = [];
   const showMarks = (force = false) => {
-    const key = JSON.stringify([app.settings.cues, app.length, app.settings.fallpetal.on, app.settings.agedfilm.on, app.driver.replies.size]);
-    if (!force && key === marksKey) return;
+    const key = [app.settings.cues, app.length, app.settings.fallpetal.on, app.settings.agedfilm.on, app.driver.replies.size];
+    if (!force && key.every((k, i) => k === marksKey[i])) return;
     marksKey = key;
     const focused = document.activeElement && document.activeElement.classList.contains('cue') ? Number(document.activeElement.dataset.index) : null;
     for (const [name, lane] of lanes) lane.replaceChildren();
@@ -246,7 +252,15 @@ function rampRow(view) {
       view.error(`Ramp: ${e.message}`);
     }
   };
-  return el('div', { class: 'ramp' }, el('span', { text: 'Ramp ' }), plugin, el('span', { text: ' s from the values at tick ' }), from,
+  const suggest = () => {
+    const tick = app.playhead;
+    const earlier = app.settings.cues.filter((c) => c.plugin === plugin.value && c.text[0] === 's' && c.tick < tick);
+    from.value = String(earlier.length ? earlier[earlier.length - 1].tick : 0);
+    to.value = String(tick);
+  };
+  plugin.addEventListener('change', suggest);
+  const row = el('div', { class: 'ramp' }, el('span', { text: 'Ramp ' }), plugin, el('span', { text: ' s from the values at tick ' }), from,
     el('span', { text: ' to those at tick ' }), to, el('span', { text: ', every ' }), step, el('span', { text: ' ticks ' }),
     button('Write ramp', 'writes s cues between the two ticks: set the look at both ends first', write, 'ramp-write'));
+  return { row, suggest };
 }
