@@ -92,7 +92,7 @@ export class StageDriver {
 
   collect(replies) {
     for (const r of replies) this.replies.set(replyKey(r), { result: r.result, text: r.answer });
-    if (this.replies.size > 5000) this.replies.delete(this.replies.keys().next().value);
+    while (this.replies.size > 5000) this.replies.delete(this.replies.keys().next().value);
   }
 
   // What the plug-in answered to a cue, once it was sent.
