@@ -110,6 +110,19 @@ test('the playhead moves by tick, by cue, to the ends and to a typed tick, and t
     await settled(page);
     assert.equal(await page.inputValue('[data-test=go-tick]'), String(tick), key);
   }
+  // Dragging on the ruler scrubs: the playhead follows the pointer, the frame is that tick's.
+  const ruler = await page.locator('[data-test=ruler]').boundingBox();
+  await page.mouse.move(ruler.x + 1, ruler.y + ruler.height / 2);
+  await page.mouse.down();
+  for (let i = 1; i <= 10; i++) await page.mouse.move(ruler.x + (i * ruler.width) / 20, ruler.y + ruler.height / 2);
+  await page.mouse.up();
+  await page.waitForFunction(() => globalThis.studio.app.stage.tick > 150 && globalThis.studio.app.stage.tick < 210);
+  await settled(page);
+  const scrubbed = await canvasPixels(page);
+  const at = Number(await page.inputValue('[data-test=go-tick]'));
+  await goToTick(page, 0);
+  await goToTick(page, at);
+  assert.equal(differingPixels(await canvasPixels(page), scrubbed), 0, `the frame of tick ${at} after scrubbing`);
   await goToTick(page, 160);
   assert.equal(await page.inputValue('[data-test=petal-interval-box]'), '3');
   assert.match(await page.textContent('[data-test=seconds]'), /^5\.33 s of 12\.00 s/);
