@@ -8,6 +8,7 @@ import { launchOptions, pageUrl } from '../test/browser.mjs';
 import { defaultSettings } from '../src/settings.js';
 import { encodeFragment } from '../src/fragment.js';
 import { measureEdits } from './edit_latency.mjs';
+import { measureSeek } from './timeline_seek.mjs';
 
 const SIZES = [[1280, 720, 60], [1920, 1080, 30]];
 const SECONDS = Number(process.env.BENCH_SECONDS || 5);
@@ -21,6 +22,7 @@ function fragmentFor(w, h) {
   s.agedfilm.s = [3, 12, 10, 200, 300, 10];
   s.fallpetal.s = [1, 2, 1, 14, 3];
   s.fallpetal.fill = true;
+  delete s.cues;  // the cues of these values at tick 0
   return encodeFragment(s);
 }
 
@@ -55,8 +57,10 @@ try {
   const baseline = rendererMegabytes(server.process().pid);
   await blank.close();
   console.log(`renderer memory with an empty page: ${baseline.toFixed(0)} MB`);
-  // BENCH_PART=edits times only the changes made while paused.
-  for (const [w, h, target] of process.env.BENCH_PART === 'edits' ? [] : SIZES) {
+  // BENCH_PART=edits times only the changes made while paused, BENCH_PART=timeline only the
+  // moves of the playhead on long timelines.
+  const part = process.env.BENCH_PART || '';
+  for (const [w, h, target] of part ? [] : SIZES) {
     const page = await browser.newPage({ viewport: { width: 1600, height: 1000 }, reducedMotion: 'reduce' });
     await page.goto(pageUrl + fragmentFor(w, h));
     await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
@@ -119,7 +123,8 @@ try {
       `${(afterChanges - baseline).toFixed(0)} MB over an empty page (old modules not yet collected)`);
     await page.close();
   }
-  await editLatency(browser);
+  if (part !== 'timeline') await editLatency(browser);
+  if (part !== 'edits') await timelineSeek(browser);
 } finally {
   await browser.close();
   await server.close();
@@ -137,6 +142,23 @@ async function editLatency(browser) {
       `(${(r.straight / r.petal.ms).toFixed(1)} x the petal change, ${(r.straight / r.film.ms).toFixed(1)} x the film change)` : '') +
       `; goal 300 ms at tick 1800 ${tick !== 1800 ? '' : (Math.max(r.petal.ms, r.film.ms, r.both.ms) <= 300 ? 'met' : 'MISSED')}` +
       `, input waits under 100 ms ${Math.max(r.petal.wait, r.film.wait, r.both.wait) < 100 ? 'met' : 'MISSED'}`);
+  }
+  await page.close();
+}
+
+async function timelineSeek(browser) {
+  const page = await browser.newPage({ viewport: { width: 1600, height: 1000 }, reducedMotion: 'reduce' });
+  await page.goto(pageUrl + fragmentFor(1280, 720));
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+  console.log('| timeline (1280 x 720) | go to its last tick from 0 | one tick back (run anew) | film change there | ' +
+    'petal change there | the same run with every paint made | goal |');
+  console.log('|---|---|---|---|---|---|---|');
+  for (const seconds of [60, 600]) {
+    const r = await page.evaluate(measureSeek, { seconds });
+    const worst = Math.max(r.forward, r.back, r.film, r.petal);
+    const ms = (x) => `${x.toFixed(0)} ms`;
+    console.log(`| ${seconds} s (${r.ticks} ticks) | ${ms(r.forward)} | ${ms(r.back)} | ${ms(r.film)} | ${ms(r.petal)} | ` +
+      `${ms(r.realPaints)} (${(r.realPaints / r.back).toFixed(1)} x) | 300 ms ${worst <= 300 ? 'met' : 'MISSED'} |`);
   }
   await page.close();
 }

@@ -45,7 +45,7 @@ export async function measureEdits({ tick, baseline }) {
     const { Stage } = globalThis.studio.classes;
     const t0 = performance.now();
     const stage = new Stage(app.factories);
-    await stage.build(app.settings, app.pictures, app.stage.actions());
+    await stage.build(app.settings, app.pictures);
     for (let t = 0; t <= tick; t++) stage.step();
     out.straight = performance.now() - t0;
   }

@@ -44,8 +44,8 @@ function spritesUsed(settings) {
 const builtinNames = (text) => [...new Set(text.match(/builtin:[a-z-]+/g) || [])];
 
 // The set-up a game needs, in order, as the statements of `fxpreview --print-script`: notes
-// (kind 'note', a line for the maker), sprite loads, plug-in loads, then each plug-in's
-// commands in drawing order. A statement the game cannot take as it stands carries `mark`,
+// (kind 'note', a line for the maker), sprite loads, plug-in loads, then the timeline's
+// commands with the waits between them (where the module has no printer of its own). A statement the game cannot take as it stands carries `mark`,
 // the sentence that says what to put in its place (and `short`, the same in a few words).
 export function gameScript(settings) {
   const active = settings.order.filter((name) => settings[name].on);
@@ -68,9 +68,13 @@ export function gameScript(settings) {
   for (const name of active) {
     entries.push({ kind: 'load', plugin: name, text: name === 'agedfilm' ? `plugin agedfilm.dll ${settings.agedfilm.everyDraw}` : `plugin ${name}.dll` });
   }
-  const perPlugin = setupCommands(settings);
-  for (const name of active) {
-    for (const command of perPlugin[name]) {
+  // The timeline's cues in order, with the waits between them.
+  let now = 0;
+  for (const cue of settings.cues.filter((c) => active.includes(c.plugin))) {
+    if (cue.tick > now) entries.push({ kind: 'wait', text: `wait ${cue.tick - now}` });
+    now = cue.tick;
+    const name = cue.plugin;
+    for (const command of [cue.text]) {
       const entry = { kind: 'send', plugin: name, command, text: `send ${name} ${command}` };
       const builtins = builtinNames(command);
       if (builtins.length) {

@@ -11,9 +11,14 @@ const INT32_MIN = -2147483648;
 
 export class PasteError extends Error {}
 
+// A command in a note, cut short: a pasted line may be thousands of characters long.
+const NOTE_COMMAND = 60;
+export const cutCommand = (text) => (text.length > NOTE_COMMAND ? `${text.slice(0, NOTE_COMMAND)}… (${text.length} characters)` : text);
+
 const saturate = (v) => Math.max(INT32_MIN, Math.min(INT32_MAX, v));
 
 // Reads a block. Answers { settings, actions: [{plugin, text}], asks: [...], notes: [...],
+// commands: every command taken, in order, [{line, plugin, text}],
 // ignored: [{line, text, why}] }, or throws a PasteError (nothing changes) when the block is
 // too big to be a script or no line of it is a command. `reader` is a Face.
 export function readPastedBlock(block, settings, reader) {
@@ -38,18 +43,27 @@ export function readPastedBlock(block, settings, reader) {
   const asks = [];
   for (const { line, plugin, command } of taken) {
     const where = `line ${line}`;
-    const letter = command[0];
     // How the plug-in reads the line where that differs from how it looks: the command
     // checker's findings, one note each.
-    for (const finding of reader.checkCommand(plugin, command)) notes.push(`${where}: ${plugin} ${command}: ${finding}`);
-    if (plugin === 'agedfilm') readFilm(command, next, reader);
-    else if (letter === 's') readPetalSettings(command, next, reader);
-    else if (letter === 't') readPetalChange(command, next, reader, where, notes);
-    else if (letter === 'i') readPetalLoad(command, next, reader, where, notes);
-    else if (isAction(plugin, command)) actions.push({ plugin, text: command });
-    else asks.push({ plugin, text: command });
+    for (const finding of reader.checkCommand(plugin, command)) notes.push(`${where}: ${plugin} ${cutCommand(command)}: ${finding}`);
+    if (applySetting(plugin, command, next, reader, where, notes)) continue;
+    if (isAction(plugin, command)) actions.push({ line, plugin, text: command });
+    else asks.push({ line, plugin, text: command });
   }
-  return { settings: next, actions, asks, notes, ignored, taken: taken.length };
+  const commands = taken.map(({ line, plugin, command }) => ({ line, plugin, text: command }));
+  return { settings: next, actions, asks, notes, ignored, taken: taken.length, commands };
+}
+
+// A command that sets values (agedfilm's s, fallpetal's s, t and i) applied to the settings
+// `next`; answers false for any other command.
+export function applySetting(plugin, command, next, reader, where = '', notes = []) {
+  const letter = command[0];
+  if (plugin === 'agedfilm') readFilm(command, next, reader);
+  else if (letter === 's') readPetalSettings(command, next, reader);
+  else if (letter === 't') readPetalChange(command, next, reader, where, notes);
+  else if (letter === 'i') readPetalLoad(command, next, reader, where, notes);
+  else return false;
+  return true;
 }
 
 function readFilm(command, next, reader) {
@@ -68,7 +82,7 @@ function readPetalSettings(command, next, reader) {
 function readPetalChange(command, next, reader, where, notes) {
   const { values } = reader.readArguments(command, 5);
   const sum = next.fallpetal.s.map((v, k) => saturate(v + values[k]));
-  notes.push(`${where}: “${command}” adds to the values before it: now s,${sum.join(',')}`);
+  notes.push(`${where}: “${cutCommand(command)}” adds to the values before it: now s,${sum.join(',')}`);
   next.fallpetal.s = atLeastOne(sum);
 }
 
@@ -102,7 +116,7 @@ function readPetalLoad(command, next, reader, where, notes) {
     const name = entries[2 * k];
     const cellsText = entries[2 * k + 1];
     if (name === undefined || name === '' || name === CLEAR_FILE || name === 'builtin:blank') {
-      return { on: false, sprite: fp.layers[k].sprite, picture: fp.layers[k].picture, cells: 1 };
+      return { on: false, sprite: fp.layers[k].sprite, picture: fp.layers[k].picture, cells: fp.layers[k].cells };
     }
     const cells = cellsText === undefined ? 0 : reader.readArguments(`c,${cellsText}`, 1).values[0];
     return { on: true, sprite: fp.layers[k].sprite, picture: name, cells: Math.max(1, cells) };

@@ -3,7 +3,9 @@
 import { zipSync, strToU8 } from 'fflate';
 import { CLEAR_FILE, CLEAR_SPRITE_FILE, clearSpriteNumber, clearFileBytes, clearSpriteFileBytes } from './clear_pictures.js';
 
-export function sceneText(settings, timeline, lastTick) {
+// The scene of the studio's settings and timeline, with the frame of `shownTick` to write.
+// It plays `length` ticks (at least to the last cue and the tick shown).
+export function sceneText(settings, cues, shownTick, length = shownTick + 1) {
   const lines = ['# exported by the effect studio: fxpreview renders the same frames',
     `screen ${settings.screen.w} ${settings.screen.h}`, `seed ${settings.seed}`];
   const bg = settings.background;
@@ -21,10 +23,10 @@ export function sceneText(settings, timeline, lastTick) {
     lines.push('# no effect is on: agedfilm without a command leaves the background as it is',
                'plugin agedfilm 0');
   }
-  lines.push(`ticks ${lastTick + 1}`, `rate ${settings.rate}`, 'output studio.webp', `frames ${lastTick}`);
-  for (const c of timeline) {
-    if (c.tick <= lastTick && active.includes(c.plugin)) lines.push(`at ${c.tick} ${c.plugin} ${c.text}`);
-  }
+  const played = cues.filter((c) => active.includes(c.plugin));
+  const ticks = Math.max(length, shownTick + 1, played.length ? played[played.length - 1].tick + 1 : 1);
+  lines.push(`ticks ${ticks}`, `rate ${settings.rate}`, 'output studio.webp', `frames ${shownTick}`);
+  for (const c of played) lines.push(`at ${c.tick} ${c.plugin} ${c.text}`);
   return `${lines.join('\n')}\n`;
 }
 
@@ -42,8 +44,8 @@ export function picturesNamed(settings, timeline) {
 }
 
 // The zip: studio.scene and the picture files, as the original bytes the maker gave.
-export function sceneZip(settings, timeline, lastTick, pictureBytes) {
-  const files = { 'studio.scene': strToU8(sceneText(settings, timeline, lastTick)) };
+export function sceneZip(settings, timeline, shownTick, pictureBytes, length = shownTick + 1) {
+  const files = { 'studio.scene': strToU8(sceneText(settings, timeline, shownTick, length)) };
   const own = new Map([...pictureBytes, [CLEAR_FILE, clearFileBytes()], [CLEAR_SPRITE_FILE, clearSpriteFileBytes()]]);
   for (const name of [...picturesNamed(settings, timeline), CLEAR_SPRITE_FILE]) {
     if (own.has(name)) files[name] = own.get(name);

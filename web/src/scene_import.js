@@ -1,11 +1,10 @@
-// A scene file (fxpreview's format, as the page exports it) read into the page's settings,
-// the one-shot commands at their ticks and the tick to show. What the page cannot show, such
-// as a setting changed at a later tick or a plug-in it has not got, is listed line by line,
-// never dropped silently. The plug-ins' commands are read as a paste is (paste.js), with the
-// plug-ins' own reader and the command checker through the face.
+// A scene file (fxpreview's format, as the page exports it) read into the page's settings:
+// the stage, every command line as a cue of the timeline, and the tick to show. What the page
+// cannot show, a plug-in it has not got, is listed line by line, never dropped silently. The
+// commands get the notes of the command checker, through the face.
 import { defaultSettings, checkSettings, picturesNamed, SettingsError, MIN_SIDE, MAX_SIDE, PLUGINS, BACKGROUND_FITS } from './settings.js';
-import { isAction } from './stage.js';
-import { readPastedBlock } from './paste.js';
+import { checkCue, TimelineError, sortCues } from './timeline.js';
+import { valuesAt } from './timeline_values.js';
 import { CLEAR_SPRITE_FILE } from './clear_pictures.js';
 
 export class SceneError extends Error {}
@@ -37,9 +36,9 @@ function fields(line, count) {
 }
 
 // Reads the scene's lines into what the page shows. `reader` is a Face (ReadInt and the
-// checker). Answers { settings, actions, tick, unshown: [text], notes: [text], pictures:
-// [names of picture files the settings need] }; throws a SceneError for a line the
-// previewer would refuse too.
+// checker). Answers { settings (the timeline in settings.cues), tick, unshown: [text],
+// notes: [text], pictures: [names of picture files the settings need] }; throws a
+// SceneError for a line the previewer would refuse too.
 export function readScene(text, sceneName, reader) {
   const s = defaultSettings();
   s.fallpetal.on = false;
@@ -112,42 +111,37 @@ export function readScene(text, sceneName, reader) {
   for (const name of PLUGINS) if (!order.includes(name)) order.push(name);
   s.order = order;
   const notes = sawSeed ? [] : [`no seed line: the page plays it with its own seed, ${s.seed}`];
-  const { settings, actions } = readCommands(s, at, reader, unshown, notes);
+  s.cues = readCues(s, at, reader, unshown, notes);
   const last = frames.length ? Math.max(...frames) : 0;
   const tick = ticks === null ? last : Math.min(last, ticks - 1);
   let checked;
   try {
-    checked = checkSettings(settings);
+    checked = valuesAt(checkSettings(s), tick, reader);
   } catch (e) {
     if (e instanceof SettingsError) throw new SceneError(`${sceneName}: ${e.message}`);
     throw e;
   }
-  return { settings: checked, actions, tick, unshown, notes, pictures: picturesNamed(checked) };
+  return { settings: checked, tick, unshown, notes, pictures: picturesNamed(checked) };
 }
 
-// The "at" lines: those of tick 0 set the controls (as a paste would, an "f" there is the
-// start-full box), one-shot commands at later ticks are replayed at their ticks, and a later
-// "i", "s" or "t", which the controls cannot show beside the first, is listed.
-function readCommands(base, at, reader, unshown, notes) {
-  const first = [];
-  const actions = [];
+// The "at" lines, each a cue of the timeline in the order of its tick (lines of one tick in
+// the order of the file, as the previewer sends them), with the checker's notes.
+function readCues(base, at, reader, unshown, notes) {
+  const cues = [];
   for (const c of at) {
     if (!base[c.plugin] || !base[c.plugin].on) {
-      unshown.push(`line ${c.line}: “${c.text}”: ${c.plugin} is not loaded by a plugin line the page takes`);
-    } else if (c.plugin === 'fallpetal' && c.command[0] === 'f' && c.tick === 0) base.fallpetal.fill = true;
-    else if (isAction(c.plugin, c.command)) actions.push({ tick: c.tick, plugin: c.plugin, text: c.command });
-    else if (c.tick === 0) first.push(c);
-    else unshown.push(`line ${c.line}: “${c.text}”: the controls show the settings of tick 0; this later change is not played`);
+      unshown.push(`line ${c.line}: “${cut(c.text)}”: ${c.plugin} is not loaded by a plugin line the page takes`);
+      continue;
+    }
+    try {
+      cues.push(checkCue({ tick: c.tick, plugin: c.plugin, text: c.command }));
+    } catch (e) {
+      if (!(e instanceof TimelineError)) throw e;
+      const why = reader.checkCommand(c.plugin, c.command)[0] || e.message;
+      unshown.push(`line ${c.line}: “${cut(c.text)}”: ${why}; the plug-in does nothing with it`);
+      continue;
+    }
+    for (const finding of reader.checkCommand(c.plugin, c.command)) notes.push(`line ${c.line}: ${c.plugin} ${cut(c.command)}: ${finding}`);
   }
-  if (!first.length) return { settings: base, actions };
-  let read;
-  try {
-    read = readPastedBlock(first.map((c) => `${c.plugin}: ${c.command}`).join('\n'), base, reader);
-  } catch (e) {
-    throw new SceneError(e.message);
-  }
-  for (const i of read.ignored) unshown.push(`line ${first[i.line - 1].line}: “${first[i.line - 1].text}”: ${i.why}`);
-  for (const n of read.notes) notes.push(n.replace(/^line (\d+)/, (_, k) => `line ${first[k - 1].line}`));
-  for (const a of read.asks) unshown.push(`“at 0 ${a.plugin} ${a.text}”: asked in the scene; the page shows n and g live`);
-  return { settings: read.settings, actions };
+  return sortCues(cues);
 }

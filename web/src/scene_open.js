@@ -1,6 +1,6 @@
 // Opening a scene file or a scene zip in the page: the scene is read whole, its pictures
 // found and decoded, and only then does anything change: the pictures join the studio's,
-// the controls follow the scene and the stage is run up to its last frame. Any fault on the
+// the timeline follows the scene and the stage is run up to its last frame. Any fault on the
 // way is a message and leaves the page as it was.
 import { isZip, readSceneZip, MAX_SCENE_BYTES, ZipError } from './scene_zip.js';
 import { readScene, SceneError } from './scene_import.js';
@@ -58,10 +58,8 @@ export async function openScene(app, file) {
       app.addDecoded(name, b, picture);
       await storage.keepPicture(name, b);
     }
-    const before = app.state();
-    const ok = await app.restore({ settings: read.settings, actions: read.actions }, read.tick);
+    const ok = await app.openAt(read.settings, read.tick);
     if (ok) {
-      app.history.record(before, app.state());
       app.view.message(`opened ${scene.name} at tick ${read.tick}${read.unshown.length ? `; ${read.unshown.length} lines the page cannot show are listed` : ''}`);
     }
     return { ok, unshown: read.unshown, notes: read.notes };

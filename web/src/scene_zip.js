@@ -17,6 +17,18 @@ const MB = (n) => `${(n / 1024 / 1024).toFixed(0)} MB`;
 export const isZip = (bytes) => bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4b &&
   (bytes[2] === 3 || bytes[2] === 5) && (bytes[3] === 4 || bytes[3] === 6);
 
+// Why an entry's name could reach outside the folder it is unpacked into, or null: a part
+// "..", a drive, a leading slash or backslash, a NUL (which would cut the name short).
+export function unsafeName(name) {
+  if (name.includes('\0')) return 'holds a NUL';
+  if (/^[/\\]/.test(name)) return 'starts with a slash';
+  if (/^[A-Za-z]:/.test(name)) return 'names a drive';
+  if (name.split(/[/\\]/).includes('..')) return 'climbs out of the folder with ..';
+  return null;
+}
+
+const shownName = (name) => name.replace(/[\x00-\x1f]/g, (c) => `\\x${c.charCodeAt(0).toString(16).padStart(2, '0')}`);
+
 // The entries' names and declared sizes, from the directory alone.
 function directory(bytes, fileName) {
   const entries = [];
@@ -32,7 +44,13 @@ function directory(bytes, fileName) {
 // name to bytes, names as the zip writes them (folders with "/").
 export function readSceneZip(bytes, fileName) {
   if (bytes.length > MAX_ZIP_BYTES) throw new ZipError(`${fileName}: ${MB(bytes.length)} is more than a scene zip may be (${MB(MAX_ZIP_BYTES)})`);
-  const entries = directory(bytes, fileName).filter((e) => !e.name.endsWith('/'));
+  const all = directory(bytes, fileName);
+  const unsafe = all.find((e) => unsafeName(e.name));
+  if (unsafe) {
+    throw new ZipError(`${fileName}: the entry '${shownName(unsafe.name)}' ${unsafeName(unsafe.name)}; ` +
+                       'a scene zip holds plain names inside its folder; nothing was changed');
+  }
+  const entries = all.filter((e) => !e.name.endsWith('/'));
   const big = entries.find((e) => e.size > MAX_ENTRY_BYTES);
   if (big) {
     throw new ZipError(`${fileName}: '${big.name}' would unpack to ${MB(big.size)}, more than a picture may be ` +

@@ -1,5 +1,12 @@
 // The studio's settings: everything that decides what the stage shows, as one plain object
-// that goes into the address, local storage, snapshots and the undo history.
+// that goes into the address, local storage, snapshots and the undo history. The scene is the
+// stage's set-up (screen, background, sprites, the plug-ins loaded, seed, rate) and the
+// timeline of cues (`cues`, see timeline.js), which holds every command the plug-ins are
+// sent. The plug-ins' values beside them (`fallpetal.s`, `agedfilm.s`, …) are what the cues
+// set up to the playhead, for the controls (timeline_values.js).
+import { checkCues, TimelineError } from './timeline.js';
+import { setupCommands } from './commands.js';
+import { CLEAR_FILE } from './clear_pictures.js';
 
 export const SETTINGS_VERSION = 1;
 
@@ -43,7 +50,19 @@ export function defaultSettings() {
     agedfilm: { on: true, everyDraw: 0, s: [2, 8, 6, 150, 300, 10] },
     seed: 12345,
     rate: 30,
+    cues: [
+      { tick: 0, plugin: 'agedfilm', text: 's,2,8,6,150,300,10' },
+      { tick: 0, plugin: 'fallpetal', text: 'i,1,12,2,12,3,12' },
+      { tick: 0, plugin: 'fallpetal', text: 's,4,2,1,14,3' },
+      { tick: 0, plugin: 'fallpetal', text: 'f' },
+    ],
   };
+}
+
+// The cues of settings kept before the timeline: the set-up commands of their values at tick 0.
+function cuesOfValues(s) {
+  const setup = setupCommands(s);
+  return s.order.flatMap((name) => setup[name].map((text) => ({ tick: 0, plugin: name, text })));
 }
 
 const INT32_MIN = -2147483648;
@@ -121,6 +140,12 @@ export function checkSettings(raw) {
   s.seed = raw.seed;
   need(Number.isInteger(raw.rate) && raw.rate >= 1 && raw.rate <= 100, 'the tick rate must be 1..100 ticks a second');
   s.rate = raw.rate;
+  try {
+    s.cues = raw.cues === undefined ? cuesOfValues(s) : checkCues(raw.cues);
+  } catch (e) {
+    if (e instanceof TimelineError) throw new SettingsError(e.message);
+    throw e;
+  }
   return s;
 }
 
@@ -140,6 +165,13 @@ export function picturesNamed(s) {
   for (const sp of s.sprites) names.push(sp.source);
   if (s.fallpetal.on && s.fallpetal.kind === 'files') {
     for (const l of s.fallpetal.layers) if (l.on && l.picture) names.push(l.picture);
+  }
+  // Every "i" of the timeline with picture files loads them at its tick.
+  for (const c of s.fallpetal.on ? s.cues || [] : []) {
+    if (c.plugin !== 'fallpetal' || c.text[0] !== 'i') continue;
+    const entries = c.text.slice(2).split(',');
+    if (entries.every((e) => /^-?\d*$/.test(e))) continue;
+    for (let k = 0; k < entries.length; k += 2) if (entries[k] && entries[k] !== CLEAR_FILE) names.push(entries[k]);
   }
   return [...new Set(names.filter((n) => !n.startsWith('builtin:')))];
 }

@@ -2,7 +2,6 @@
 // the engine runs them. Each tick: the commands due, every Timer, then every Draw in order,
 // the frame handed from one module to the next between the two Draws.
 import { Face } from './face.js';
-import { setupCommands } from './commands.js';
 import { addClearPictures } from './clear_pictures.js';
 
 const ACTIONS = new Set(['e', 'f', 'h', 'p', 'r', 'x']);
@@ -29,18 +28,18 @@ export class Stage {
   }
 
   // Sets everything up from settings and pictures (a Map of name to decoded picture), with
-  // the set-up commands due at tick 0 and `actions` ({tick, plugin, text}) at their ticks.
-  // `lend` may be a stage standing at the tick this one will be run to, on the same screen,
-  // background, sprites, order and seed: a plug-in of it whose history is exactly what this
-  // stage would send it is taken over as it stands instead of being run again (see runTo).
-  async build(settings, pictures, actions = [], lend = null) {
+  // the timeline's cues (settings.cues) due at their ticks. `lend` may be a stage standing at
+  // the tick this one will be run to, on the same screen, background, sprites, order and
+  // seed: a plug-in of it whose cues are exactly this stage's is taken over as it stands
+  // instead of being run again (see runTo). `scaled` may be a stage of the same screen and
+  // background whose scaled background is taken as it is (by default the lent stage).
+  async build(settings, pictures, lend = null, scaled = lend) {
     const active = settings.order.filter((name) => settings[name].on);
-    const setup = setupCommands(settings);
     const faces = [];
     const histories = new Map();
     this.kept = new Set();
     for (const name of active) {
-      const history = this.historyFor(name, setup[name], actions);
+      const history = settings.cues.filter((c) => c.plugin === name).map((c) => ({ ...c }));
       histories.set(name, history);
       const lent = lend && lend.lendable(name, history, settings);
       if (lent) this.kept.add(lent);
@@ -50,7 +49,7 @@ export class Stage {
     const host = faces.length ? faces[0] : new Face(await this.factories.fallpetal());
     // The lent stage's background is this one's, already at the screen's size: handed over as
     // pixels, which the host takes as they are, it costs a copy instead of a new scaling.
-    const background = lend ? { width: lend.width, height: lend.height, rgba: lend.background } : null;
+    const background = scaled ? { width: scaled.width, height: scaled.height, rgba: scaled.background } : null;
     for (const face of faces.length ? faces : [host]) {
       if (!this.kept.has(face)) this.setUpHost(face, settings, pictures, background);
     }
@@ -59,11 +58,12 @@ export class Stage {
       face.setSeed(settings.seed);
       face.initialize(face.name === 'agedfilm' ? settings.agedfilm.everyDraw : 0);
     }
-    if (lend) this.background = lend.background;
+    if (scaled) this.background = scaled.background;
     else {
       host.frameFromBackground();
       this.background = host.frameRgba(settings.screen.w, settings.screen.h).slice();
     }
+    this.backgroundKey = Stage.backgroundKey(settings);
     this.width = settings.screen.w;
     this.height = settings.screen.h;
     this.faces = faces;
@@ -83,10 +83,9 @@ export class Stage {
     this.lentTick = this.kept.size ? lend.tick : -1;
   }
 
-  // What a fresh plug-in of this stage is sent: its set-up at tick 0, then its actions.
-  historyFor(plugin, setup, actions) {
-    return setup.map((text) => ({ tick: 0, plugin, text, setup: true }))
-      .concat(actions.filter((a) => a.plugin === plugin).map((a) => ({ ...a })));
+  // What the scaled background depends on.
+  static backgroundKey(settings) {
+    return JSON.stringify([settings.screen, settings.background]);
   }
 
   // This stage's plug-in, when it has been sent exactly `history` and nothing else, so that
@@ -97,7 +96,7 @@ export class Stage {
     const face = this.face(plugin);
     if (!face || this.tick < 0) return null;
     if (plugin === 'agedfilm' && (settings.order[0] !== 'agedfilm' || this.faces[0] !== face)) return null;
-    const key = (c) => `${c.tick}\n${c.text}\n${!!c.setup}`;
+    const key = (c) => `${c.tick}\n${c.text}`;
     const had = this.timeline.concat(this.schedule).filter((c) => c.plugin === plugin).map(key);
     const wants = history.map(key);
     return had.length === wants.length && had.every((k, i) => k === wants[i]) ? face : null;
@@ -138,12 +137,11 @@ export class Stage {
     return this.faces.find((f) => f.name === plugin) || null;
   }
 
-  // Sends a command at the start of the next tick, as a script's command reaches the
-  // plug-in before that tick's Timer.
-  queue(plugin, text) {
-    if (!this.face(plugin)) return false;
-    this.schedule.push({ tick: this.tick + 1, plugin, text });
-    return true;
+  // The cues still to come, after the tick on screen, from the timeline: what a change of
+  // the timeline while playing leaves to be sent.
+  reschedule(cues) {
+    const names = new Set(this.faces.map((f) => f.name));
+    this.schedule = cues.filter((c) => c.tick > this.tick && names.has(c.plugin)).map((c) => ({ ...c }));
   }
 
   // Asks a plug-in something that changes nothing ("g", "n"): answered at once, not recorded.
@@ -169,39 +167,54 @@ export class Stage {
     const replies = [];
     for (const command of due) {
       const reply = this.face(command.plugin).message(command.text);
-      this.timeline.push({ tick: this.tick, plugin: command.plugin, text: command.text, setup: !!command.setup });
-      replies.push({ ...command, tick: this.tick, ...reply });
+      this.timeline.push({ tick: this.tick, plugin: command.plugin, text: command.text });
+      replies.push({ tick: this.tick, plugin: command.plugin, text: command.text, result: reply.result, answer: reply.text });
     }
     return replies;
   }
 
   // Runs a freshly built stage up to tick `to`, in slices: after each slice of about
   // `sliceMs` it awaits `pause(done, total)`, which may throw to give up. Ticks before the
-  // last are run as the plug-ins need them, not as the screen shows them: neither plug-in's
-  // state depends on the pixels it is handed, fallpetal's Draw changes nothing but pixels, and
-  // agedfilm's paints draw their random numbers per row, so before the last tick fallpetal
-  // is not drawn and agedfilm paints its own previous frame. Plug-ins taken over from a lent
-  // stage stand at `to` already and are only painted again there. Answers the replies.
-  async runTo(to, { sliceMs = 12, pause = async () => {} } = {}) {
-    const fresh = this.faces.filter((f) => !this.kept.has(f));
-    const replies = [];
+  // last are run as the plug-ins' state needs them, not as the screen shows them (see
+  // advance). Plug-ins taken over from a lent stage stand at `to` already and are only
+  // painted again there. Answers the replies.
+  async runTo(to, options = {}) {
     if (this.kept.size && to !== this.lentTick) throw new Error('a lent plug-in stands at another tick');
+    const fresh = this.faces.filter((f) => !this.kept.has(f));
+    const replies = await this.advance(fresh, to, options);
+    this.drawChain(this.faces.filter((f) => this.kept.has(f) && f.name === 'agedfilm'));
+    // The lent plug-ins' commands and the new ones' in the order of their ticks.
+    this.timeline.sort((a, b) => a.tick - b.tick);
+    this.kept.clear();
+    return replies;
+  }
+
+  // Runs the stage on from the tick it shows to a later tick `to` and paints that tick.
+  async runOn(to, options = {}) {
+    const replies = await this.advance(this.faces, to, options);
+    this.drawChain();
+    return replies;
+  }
+
+  // Brings `faces` to tick `to` without the last tick's paint. Neither plug-in's state depends
+  // on the pixels it is handed and fallpetal's Draw changes nothing but pixels, so before the
+  // last tick fallpetal is not drawn and agedfilm's Draw makes only its state changes
+  // (Face.drawStateOnly).
+  async advance(faces, to, { sliceMs = 12, pause = async () => {} } = {}) {
+    const replies = [];
+    const films = faces.filter((f) => f.name === 'agedfilm');
     let sliceStart = performance.now();
     while (this.tick < to) {
       this.tick++;
-      replies.push(...this.sendDue(fresh));
-      for (const face of fresh) face.timer();
+      replies.push(...this.sendDue(faces));
+      for (const face of faces) face.timer();
       if (this.tick === to) break;
-      for (const face of fresh) if (face.name === 'agedfilm') face.draw();
+      for (const face of films) face.drawStateOnly();
       if (performance.now() - sliceStart > sliceMs) {
         await pause(this.tick, to);
         sliceStart = performance.now();
       }
     }
-    this.drawChain(this.faces.filter((f) => this.kept.has(f) && f.name === 'agedfilm'));
-    // The lent plug-ins' commands and the new ones' in the order of their ticks.
-    this.timeline.sort((a, b) => a.tick - b.tick);
-    this.kept.clear();
     return replies;
   }
 
@@ -228,12 +241,4 @@ export class Stage {
     if (!this.faces.length) return this.background;
     return this.faces[this.faces.length - 1].frameRgba(this.width, this.height);
   }
-
-  // The commands of the timeline that change no settings, to be kept by a replay.
-  actions() {
-    return this.timeline.concat(this.schedule)
-      .filter((c) => !c.setup && isAction(c.plugin, c.text))
-      .map(({ tick, plugin, text }) => ({ tick, plugin, text }));
-  }
 }
-

@@ -15,6 +15,9 @@ export function standIn(settings, missing) {
   if (s.fallpetal.kind === 'files') {
     for (const layer of s.fallpetal.layers) if (gone.has(layer.picture)) layer.on = false;
   }
+  // A cue that loads a missing picture file waits with it.
+  s.cues = s.cues.filter((c) => !(c.plugin === 'fallpetal' && c.text[0] === 'i' &&
+    c.text.slice(2).split(',').some((name) => gone.has(name))));
   return s;
 }
 

@@ -18,16 +18,19 @@ test('every control has an accessible name and none is out of the tab order', as
     }).map((c) => c.outerHTML.slice(0, 80));
   });
   assert.deepEqual(unnamed, []);
-  // The tab key reaches the transport, then the Script panel's first Copy within a few
-  // presses from the top of the page, then the panels' controls.
+  // The tab key reaches the transport, the timeline (its moves, its cue marks), then the
+  // Script panel's Copy all and first Copy, before the panels' controls.
   const order = [];
   for (let i = 0; i < 150; i++) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.dataset.test || ''));
   }
   const firstCopy = await page.getAttribute('[data-test=script] button >> nth=0', 'data-test');
-  for (const key of ['play', 'step', 'restart', 'rate-slider', 'seed', 'split', 'zoom', 'full-screen', firstCopy,
-    'petal-interval-slider', 'film-grain-slider', 'screen-size', 'background']) assert.ok(order.includes(key), key);
-  assert.ok(order.indexOf(firstCopy) < 16, `the first Copy after ${order.indexOf(firstCopy) + 1} presses of Tab`);
+  for (const key of ['play', 'step', 'restart', 'rate-slider', 'seed', 'split', 'zoom', 'full-screen', 'home', 'go-tick',
+    'end', 'loop-on', 'cue', 'ramp-open', 'copy-all', firstCopy, 'petal-interval-slider', 'film-grain-slider', 'screen-size',
+    'background']) assert.ok(order.includes(key), key);
+  assert.ok(order.indexOf(firstCopy) < order.indexOf('petal-interval-slider'),
+    `the first Copy after ${order.indexOf(firstCopy) + 1} presses of Tab, before the panels`);
+  assert.ok(order.indexOf('copy-all') < order.indexOf(firstCopy), 'Copy all stands before the lines');
   await page.close();
 });

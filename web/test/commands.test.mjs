@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { petalLoadCommand, gameScript, gameScriptText } from '../src/commands.js';
 import { clearSpriteNumber } from '../src/clear_pictures.js';
-import { defaultSettings } from '../src/settings.js';
+import { defaultSettings, checkSettings } from '../src/settings.js';
 
 const layers = (kind, on, pictures = ['a.png', 'b.png', 'c.png']) => ({
   kind,
@@ -38,11 +38,18 @@ test('the clear sprite takes a number no sprite of the stage has', () => {
   assert.equal(clearSpriteNumber(s), 1);
 });
 
+// The settings with the cues of their values at tick 0, as settings kept before the timeline.
+const withCues = (s) => {
+  const copy = JSON.parse(JSON.stringify(s));
+  delete copy.cues;
+  return checkSettings(copy);
+};
+
 test('the set-up lists sprites, plug-in loads and commands in order, and marks what the game lacks', () => {
   const s = defaultSettings();
   s.order = ['fallpetal', 'agedfilm'];
   s.agedfilm.everyDraw = 1;
-  const entries = gameScript(s);
+  const entries = gameScript(withCues(s));
   assert.deepEqual(entries.filter((e) => e.kind !== 'note').map((e) => e.text), [
     'sprite 1 12 builtin:petal-large', 'sprite 2 12 builtin:petal-medium', 'sprite 3 12 builtin:petal-small',
     'sprite 10 4 builtin:dust', 'plugin fallpetal.dll', 'plugin agedfilm.dll 1',
@@ -56,13 +63,13 @@ test('the set-up lists sprites, plug-in loads and commands in order, and marks w
   s.fallpetal.kind = 'files';
   s.fallpetal.layers = [{ on: false, sprite: 1, picture: '', cells: 1 }, { on: true, sprite: 2, picture: 'leaf.png', cells: 4 },
     { on: true, sprite: 3, picture: 'builtin:petal-small', cells: 12 }];
-  const text = gameScriptText(gameScript(s));
+  const text = gameScriptText(gameScript(withCues(s)));
   assert.deepEqual(text.split('\n').filter((l) => !l.startsWith('#')), [
     'plugin fallpetal.dll', 'send fallpetal i,studio-clear.bmp,1,leaf.png,4,builtin:petal-small,12',
     'send fallpetal s,4,2,1,14,3', 'send fallpetal f']);
   assert.match(text, /# builtin:petal-small: the studio's own pictures; give picture files of your game\n# studio-clear\.bmp \(in the scene zip: put it in the game folder\)/);
   // With host sprites, layer 0 off loads the clear picture into the clear sprite.
   s.fallpetal.kind = 'sprites';
-  assert.deepEqual(gameScript(s).filter((e) => e.kind === 'sprite').map((e) => e.text),
+  assert.deepEqual(gameScript(withCues(s)).filter((e) => e.kind === 'sprite').map((e) => e.text),
     ['sprite 2 12 builtin:petal-medium', 'sprite 3 12 builtin:petal-small', 'sprite 11 1 studio-clear.png']);
 });

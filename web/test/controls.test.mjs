@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openStudio } from './browser.mjs';
-import { fragment, canvasPixels, differingPixels, settled, framesPass, script, steps, lastMessage } from './helpers.mjs';
+import { fragment, canvasPixels, differingPixels, settled, script, steps, lastMessage, tickOf, framesPass } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -16,27 +16,28 @@ const box = (page, key) => page.inputValue(`[data-test=${key}-box]`);
 
 test('a slider changes the command text and the copy button puts it on the clipboard', async () => {
   const page = await openStudio(browser.context, fragment());
-  assert.match(await script(page), /fallpetal: s,4,2,1,14,3/);
+  assert.match(await script(page), /send fallpetal s,4,2,1,14,3/);
   await page.focus('[data-test=petal-interval-slider]');
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('ArrowRight');
   await settled(page);
   assert.equal(await box(page, 'petal-interval'), '6');
-  assert.match(await script(page), /fallpetal: s,6,2,1,14,3/);
+  assert.match(await script(page), /send fallpetal s,6,2,1,14,3/);
   const line = await page.$$eval('[data-test=script] code', (codes) =>
-    codes.find((c) => c.textContent === 'fallpetal: s,6,2,1,14,3').dataset.test);
+    codes.find((c) => c.textContent === 'send fallpetal s,6,2,1,14,3').dataset.test);
   await page.click(`[data-test=${line.replace('script-line', 'copy')}]`);
   await page.waitForFunction(() => document.querySelector('.messages').textContent.includes('copied'));
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 's,6,2,1,14,3');
   await page.click('[data-test=copy-all]');
   await page.waitForFunction(() => document.querySelectorAll('.messages .message').length >= 2);
   const all = await page.evaluate(() => navigator.clipboard.readText());
-  assert.deepEqual(all.split('\n').filter((l) => !l.startsWith('#')), ['sprite 1 12 builtin:petal-large',
+  assert.deepEqual(all.split('\n').filter((l) => l && !l.startsWith('#')), ['sprite 1 12 builtin:petal-large',
     'sprite 2 12 builtin:petal-medium', 'sprite 3 12 builtin:petal-small', 'sprite 10 4 builtin:dust',
-    'plugin agedfilm.dll 0', 'plugin fallpetal.dll', 'send agedfilm s,2,8,6,150,300,10',
+    'sprite 11 1 studio-clear.png', 'plugin agedfilm.dll 0', 'plugin fallpetal.dll', 'send agedfilm s,2,8,6,150,300,10',
     'send fallpetal i,1,12,2,12,3,12', 'send fallpetal s,6,2,1,14,3', 'send fallpetal f']);
-  assert.match(all, /^# the seed is the page's/);
-  assert.match(all, /# builtin:dust is the studio's own picture: load a picture file of your game into sprite 10\nsprite 10 4 builtin:dust/);
+  assert.match(all, /^# studio\.scene as a game script/);
+  assert.match(all, /\n# seed 12345 is the previewer's own/);
+  assert.match(all, /# builtin:dust is drawn by fxpreview: the game needs a picture file\nsprite 10 4 builtin:dust/);
   await page.close();
 });
 
@@ -94,7 +95,7 @@ test('pasted commands move the controls, shown as the plug-in reads them', async
     for (const n of c.notes) assert.match(notes, n, c.text);
     if (!c.notes.length) assert.equal(notes, 'taken as it stands', c.text);
   }
-  assert.match(await script(page), /fallpetal: i,2,12,3,12,-1,1/);
+  assert.match(await script(page), /send fallpetal i,2,12,3,12,-1,1/);
   await page.close();
 });
 
@@ -141,17 +142,13 @@ test('pasted lines that are not commands change nothing and are listed by number
 
 test('undo and redo bring back what one-shot commands did', async () => {
   const page = await openStudio(browser.context, fragment((s) => { s.agedfilm.on = false; }));
-  // The frame of tick 3 as it is without "e", then "e" sent at tick 3.
+  // The frame of tick 3 as it is without "e", then "e" set at the playhead, tick 3.
   await steps(page, 3);
   const full = await canvasPixels(page);
-  await steps(page, 1);
-  const fullNext = await canvasPixels(page);
-  await page.click('[data-test=restart]');
-  await settled(page);
-  await steps(page, 2);
   await page.click('[data-test=petal-e]');
   await settled(page);
   const emptied = await canvasPixels(page);
+  assert.equal(await tickOf(page), 3, 'the cue is set at the playhead, which stays');
   assert.ok(differingPixels(full, emptied) > 200, 'e empties the screen');
   await page.click('[data-test=undo]');
   await settled(page);
@@ -159,7 +156,7 @@ test('undo and redo bring back what one-shot commands did', async () => {
   await page.click('[data-test=redo]');
   await settled(page);
   assert.equal(differingPixels(await canvasPixels(page), emptied), 0, 'redo: empty again');
-  // A pasted block is one step, its one-shot command with it (sent at the next tick, 4).
+  // A pasted block is one step, its one-shot command with it (both cues at the playhead).
   await page.click('[data-test=undo]');
   await settled(page);
   await page.fill('[data-test=paste]', 'fallpetal: s,9,2,1,14,3\nfallpetal: e');
@@ -169,7 +166,7 @@ test('undo and redo bring back what one-shot commands did', async () => {
   await page.click('[data-test=undo]');
   await settled(page);
   assert.equal(await box(page, 'petal-interval'), '4');
-  assert.equal(differingPixels(await canvasPixels(page), fullNext), 0, 'undo of the paste');
+  assert.equal(differingPixels(await canvasPixels(page), full), 0, 'undo of the paste');
   await page.close();
 });
 
@@ -250,22 +247,22 @@ test('looks: petal and film presets write their commands, randomise stays in ran
   const page = await openStudio(browser.context, fragment((s) => { s.agedfilm.s[5] = 3; }));
   await page.click('[data-test=petal-preset-storm]');
   await settled(page);
-  assert.match(await script(page), /fallpetal: s,1,7,-9,4,14/);
+  assert.match(await script(page), /send fallpetal s,1,7,-9,4,14/);
   await page.click('[data-test=film-preset-strong]');
   await settled(page);
-  assert.match(await script(page), /agedfilm: s,3,12,10,200,300,3/, 'the chosen dust sprite stands in for 10');
+  assert.match(await script(page), /send agedfilm s,3,12,10,200,300,3/, 'the chosen dust sprite stands in for 10');
   // Off changes the five film values only: the dust sprite stays for the next look.
   await page.click('[data-test=film-preset-off]');
   await settled(page);
-  assert.match(await script(page), /agedfilm: s,-1,0,0,0,0,3/);
+  assert.match(await script(page), /send agedfilm s,-1,0,0,0,0,3/);
   assert.equal(await page.inputValue('[data-test=film-sprite]'), '3');
   await page.click('[data-test=film-preset-subtle]');
   await settled(page);
-  assert.match(await script(page), /agedfilm: s,1,3,2,25,50,3/);
+  assert.match(await script(page), /send agedfilm s,1,3,2,25,50,3/);
   for (let i = 0; i < 5; i++) {
     await page.click('[data-test=petal-random]');
     await settled(page);
-    const [interval, speed, wind, sway, spin] = (await script(page)).match(/fallpetal: s,([-\d,]+)/)[1].split(',').map(Number);
+    const [interval, speed, wind, sway, spin] = (await script(page)).match(/send fallpetal s,([-\d,]+)/)[1].split(',').map(Number);
     assert.ok(interval >= 2 && interval <= 16 && speed >= 1 && speed <= 4 && Math.abs(wind) <= 4 && sway >= 0 && sway <= 24 && Math.abs(spin) <= 8);
   }
   await page.close();

@@ -84,7 +84,7 @@ test('the film\'s randomise keeps the dust sprite and the grain within range', a
     assert.ok(ghost >= 0 && ghost <= 4 && scratches >= 0 && scratches <= 300 && dust >= 0 && dust <= 400, 'in range');
     assert.ok(2 * grain + 2 * flicker <= 127, `grain ${grain}, flicker ${flicker}`);
     assert.equal(await page.inputValue('[data-test=film-sprite]'), '2');
-    assert.match(await script(page), new RegExp(`agedfilm: s,${ghost},${grain},${flicker},${scratches},${dust},2`));
+    assert.match(await script(page), new RegExp(`send agedfilm s,${ghost},${grain},${flicker},${scratches},${dust},2`));
     seen.add([ghost, grain, flicker, scratches, dust].join());
   }
   assert.ok(seen.size > 1, 'randomise draws new values');
@@ -166,7 +166,7 @@ test('text typed in a number box stays while other changes come in, and goes bac
   assert.equal(await box(page, 'petal-wind'), '-9', 'the typed text is kept');
   await page.press('[data-test=petal-wind-box]', 'Enter');
   await settled(page);
-  assert.match(await script(page), /fallpetal: s,4,2,-9,14,3/);
+  assert.match(await script(page), /send fallpetal s,4,2,-9,14,3/);
   await page.fill('[data-test=petal-wind-box]', '5');
   await page.focus('[data-test=play]');
   assert.equal(await box(page, 'petal-wind'), '5', 'left with new text: taken');

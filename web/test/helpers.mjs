@@ -12,12 +12,15 @@ import { root } from './browser.mjs';
 
 export const fxpreview = process.env.FX_PREVIEW || join(root, 'build/native/bin/fxpreview');
 
-// A small stage keeps the tests quick; `change` edits the default settings.
-export function fragment(change = () => {}) {
+// A small stage keeps the tests quick; `change` edits the default settings. Without cues of
+// its own the timeline is the set-up of the values at tick 0, as settings kept before the
+// timeline are read; `tick` is the playhead's.
+export function fragment(change = () => {}, tick = 0) {
   const s = defaultSettings();
   s.screen = { w: 192, h: 108 };
+  delete s.cues;
   change(s);
-  return encodeFragment(s);
+  return encodeFragment(s, tick);
 }
 
 // The canvas as the browser shows it: RGBA bytes, top row first.
@@ -83,6 +86,36 @@ export function renderExportedScene(zipPath, tick) {
     rmSync(dirname(zipPath), { recursive: true, force: true });
   }
 }
+
+// Unpacks an exported scene zip and renders it with fxpreview at several ticks; answers the
+// frames by tick and the scene's text.
+export function renderFrames(zipPath, ticks) {
+  const dir = mkdtempSync(join(tmpdir(), 'fx-studio-frames-'));
+  try {
+    for (const [name, bytes] of Object.entries(unzipSync(readFileSync(zipPath)))) {
+      mkdirSync(dirname(join(dir, name)), { recursive: true });
+      writeFileSync(join(dir, name), bytes);
+    }
+    const out = join(dir, 'out.webp');
+    const run = spawnSync(fxpreview, [join(dir, 'studio.scene'), '-o', out, '--stills', '--frames', ticks.join(',')], { encoding: 'utf8' });
+    if (run.status !== 0 && run.status !== 3) throw new Error(`fxpreview failed (${run.status}): ${run.stderr}`);
+    const frames = new Map(ticks.map((t) => [t, rgbaOf(readFileSync(join(dir, `out-${String(t).padStart(4, '0')}.png`)))]));
+    return { frames, scene: readFileSync(join(dir, 'studio.scene'), 'utf8') };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+    rmSync(dirname(zipPath), { recursive: true, force: true });
+  }
+}
+
+// Moves the playhead by typing its tick, and waits until the stage shows it.
+export async function goToTick(page, tick) {
+  await page.fill('[data-test=go-tick]', String(tick));
+  await page.press('[data-test=go-tick]', 'Enter');
+  await page.waitForFunction((t) => globalThis.studio.app.stage && globalThis.studio.app.stage.tick === t, tick);
+  await settled(page);
+}
+
+export const cuesOf = (page) => page.evaluate(() => globalThis.studio.app.settings.cues.map((c) => `at ${c.tick} ${c.plugin} ${c.text}`));
 
 export const tickOf = async (page) => Number((await page.textContent('[data-test=tick]')).replace('tick ', ''));
 

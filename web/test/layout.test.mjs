@@ -14,18 +14,28 @@ after(async () => { await browser.close(); });
 const inView = (box, size) => box && box.x >= 0 && box.y >= 0 && box.x + box.width <= size.width + 0.5 &&
   box.y + box.height <= size.height + 0.5;
 
-test('stage, transport and the Script panel\'s commands are in view together, from 1366 x 768 up', async () => {
+// The window at `size`, once the page has laid itself out for it.
+async function resize(page, size) {
+  await page.setViewportSize(size);
+  await page.waitForFunction((w) => innerWidth === w, size.width);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// What must be in view together: the stage, the transport, the timeline with its playhead
+// and cue marks, the Script panel's first command and Copy all.
+const TOGETHER = ['#stage', '[data-test=play]', '[data-test=step]', '[data-test=go-tick]', '[data-test=tracks]',
+  '[data-test=playhead]', '[data-test=cue] >> nth=0', '[data-test=script] code >> nth=0', '[data-test=copy-all]'];
+
+test('stage, transport, timeline, the first command and Copy all are in view together at four sizes', async () => {
   const page = await openStudio(browser.context, fragment((s) => { s.screen = { w: 1280, h: 720 }; }));
-  for (const size of [{ width: 1366, height: 768 }, { width: 1600, height: 1000 }, { width: 1920, height: 1080 }]) {
-    await page.setViewportSize(size);
-    await page.waitForFunction(({ width, height }) => innerWidth === width && innerHeight === height, size);
-    await framesPass(page, 2);
-    for (const what of ['#stage', '[data-test=play]', '[data-test=step]', '[data-test=script-line-1]', '[data-test=script] button >> nth=0',
-      '[data-test=petal-interval-slider]', '[data-test=start-here]']) {
-      assert.ok(inView(await page.locator(what).boundingBox(), size), `${what} at ${size.width} x ${size.height}`);
+  for (const size of [{ width: 1280, height: 720 }, { width: 1366, height: 768 }, { width: 1920, height: 1080 }, { width: 2560, height: 1440 }]) {
+    await resize(page, size);
+    for (const what of [...TOGETHER, '[data-test=petal-interval-slider]', '[data-test=start-here]']) {
+      assert.ok(inView(await page.locator(what).boundingBox(), size), `${what} at ${size.width} x ${size.height}: ${JSON.stringify(await page.locator(what).boundingBox())}`);
     }
     const stage = await page.locator('#stage').boundingBox();
-    assert.ok(stage.width >= 0.5 * size.width, `the stage is ${stage.width} wide at ${size.width}`);
+    // The timeline and the Script panel's first lines take their share of a short window.
+    assert.ok(stage.width >= (size.height < 1000 ? 0.33 : 0.5) * size.width, `the stage is ${stage.width} wide at ${size.width}`);
     assert.ok(Math.abs(stage.width / stage.height - 16 / 9) < 0.01, 'the stage keeps its shape');
     assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight), true, 'no page scroll');
   }

@@ -1,6 +1,6 @@
-// Changes made while paused at a late tick: the page answers while the new settings are run
-// up to the tick on screen, a newer change takes over a replay in progress, and the frame at
-// the end is the frame fxpreview plays from the exported scene.
+// Changes made while paused at a late tick: a change that comes while another is applied is
+// taken with it, and the frame at the end is the frame fxpreview plays from the exported
+// scene.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openStudio } from './browser.mjs';
@@ -30,55 +30,16 @@ async function sameAsFxpreview(page, what) {
   assert.equal(differingPixels(frame, shown), 0, `${what}: tick ${tick} differs from fxpreview`);
 }
 
-const progressTick = (page) => page.evaluate(() => {
-  const m = /tick (\d+) of/.exec(document.querySelector('[data-test=progress-text]').textContent);
-  return m ? Number(m[1]) : -1;
-});
-
-// Holds every replay at its slices until released: the test acts while one is known to run.
-const holdReplays = (page) => page.evaluate(() => {
-  const watch = globalThis.studio.app.replayWatch;
-  watch.progressAfterMs = 0;
-  watch.held = [];
-  watch.onSlice = (done, total, serial) => new Promise((resolve) => watch.held.push({ serial, resolve }));
-});
-// Lets the replays held so far go on; the hook stays for the next slices.
-const letGo = (page) => page.evaluate(() => {
-  for (const { resolve } of globalThis.studio.app.replayWatch.held.splice(0)) resolve();
-});
-const releaseReplays = (page) => page.evaluate(() => {
-  const watch = globalThis.studio.app.replayWatch;
-  watch.onSlice = null;
-  for (const { resolve } of watch.held.splice(0)) resolve();
-});
-const heldSlices = (page) => page.evaluate(() => globalThis.studio.app.replayWatch.held.length);
-
-test('a change while paused at a late tick keeps the page answering, a newer one takes over', async () => {
+test('two changes while paused at a late tick, the second made while the first is applied, are both taken', async () => {
   const page = await openStudio(browser.context, fragment((s) => { s.screen = { w: 1280, h: 720 }; s.seed = 77; }));
   await runTo(page, 900);
-  await holdReplays(page);
-  await setBox(page, 'film-grain', '20');
-  // The replay from tick 0 stops at its first slice; its progress shows and the page answers.
-  await page.waitForFunction(() => globalThis.studio.app.replayWatch.held.length === 1);
-  const first = await page.evaluate(() => globalThis.studio.app.replayWatch.held[0].serial);
-  await page.waitForSelector('[data-test=progress]:not([hidden])');
-  assert.equal(await page.evaluate(() => globalThis.studio.app.rebuilding), true);
-  const reached = await progressTick(page);
-  assert.ok(reached > 0 && reached < 900, `progress at tick ${reached}`);
-  await setBox(page, 'petal-wind', '-5');
-  assert.equal(await page.inputValue('[data-test=petal-wind-box]'), '-5', 'the page answers during the replay');
-  assert.equal(await heldSlices(page), 1, 'the replay waits where it was held');
-  // Let go, the replay in progress gives way to the newer one, which runs from tick 0 again.
-  await letGo(page);
-  // The next slice held is the newer replay's: the first gave up without another slice.
-  const next = await page.waitForFunction(() => {
-    const [slice] = globalThis.studio.app.replayWatch.held;
-    return slice && { serial: slice.serial };
-  }).then(async (h) => (await h.jsonValue()).serial);
-  assert.equal(next, first + 1, 'the replay in progress gave way to the newer one');
-  await releaseReplays(page);
+  // The second change arrives while the first one's replay is under way.
+  await page.evaluate(() => {
+    const { app } = globalThis.studio;
+    app.change((s) => { s.agedfilm.s[1] = 20; });
+    app.change((s) => { s.fallpetal.s[2] = -5; });
+  });
   await settled(page);
-  assert.equal(await page.isHidden('[data-test=progress]'), true);
   assert.equal(await tickOf(page), 900);
   assert.equal(await page.inputValue('[data-test=film-grain-box]'), '20', 'the first change is kept');
   assert.equal(await page.inputValue('[data-test=petal-wind-box]'), '-5');

@@ -62,10 +62,12 @@ test('a hand-written scene: what the page cannot show is listed, the rest plays 
   await open(page, 'by-hand.scene', Buffer.from(scene));
   const listed = await page.textContent('[data-test=open-notes]');
   for (const line of [/line 7: “plugin glitter”: the page has only fallpetal and agedfilm/, /line 9: “paints 2”: the page paints once a tick/,
-    /at 0 fallpetal g”: asked in the scene/, /line 17: “at 30 agedfilm s,-1,0,0,0,0,10”: the controls show the settings of tick 0/,
     /line 14: fallpetal s,5,2,1, 12,3: value 4 \(sway\) has no digits before ' '/]) {
     assert.match(listed, line);
   }
+  assert.doesNotMatch(listed, /at 0 fallpetal g|at 30 agedfilm/, 'every line for the two plug-ins is on the timeline');
+  const cues = await page.evaluate(() => globalThis.studio.app.settings.cues.map((c) => `at ${c.tick} ${c.plugin} ${c.text}`));
+  assert.deepEqual(cues, scene.split('\n').filter((l) => l.startsWith('at ')));
   assert.equal(await tickOf(page), 20);
   assert.equal(await page.evaluate(() => globalThis.studio.app.settings.background.fit), 'fill');
   assert.equal(await page.inputValue('[data-test=film-grain-box]'), '6');

@@ -18,18 +18,20 @@ before(async () => {
 });
 after(async () => { await browser.close(); });
 
-// The copied set-up as a scene: its sprite and plug-in loads, its commands at tick 0, and
-// what the page alone knows (screen, background, seed) from the test.
+// The copied script as a scene: its sprite and plug-in loads, its sends at the ticks its
+// waits reach, and what the page alone knows (screen, background, seed) from the test.
 function sceneOfScript(text, { width, height, background, seed, tick }) {
   const lines = [`screen ${width} ${height}`, `background ${background}`, `seed ${seed}`,
     `ticks ${tick + 1}`, 'output out.webp', `frames ${tick}`];
   const commands = [];
+  let now = 0;
   for (const line of text.split('\n')) {
-    if (line.startsWith('#')) continue;
+    if (line.startsWith('#') || !line) continue;
     const [word, name, ...rest] = line.split(' ');
     if (word === 'sprite') lines.push(line);
     else if (word === 'plugin') lines.push(`plugin ${name.replace(/\.dll$/, '')}${rest.length ? ` ${rest.join(' ')}` : ''}`);
-    else if (word === 'send') commands.push(`at 0 ${name} ${rest.join(' ')}`);
+    else if (word === 'send') commands.push(`at ${now} ${name} ${rest.join(' ')}`);
+    else if (word === 'wait') now += Number(name);
     else throw new Error(`not a statement of the set-up: ${line}`);
   }
   return `${[...lines, ...commands].join('\n')}\n`;
@@ -56,7 +58,7 @@ const leaf = pngFile(40, 10, (x, y) => (x % 10 > 2 && x % 10 < 8 && y > 2 && y <
 
 test('far petal layers alone, from the copied set-up and the zip\'s files, render as on the canvas', async () => {
   const cases = [
-    { name: 'picture files', kind: 'files', clear: /studio-clear\.bmp \(in the scene zip: put it in the game folder\)/ },
+    { name: 'picture files', kind: 'files', clear: /\nsend fallpetal i,studio-clear\.bmp,1,leaf\.png,4,leaf\.png,4\n/ },
     { name: 'host sprites', kind: 'sprites', clear: /sprite 11 1 studio-clear\.png/ },
   ];
   for (const c of cases) {
@@ -84,7 +86,7 @@ test('far petal layers alone, from the copied set-up and the zip\'s files, rende
     assert.match(copied, c.clear, c.name);
     for (const line of copied.split('\n').filter((l) => /builtin:/.test(l) && !l.startsWith('#'))) {
       const above = copied.split('\n')[copied.split('\n').indexOf(line) - 1];
-      assert.match(above, /^# .*builtin:/, `${c.name}: “${line}” is marked`);
+      assert.match(above, /^# .*(builtin:.* is drawn by fxpreview|names pictures drawn by fxpreview)/, `${c.name}: “${line}” is marked`);
     }
     const zip = await downloadOf(page, () => page.click('[data-test=save-scene]'));
     const frame = renderWithZipFiles(sceneOfScript(copied, { width: 192, height: 108, background: '#203050', seed: 31, tick }), zip, tick);

@@ -26,5 +26,29 @@ test('settings that would write another line into a scene or a second value into
   const good = defaultSettings();
   good.fallpetal.layers[2].picture = 'builtin:blank';
   good.sprites[0].source = 'my petal, v2.png'.replace(',', '');
-  assert.deepEqual(decodeFragment(encodeFragment(good)), good);
+  assert.deepEqual(decodeFragment(encodeFragment(good, 75)), { settings: good, tick: 75 });
+});
+
+test('cues from outside are checked: a tick in range, a plug-in, a command it knows on one line', () => {
+  const bad = [
+    { tick: -1, plugin: 'fallpetal', text: 'f' },
+    { tick: 100000, plugin: 'fallpetal', text: 'f' },
+    { tick: 1.5, plugin: 'fallpetal', text: 'f' },
+    { tick: 3, plugin: 'glitter', text: 'f' },
+    { tick: 3, plugin: 'agedfilm', text: 'f' },
+    { tick: 3, plugin: 'fallpetal', text: 'f\nat 0 agedfilm s,9' },
+    { tick: 3, plugin: 'fallpetal', text: 'effect' },
+    { tick: 3, plugin: 'fallpetal', text: '' },
+  ];
+  for (const cue of bad) {
+    const s = defaultSettings();
+    s.cues.push(cue);
+    assert.throws(() => checkSettings(s), SettingsError, JSON.stringify(cue));
+  }
+  const old = defaultSettings();
+  delete old.cues;
+  old.fallpetal.s = [9, 3, 1, 20, 2];
+  assert.deepEqual(checkSettings(old).cues.map((c) => `${c.tick} ${c.plugin} ${c.text}`),
+    ['0 agedfilm s,2,8,6,150,300,10', '0 fallpetal i,1,12,2,12,3,12', '0 fallpetal s,9,3,1,20,2', '0 fallpetal f'],
+    'settings kept before the timeline become its cues at tick 0');
 });

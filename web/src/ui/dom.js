@@ -4,6 +4,13 @@ import { isInt32 } from '../settings.js';
 let serial = 0;
 const nextId = (stem) => `${stem}-${++serial}`;
 
+// A slider dragged is one gesture: its changes carry the gesture's token, so that the whole
+// drag is one undo step. Null when no drag is under way.
+let gestureToken = null;
+export const openGesture = () => gestureToken;
+export const startGesture = () => { gestureToken = `gesture-${++serial}`; return gestureToken; };
+export const endGesture = () => { gestureToken = null; };
+
 export function el(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(attributes)) {
@@ -52,6 +59,8 @@ export function numberControl({ label, unit, help, min, max, value, onChange, on
     if (!typing) box.value = String(v);
     slider.value = String(Math.min(max, Math.max(min, v)));
   };
+  slider.addEventListener('pointerdown', startGesture);
+  for (const end of ['pointerup', 'pointercancel', 'change']) slider.addEventListener(end, endGesture);
   slider.addEventListener('input', () => {
     const v = Number(slider.value);
     set(v);

@@ -23,8 +23,8 @@ export function petalPanel(view) {
     view.bindings.push(() => c.set(view.s.fallpetal.s[k]));
     return c.row;
   });
-  const fill = checkControl({ label: 'Start full (f after the settings)', checked: view.s.fallpetal.fill, testId: 'petal-fill',
-    help: 'the script sends f: the screen is full of petals at once',
+  const fill = checkControl({ label: 'f at the playhead (at tick 0: start full)', checked: view.s.fallpetal.fill, testId: 'petal-fill',
+    help: 'a cue f at the playhead: the screen fills with petals there; at tick 0 the scene starts full',
     onChange: (v) => view.change((s) => { s.fallpetal.fill = v; }) });
   view.bindings.push(() => { fill.box.checked = view.s.fallpetal.fill; });
   const presets = el('div', { class: 'presets' }, el('span', { text: 'Looks: ' }),
@@ -71,7 +71,7 @@ function buildLayers(view) {
         ...view.s.sprites.map((sp) => el('option', { value: String(sp.number), text: `sprite ${sp.number} (${sp.source.replace('builtin:', 'built-in ')})` })));
       if (!view.s.sprites.some((sp) => sp.number === layer.sprite)) source.append(el('option', { value: String(layer.sprite), text: `sprite ${layer.sprite} (not on the stage)` }));
       source.value = String(layer.sprite);
-      source.addEventListener('change', () => view.change((s) => { s.fallpetal.layers[k].sprite = Number(source.value); }));
+      source.addEventListener('change', () => view.change((s) => { Object.assign(s.fallpetal.layers[k], { sprite: Number(source.value), on: true }); }));
     } else {
       source = el('select', { 'aria-label': `${names[k]}: picture file`, 'data-test': `layer-${k}-picture` },
         el('option', { value: '', text: '(no picture)' }),
@@ -79,7 +79,8 @@ function buildLayers(view) {
         ...view.pictureNames().map((n) => el('option', { value: n, text: n })));
       if (layer.picture && !layer.picture.startsWith('builtin:') && !view.app.pictures.has(layer.picture)) source.append(el('option', { value: layer.picture, text: `${layer.picture} (missing)` }));
       source.value = layer.picture;
-      source.addEventListener('change', () => view.change((s) => { s.fallpetal.layers[k].picture = source.value; }));
+      // A picture chosen for a layer puts it on; "(no picture)" puts it off.
+      source.addEventListener('change', () => view.change((s) => { Object.assign(s.fallpetal.layers[k], { picture: source.value, on: !!source.value }); }));
     }
     const cells = el('input', { type: 'text', inputmode: 'numeric', size: 4, value: String(layer.cells),
       'aria-label': `${names[k]}: cells`, 'data-test': `layer-${k}-cells`,

@@ -86,6 +86,6 @@ function saveScene(view) {
     view.error('the stage is being set up; save the scene once it shows');
     return;
   }
-  const zip = sceneZip(view.s, stage.timeline, stage.tick, view.app.pictureBytes);
+  const zip = sceneZip(view.s, view.s.cues, view.app.playhead, view.app.pictureBytes, view.app.length);
   download(new Blob([zip], { type: 'application/zip' }), 'studio-scene.zip');
 }

@@ -1,7 +1,8 @@
 // The page: the stage canvas with its transport and meter, the Script panel under it, and
 // the panels of controls beside it. The controls show the app's settings and hand every
 // change to the app.
-import { el, numberControl, checkControl, selectControl, button, readWholeNumber } from './dom.js';
+import { el, numberControl, checkControl, selectControl, button, readWholeNumber, openGesture } from './dom.js';
+import { timelinePanel } from './timeline_panel.js';
 import { stagePanel } from './stage_panel.js';
 import { petalPanel } from './petal_panel.js';
 import { filmPanel } from './film_panel.js';
@@ -50,8 +51,10 @@ export class View {
     return this.app.settings;
   }
 
+  // A change of the controls: the cue at the playhead; the changes of one slider drag are one
+  // undo step.
   change(mutate) {
-    return this.app.change(mutate);
+    return this.app.change(mutate, { step: openGesture() });
   }
 
   error(text) {
@@ -67,7 +70,7 @@ export class View {
     this.answersLine = el('span', { class: 'answers', 'aria-live': 'polite', 'data-test': 'answers' });
     this.tickLine = el('span', { class: 'tick', 'data-test': 'tick' });
     const left = el('section', { class: 'left', 'aria-label': 'stage' },
-      this.trapBanner, this.stageView.frame, this.transport(),
+      this.trapBanner, this.stageView.frame, this.transport(), timelinePanel(this),
       el('div', { class: 'status' }, this.meter, this.answersLine), this.messages, scriptPanel(this));
     const panels = [petalPanel(this), filmPanel(this), stagePanel(this), snapshotPanel(this), savePanel(this)];
     const jump = el('nav', { class: 'jump', 'aria-label': 'panels' }, ...panels.map((panel, k) => {
@@ -126,8 +129,8 @@ export class View {
       onChange: (v) => this.stageView.setZoom(v) });
     return el('div', { class: 'transport', role: 'toolbar', 'aria-label': 'transport' },
       this.playButton,
-      button('Step', 'one tick (right arrow)', () => this.app.step(), 'step'),
-      button('Restart', 'back to tick 0 with these settings', () => this.app.restart(), 'restart'),
+      button('Step', 'one tick on (right arrow)', () => this.app.step(), 'step'),
+      button('Restart', 'back to tick 0', () => this.app.restart(), 'restart'),
       this.tickLine,
       rate.row,
       el('div', { class: 'control' }, el('label', { for: 'seed', text: 'Seed' }), seedBox,
@@ -146,7 +149,10 @@ export class View {
       this.lastPlayStart = this.lastTickTime;
       this.carry = 0;
       requestAnimationFrame((t) => this.loop(t));
-    } else if (this.app.stage) this.showMeter(this.app.stage);
+    } else if (this.app.stage) {
+      this.showMeter(this.app.stage);
+      this.app.persist();  // the address holds the tick play stopped at
+    }
   }
 
   // The play loop: as many ticks as the rate asks for since the last frame (at most 4 per
@@ -174,12 +180,21 @@ export class View {
       if (['INPUT', 'TEXTAREA', 'SELECT'].includes(tag) && e.target.type !== 'range') return;
       const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
       const command = e.ctrlKey || e.metaKey;
+      const range = e.target.type === 'range';
+      const moves = {
+        ArrowRight: e.shiftKey ? this.moves.nextCue : this.moves.on,
+        ArrowLeft: e.shiftKey ? this.moves.previousCue : this.moves.back,
+        Home: this.moves.home,
+        End: this.moves.end,
+      };
       if (key === ' ' && tag !== 'BUTTON') {
         e.preventDefault();
         this.togglePlay();
-      } else if (key === 'ArrowRight' && e.target.type !== 'range') {
+      } else if (moves[key] && !range && !command && !e.altKey) {
         e.preventDefault();
-        this.app.step();
+        moves[key]();
+      } else if (command && !e.altKey && key === 'v' && this.pasteCues()) {
+        e.preventDefault();
       } else if (command && !e.altKey && (key === 'y' || (key === 'z' && e.shiftKey))) {
         e.preventDefault();
         this.app.redo();
@@ -229,6 +244,7 @@ export class View {
       }
     }
     for (const bind of this.bindings) bind();
+    this.showTimeline(true);
   }
 
   render() {
@@ -237,6 +253,7 @@ export class View {
     this.stageView.paint(stage);
     this.renderCount = (this.renderCount || 0) + 1;
     this.showMeter(stage);
+    this.showTimeline();
   }
 
   // The rate while playing (over the last second, or since play began); "paused" otherwise,
