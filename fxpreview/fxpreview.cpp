@@ -62,9 +62,13 @@ void PrintAnswer(const Answer& answer) {
 
 void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
     const int32_t fps = scene.rate * scene.paints;
-    std::printf("%s: %d frames (%.1f s at %d fps) rendered in %.2f s, memory estimated at %s\n",
-                EscapeForMessage(scene.file).c_str(), summary.frames, double(summary.frames) / fps,
-                fps, summary.seconds, ApproximateBytes(summary.estimatedBytes).c_str());
+    std::printf(
+        "%s: %d frames (%.1f s at %d fps) rendered in %.2f s, memory estimated at %s, files "
+        "estimated at %s and written %s\n",
+        EscapeForMessage(scene.file).c_str(), summary.frames, double(summary.frames) / fps, fps,
+        summary.seconds, ApproximateBytes(summary.estimatedBytes).c_str(),
+        ApproximateBytes(summary.estimatedOutputBytes).c_str(),
+        ApproximateBytes(summary.writtenBytes).c_str());
     for (const std::string& path : summary.written) {
         std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
     }

@@ -35,10 +35,11 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // is UTF-8 bytes on every system.
 void PrepareConsoleOutput();
 
-// Has Ctrl+C (and on POSIX a request to terminate) noted instead of ending the program at
-// once, so that a run can stop between ticks and remove what it had begun to write; a second
-// Ctrl+C ends it at once. A reader that goes away (a closed pipe) makes writes to it fail
-// instead of ending the program.
+// Has Ctrl+C (and on POSIX a request to terminate, SIGTERM, and the terminal closing, SIGHUP)
+// noted instead of ending the program at once, so that a run can stop within its tick and
+// remove what it had begun to write; a second one ends it at once. A reader that goes away (a
+// closed pipe) makes writes to it fail instead of ending the program, and so does a file-size
+// limit (SIGXFSZ) for writes to a file.
 void CatchInterrupts();
 
 // True once an interrupt has been noted since CatchInterrupts.
@@ -50,6 +51,9 @@ bool ConsoleClosesWithProgram();
 
 // True when standard error is a terminal, where a progress bar may redraw its line.
 bool StandardErrorIsTerminal();
+
+// The width of standard error's terminal or console in columns; 80 when it does not say.
+int TerminalColumns();
 
 // Why no file of this path can ever be made on this system ("" when it can be): on Windows a
 // name with a character it refuses (< > : " | ? * or a control character), a device name

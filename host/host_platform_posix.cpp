@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -68,6 +69,7 @@ extern "C" void NoteInterrupt(int) {
 
 void CatchInterrupts() {
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = NoteInterrupt;
     action.sa_flags = SA_RESETHAND;  // the second one ends the program
@@ -77,6 +79,8 @@ void CatchInterrupts() {
     sigaction(SIGINT, nullptr, &before);
     if (before.sa_handler != SIG_IGN) sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
 }
 
 bool InterruptRequested() {
@@ -106,6 +110,12 @@ std::string ExecutableDirectory() {
 
 bool StandardErrorIsTerminal() {
     return isatty(STDERR_FILENO) != 0;
+}
+
+int TerminalColumns() {
+    struct winsize size {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
 }
 
 std::string WhyPathCannotBeCreated(const std::string&) {

@@ -263,6 +263,13 @@ bool StandardErrorIsTerminal() {
     return _isatty(2) != 0;
 }
 
+int TerminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO console{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &console)) return 80;
+    const int columns = console.srWindow.Right - console.srWindow.Left + 1;
+    return columns > 0 ? columns : 80;
+}
+
 std::string WhyPathCannotBeCreated(const std::string& path) {
     const std::string_view longForm = "\\\\?\\";
     const std::string plain = path.starts_with(longForm) ? path.substr(longForm.size()) : path;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "utf8_path.h"
-
 namespace fxhost {
 
 bool MemorySink::Append(const uint8_t* data, size_t count) {
@@ -17,26 +15,16 @@ bool MemorySink::Overwrite(uint64_t offset, const uint8_t* data, size_t count) {
     return true;
 }
 
-FileSink::FileSink(const std::string& path)
-    : out_(Utf8Path(path), std::ios::binary | std::ios::trunc) {}
-
 bool FileSink::Append(const uint8_t* data, size_t count) {
-    out_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(count));
-    return static_cast<bool>(out_);
+    return file_.Append(data, count);
 }
 
 bool FileSink::Overwrite(uint64_t offset, const uint8_t* data, size_t count) {
-    const std::streampos end = out_.tellp();
-    out_.seekp(static_cast<std::streamoff>(offset));
-    out_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(count));
-    out_.seekp(end);
-    return static_cast<bool>(out_);
+    return file_.Overwrite(offset, data, count);
 }
 
 bool FileSink::Close() {
-    if (!out_.is_open()) return false;
-    out_.close();
-    return !out_.fail();
+    return file_.Complete();
 }
 
 }  // namespace fxhost

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "part_file.h"
 
 namespace fxhost {
 
@@ -28,16 +29,17 @@ public:
     std::vector<uint8_t> bytes;
 };
 
-// A file created (or emptied) at path, a UTF-8 name.
+// A run's part file, which says itself why a write failed; closing completes it (its bytes on
+// the disk), renaming it into place is its owner's.
 class FileSink final : public AnimationSink {
 public:
-    explicit FileSink(const std::string& path);
+    explicit FileSink(PartFile& file) : file_(file) {}
     bool Append(const uint8_t* bytes, size_t count) override;
     bool Overwrite(uint64_t offset, const uint8_t* bytes, size_t count) override;
     bool Close() override;
 
 private:
-    std::ofstream out_;
+    PartFile& file_;
 };
 
 }  // namespace fxhost

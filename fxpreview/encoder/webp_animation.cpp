@@ -17,7 +17,7 @@ namespace fxhost {
 
 namespace {
 
-constexpr int kLossyMethod = 3;              // libwebp's effort 0..6: 3 balances speed and size
+constexpr int kLossyMethod = 3;  // libwebp's effort 0..6: 3 balances speed and size
 // Unsmoothed frames are much larger, and effort 3 would take 1.3 times as long as the
 // smoothed ones: effort 2 keeps the benchmark scene's time (bench/grain-keep.sh, docs).
 constexpr int kGrainMethod = 2;
@@ -132,9 +132,8 @@ WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSec
     : WebpAnimation(width, height, framesPerSecond, settings, std::make_unique<MemorySink>()) {}
 
 WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
-                             const AnimationSettings& settings, const std::string& streamPath)
-    : WebpAnimation(width, height, framesPerSecond, settings,
-                    std::make_unique<FileSink>(streamPath)) {}
+                             const AnimationSettings& settings, PartFile& stream)
+    : WebpAnimation(width, height, framesPerSecond, settings, std::make_unique<FileSink>(stream)) {}
 
 WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
                              const AnimationSettings& settings, std::unique_ptr<AnimationSink> sink)
@@ -174,6 +173,8 @@ void WebpAnimation::Drain() {
         EncodedFrame frame = std::move(slots.front().frame);
         slots.pop_front();
         const int32_t index = taken_++;
+        ++sizes_.frames;
+        (index == 0 ? sizes_.firstBytes : sizes_.laterBytes) += frame.still.size();
         if (encoder_->failed || frame.unchanged) continue;
         if (hasHeld_ && !WriteHeld(TimestampOf(index) - TimestampOf(heldIndex_))) {
             encoder_->failed = true;
@@ -203,6 +204,16 @@ bool WebpAnimation::Add(const Frame& frame) {
     });
     ++frames_;
     return true;
+}
+
+bool WebpAnimation::Settle() {
+    try {
+        encoder_->pool.Wait();
+    } catch (...) {
+        return false;  // the encoder failed on a frame or ran out of memory
+    }
+    Drain();
+    return !encoder_->failed;
 }
 
 // The last changed frame lasts to the end. A picture that never changes is shown as two

@@ -14,6 +14,7 @@
 #include "animation_settings.h"
 #include "animation_sink.h"
 #include "image_io.h"
+#include "part_file.h"
 #include "pixel_rect.h"
 
 namespace fxhost {
@@ -41,11 +42,11 @@ public:
     // is half that size. Its bytes are kept in memory, for Finish.
     WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
                   const AnimationSettings& settings = {});
-    // The same, streamed into the file streamPath (a UTF-8 name, created or emptied): each
-    // frame is written as soon as it and those before it are encoded, so that only the
-    // frames in flight are held in memory. For FinishFile.
+    // The same, streamed into a run's part file: each frame is written as soon as it and
+    // those before it are encoded, so that only the frames in flight are held in memory.
+    // For FinishFile; the file says why a write failed.
     WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
-                  const AnimationSettings& settings, const std::string& streamPath);
+                  const AnimationSettings& settings, PartFile& stream);
     ~WebpAnimation();
     WebpAnimation(const WebpAnimation&) = delete;
     WebpAnimation& operator=(const WebpAnimation&) = delete;
@@ -61,6 +62,17 @@ public:
     bool FinishFile();
 
     int32_t frameCount() const { return frames_; }
+
+    // The encoded sizes of the frames taken from the encoders so far, for an estimate of the
+    // whole: the first frame (a whole picture), and the changes of the later ones.
+    struct EncodedSizes {
+        int32_t frames = 0;
+        uint64_t firstBytes = 0;
+        uint64_t laterBytes = 0;
+    };
+    // Waits until every frame added is encoded and taken; false when the encoder failed.
+    bool Settle();
+    EncodedSizes encodedSizes() const { return sizes_; }
 
 private:
     WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
@@ -84,6 +96,7 @@ private:
     int32_t height_;
     int32_t rate_;
     int32_t frames_ = 0;
+    EncodedSizes sizes_;
 };
 
 // The threads an animation of frames of the given size is encoded on: the requested number

@@ -91,7 +91,7 @@ bool WebpContainer::Close() {
     std::vector<uint8_t> riffSize;
     PutLe(riffSize, static_cast<uint32_t>(size_ - 8), 4);
     const uint8_t flags = kAnimationFlag | (alpha_ ? kAlphaFlag : 0);
-    ok_ = ok_ && size_ - 8 <= UINT32_MAX && sink_.Overwrite(4, riffSize.data(), 4) &&
+    ok_ = ok_ && size_ <= kMaxWebpFileBytes && sink_.Overwrite(4, riffSize.data(), 4) &&
           sink_.Overwrite(kFlagsOffset, &flags, 1);
     return sink_.Close() && ok_;
 }

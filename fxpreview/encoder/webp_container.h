@@ -11,6 +11,14 @@
 
 namespace fxhost {
 
+// The largest file the container can describe: its RIFF size field (the bytes after the
+// first 8) has 32 bits; kept a few bytes short of that, at 4 GiB - 1.
+inline constexpr uint64_t kMaxWebpFileBytes = uint64_t{UINT32_MAX};
+// What the container adds to a frame's still WebP: its ANMF header, less the still's own
+// RIFF header, which it drops; and the file's own header (RIFF, VP8X and ANIM).
+inline constexpr uint64_t kWebpFrameOverhead = 12;
+inline constexpr uint64_t kWebpHeaderBytes = 44;
+
 class WebpContainer {
 public:
     // Writes the header for a canvas of width x height that loops for ever.

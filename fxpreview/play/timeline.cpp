@@ -68,6 +68,7 @@ void PlayTimeline(const Scene& scene, Stage& stage, HostState& host, const Timel
     Frame frame;
     for (int32_t tick = 0; tick < scene.ticks; ++tick) {
         for (; next < scene.timeline.size() && scene.timeline[next].tick == tick; ++next) {
+            if (hooks.beforeCue) hooks.beforeCue(tick);
             const Cue& cue = scene.timeline[next];
             // AllocDIB's warnings name the cue whose command made the call.
             host.where = scene.file + ":" + std::to_string(cue.line) + ": tick " +

@@ -29,6 +29,9 @@ struct TimelineHooks {
     // After each paint of a tick but its last, when the scene paints more than once a tick
     // (its "paints" line): the screen a game shows between two ticks when it repaints.
     std::function<void(int32_t tick, const Frame&)> onRepaint;
+    // Before each command is sent: a cheap look at whether to stop (by throwing), so that a
+    // tick of a million commands can be stopped within it.
+    std::function<void(int32_t tick)> beforeCue;
     // When set, the wall-clock seconds of each plug-in's Draw, by its index in the scene.
     std::function<void(size_t plugin, double seconds)> onDrawTime;
 };

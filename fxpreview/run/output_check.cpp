@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "host_platform.h"
-#include "output_files.h"
+#include "output_platform.h"
+#include "part_file.h"
 #include "scene.h"
 #include "utf8_path.h"
 
@@ -44,38 +42,33 @@ void CreateDirectoriesFor(const std::string& path, OutputDirectories& made, cons
     }
 }
 
-std::string WriteFailure(int error) {
-    if (error == ENAMETOOLONG) return "the name is too long for the file system";
-    if (error == 0) return "cannot create a file there";
-    return std::strerror(error);
-}
-
-// Creates and removes the file the run writes first: its part file.
+// Creates and removes a file as the run makes its part files beside path.
 void TryTestFile(const std::string& path, const std::string& file, int line) {
-    const std::string test = PartPath(path);
-    errno = 0;
-    std::ofstream out(Utf8Path(test), std::ios::binary | std::ios::trunc);
-    const int error = errno;
-    const bool made = out.is_open();
-    out.close();
-    std::error_code ignored;
-    fs::remove(Utf8Path(test), ignored);
-    if (made) return;
-    const std::string name = FileNameOf(test);
-    std::string reason = WriteFailure(error);
-    if (error == ENAMETOOLONG) {
-        reason += " (its file '" + name + "' is " + std::to_string(name.size()) + " bytes)";
+    std::string partName;
+    ExclusiveFile::Failure failure;
+    if (CreatePartFile(path, partName, failure)) return;  // removed as it goes
+    std::string reason = failure.reason;
+    if (failure.nameTooLong) {
+        const std::string name = FileNameOf(path);
+        reason = "the name is too long for the file system ('" + name + "' is " +
+                 std::to_string(name.size()) + " bytes, and the run writes it first under a name " +
+                 std::to_string(kPartSuffixBytes) + " bytes longer)";
+    } else if (reason.empty()) {
+        reason = "cannot create a file there";
     }
     throw ErrorAt(file, line, "cannot write '" + path + "': " + reason);
 }
 
-void CheckTarget(const std::string& path, OutputDirectories& made, const std::string& file,
-                 int line) {
+// What the path says by itself and what is there: no directory, no FIFO or device, a name the
+// system can make, under directories.
+void CheckPath(const std::string& path, const std::string& file, int line) {
     std::error_code error;
     const fs::path target = Utf8Path(path);
     if (fs::is_directory(target, error)) {
         throw ErrorAt(file, line, "output '" + path + "' is a directory");
     }
+    const std::string notAFile = WhyNotAFileToReplace(path);
+    if (!notAFile.empty()) throw ErrorAt(file, line, "output '" + path + "' " + notAFile);
     const std::string uncreatable = WhyPathCannotBeCreated(path);
     if (!uncreatable.empty()) {
         throw ErrorAt(file, line, "cannot write '" + path + "': " + uncreatable);
@@ -89,6 +82,11 @@ void CheckTarget(const std::string& path, OutputDirectories& made, const std::st
         throw ErrorAt(file, line,
                       "cannot write '" + path + "': '" + Utf8Name(parent) + "' is not a directory");
     }
+}
+
+void CheckTarget(const std::string& path, OutputDirectories& made, const std::string& file,
+                 int line) {
+    CheckPath(path, file, line);
     CreateDirectoriesFor(path, made, file, line);
     TryTestFile(path, file, line);
 }
@@ -124,11 +122,19 @@ OutputDirectories::OutputDirectories(OutputDirectories&& other) noexcept
     other.created_.clear();
 }
 
-OutputDirectories PrepareOutputTargets(const std::vector<std::string>& paths,
+OutputDirectories PrepareOutputTargets(const std::string& animationPath, bool writesAnimation,
+                                       const std::vector<std::string>& pngPaths,
                                        const std::string& file, int line) {
-    if (!paths.empty()) CheckAnimationName(paths.front(), file, line);
+    CheckAnimationName(animationPath, file, line);
     OutputDirectories made;
-    for (const std::string& path : paths) CheckTarget(path, made, file, line);
+    // An animation the run does not write still names its PNG frames: its name must be sound,
+    // but only the files written are tried, so that a fault names one of them.
+    if (writesAnimation) {
+        CheckTarget(animationPath, made, file, line);
+    } else {
+        CheckPath(animationPath, file, line);
+    }
+    for (const std::string& path : pngPaths) CheckTarget(path, made, file, line);
     return made;
 }
 

@@ -1,8 +1,9 @@
 // Checks, before a run, that its files can be written where they are to go, so that a long
 // render does not end in a failure to write it: the animation's extension and name, each
-// path not a directory, its missing directories created, and a test file made and removed
-// under the very name the run writes first (PATH.part), which proves the name's length, the
-// directory's permissions and the file system at once.
+// path not a directory nor a FIFO or a device, its missing directories created, and a test
+// file made and removed as the run makes its part files (exclusively, under a name of its
+// own, never through a link), which proves the name's length, the directory's permissions
+// and the file system at once.
 #pragma once
 
 #include <string>
@@ -31,11 +32,14 @@ private:
     std::vector<std::string> created_;  // outermost first
 };
 
-// Checks each path (UTF-8 names) and creates its missing directories. The first path is the
-// animation: it must end in .webp with a name before it. Throws a SceneError starting with
-// "file:line: " (just "file: " for line 0) naming the path and what is wrong; the directories
-// made are then removed again.
-OutputDirectories PrepareOutputTargets(const std::vector<std::string>& paths,
+// Checks each path the run writes (UTF-8 names) and creates its missing directories. The
+// animation's path must end in .webp with a name before it and be a name the system can make,
+// even when the run does not write it (the PNG frames are named after it); it is created and
+// tried only when writesAnimation. Throws a
+// SceneError starting with "file:line: " (just "file: " for line 0) naming the path and what
+// is wrong; the directories made are then removed again.
+OutputDirectories PrepareOutputTargets(const std::string& animationPath, bool writesAnimation,
+                                       const std::vector<std::string>& pngPaths,
                                        const std::string& file, int line);
 
 }  // namespace fxhost

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "command_warnings.h"
 #include "host_platform.h"
+#include "inputs_as_outputs.h"
 #include "message_text.h"
 #include "output_check.h"
-#include "output_files.h"
+#include "output_platform.h"
+#include "output_size.h"
+#include "part_file.h"
 #include "preview_outputs.h"
 #include "progress_bar.h"
 #include "run_budget.h"
@@ -35,15 +39,44 @@ std::string OutputPath(const Scene& scene, const PreviewRequest& request) {
     return path;
 }
 
-// Checks every file of the run before the first tick, naming the line or option that chose
-// it, and makes the directories they go into.
-OutputDirectories PrepareOutputs(const Scene& scene, const PreviewRequest& request,
-                                 const std::string& animationPath,
-                                 const std::vector<int32_t>& pngTicks) {
-    std::vector<std::string> paths{animationPath};
+// The animation frames a run takes before it estimates what it will write: enough to see
+// the changes from frame to frame, few enough to stop a run that cannot be written at once.
+constexpr int32_t kTrialFrames = 8;
+
+// The file and line that chose the run's outputs: the scene's output line, or --output.
+struct OutputChoice {
+    std::string file;
+    int line = 0;
+};
+
+OutputChoice OutputChosenBy(const Scene& scene, const PreviewRequest& request) {
+    if (request.output.empty()) return {scene.file, scene.outputLine};
+    return {"--output", 0};
+}
+
+std::string ChosenByText(const OutputChoice& choice) {
+    return choice.line == 0 ? choice.file : choice.file + ":" + std::to_string(choice.line);
+}
+
+std::vector<std::string> PngPaths(const std::string& animationPath,
+                                  const std::vector<int32_t>& pngTicks) {
+    std::vector<std::string> paths;
     for (const int32_t tick : pngTicks) paths.push_back(PngFramePath(animationPath, tick));
-    if (request.output.empty()) return PrepareOutputTargets(paths, scene.file, scene.outputLine);
-    return PrepareOutputTargets(paths, "--output", 0);
+    return paths;
+}
+
+// Checks every file of the run before the first tick, naming the line or option that chose
+// it: none may be a file the scene reads; then makes the directories they go into.
+OutputDirectories PrepareOutputs(const Scene& scene, const PreviewRequest& request,
+                                 const std::string& animationPath, bool withAnimation,
+                                 const std::vector<int32_t>& pngTicks) {
+    const OutputChoice choice = OutputChosenBy(scene, request);
+    const std::vector<std::string> pngPaths = PngPaths(animationPath, pngTicks);
+    std::vector<RunOutput> outputs;
+    if (withAnimation) outputs.push_back({animationPath, ChosenByText(choice)});
+    for (const std::string& path : pngPaths) outputs.push_back({path, ChosenByText(choice)});
+    RefuseOutputsThatAreInputs(scene, outputs);
+    return PrepareOutputTargets(animationPath, withAnimation, pngPaths, choice.file, choice.line);
 }
 
 uint64_t PictureBytes(const Stage& stage, const HostState& host) {
@@ -109,6 +142,37 @@ void ReportSkippedAnimation(const std::string& path) {
                  path.c_str());
 }
 
+// What the run will write, from its first frames: refused when the animation would pass what a
+// WebP file holds, or the files would not fit on the output's disk.
+OutputEstimate CheckOutputSize(const Scene& scene, const PreviewRequest& request,
+                               const std::string& animationPath, bool withAnimation,
+                               size_t pngCount, PreviewOutputs& outputs, const Frame& frame) {
+    const OutputTrial trial = outputs.Trial(frame);
+    const OutputPlan plan{withAnimation ? int64_t{scene.ticks} * scene.paints : 0, scene.paints,
+                          int64_t(pngCount)};
+    if (withAnimation) CheckAnimationFitsWebp(trial, plan, scene.file, scene.ticksLine);
+    const OutputEstimate estimate = EstimateOutput(trial, plan);
+    const std::string folder = FolderOf(animationPath);
+    std::optional<uint64_t> freeBytes = FreeBytesIn(folder);
+    if (freeBytes) *freeBytes += outputs.bytesWritten();  // the trial's own files count as free
+    const OutputChoice choice = OutputChosenBy(scene, request);
+    CheckOutputFitsDisk(estimate, trial, freeBytes, folder, choice.file, choice.line);
+    return estimate;
+}
+
+// An animation that failed keeps the PNG frames written whole; the message says which.
+std::string WithKeptFrames(const std::string& failure, const std::vector<std::string>& kept) {
+    if (kept.empty()) return failure;
+    std::string message = failure + "; the PNG frames written whole are kept:";
+    for (const std::string& path : kept) message += " " + path;
+    return message;
+}
+
+[[noreturn]] void ThrowInterrupted(const Scene& scene, int32_t tick) {
+    throw std::runtime_error(scene.file + ": interrupted at tick " + std::to_string(tick) +
+                             ": nothing written");
+}
+
 // Takes the stage down on every way out of a run.
 struct StageGuard {
     Stage& stage;
@@ -140,7 +204,9 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
             "--stills writes only PNG frames, but none are chosen: give "
             "--frames or a 'frames' line");
     }
-    OutputDirectories directories = PrepareOutputs(scene, request, animationPath, pngTicks);
+    const bool withAnimation = MakesAnimation(request);
+    OutputDirectories directories =
+        PrepareOutputs(scene, request, animationPath, withAnimation, pngTicks);
     CheckBudget(scene, request, pngTicks.size(), 0);  // before any picture is decoded
     ProgressBar progress(SceneLabel(scene), scene.ticks);
     Warnings warnings = ShownAboveProgress(request, progress);
@@ -148,7 +214,6 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     // The encoders' threads start before the plug-ins are loaded and end after they are
     // unloaded: a Windows DLL hears of every thread that starts or ends while it is loaded,
     // and fallpetal re-seeds its random numbers there, which mid-run would change the frames.
-    const bool withAnimation = MakesAnimation(request);
     // Each paint is a frame of the animation: a tick's paints share its 1/rate seconds.
     PreviewOutputs outputs(scene.width, scene.height, scene.rate * scene.paints, animationPath,
                            pngTicks, request.animation, withAnimation);
@@ -163,21 +228,36 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
         if (request.showProgress) progress.Clear();
         if (onAnswer) onAnswer(answer);
     };
-    hooks.onRepaint = [&](int32_t, const Frame& frame) { outputs.AddRepaint(frame); };
-    hooks.onFrame = [&](int32_t tick, const Frame& frame) {
-        // Stopped between ticks, the outputs remove what they had begun to write.
-        if (InterruptRequested()) {
-            throw std::runtime_error(scene.file + ": interrupted at tick " + std::to_string(tick) +
-                                     ": nothing written");
-        }
-        outputs.Add(tick, frame);
-        if (request.showProgress) progress.Advance();
+    // Stopped within a tick or between two, the outputs remove what they had begun to write.
+    hooks.beforeCue = [&](int32_t tick) {
+        if (InterruptRequested()) ThrowInterrupted(scene, tick);
     };
-    PlayTimeline(scene, stage, host, hooks);
-    if (request.showProgress) progress.Finish();
-
+    hooks.onRepaint = [&](int32_t tick, const Frame& frame) {
+        if (InterruptRequested()) ThrowInterrupted(scene, tick);
+        outputs.AddRepaint(frame);
+    };
+    std::optional<OutputEstimate> outputEstimate;
+    hooks.onFrame = [&](int32_t tick, const Frame& frame) {
+        if (InterruptRequested()) ThrowInterrupted(scene, tick);
+        outputs.Add(tick, frame);
+        if (!outputEstimate &&
+            (!withAnimation || outputs.framesAdded() >= kTrialFrames || tick == scene.ticks - 1)) {
+            outputEstimate = CheckOutputSize(scene, request, animationPath, withAnimation,
+                                             pngTicks.size(), outputs, frame);
+        }
+        if (request.showProgress) progress.Advance(outputs.bytesWritten());
+    };
     PreviewSummary summary;
-    summary.written = outputs.Commit();
+    try {
+        PlayTimeline(scene, stage, host, hooks);
+        if (request.showProgress) progress.Finish();
+        summary.written = outputs.Commit();
+    } catch (const AnimationFailure& failure) {
+        if (request.showProgress) progress.Finish();
+        throw std::runtime_error(WithKeptFrames(failure.what(), outputs.KeepFinishedPngs()));
+    }
+    summary.estimatedOutputBytes = outputEstimate ? outputEstimate->total() : 0;
+    summary.writtenBytes = outputs.bytesWritten();
     directories.Keep();
     summary.frames = scene.ticks * scene.paints;
     summary.estimatedBytes = estimate;

@@ -24,8 +24,10 @@ struct PreviewRequest {
 
 struct PreviewSummary {
     int32_t frames = 0;
-    double seconds = 0;           // wall-clock time of the run
-    uint64_t estimatedBytes = 0;  // the memory the run was estimated to take
+    double seconds = 0;                 // wall-clock time of the run
+    uint64_t estimatedBytes = 0;        // the memory the run was estimated to take
+    uint64_t estimatedOutputBytes = 0;  // the files, as estimated from the first frames
+    uint64_t writtenBytes = 0;          // the files, as written
     std::vector<std::string> written;
     std::vector<std::string> warnings;  // as shown during the run, for the end summary
 };
@@ -34,10 +36,11 @@ struct PreviewSummary {
 std::string PngFramePath(const std::string& animationPath, int32_t tick);
 
 // Plays the scene and writes the animation and the PNG frames; nothing is written unless the
-// whole run succeeded. Answers go to onAnswer as they come; warnings are shown on standard
-// error as they come and listed in the summary. Throws SceneError for faults in the scene, its
-// output or its size (checked before the first tick), std::runtime_error for failed output
-// and std::invalid_argument for --stills without any PNG frame.
+// whole run succeeded, but for the PNG frames written whole when the animation failed. Answers go
+// to onAnswer as they come; warnings are shown on standard error as they come and listed in the
+// summary. Throws SceneError for faults in the scene, its output or its size (checked before the
+// first tick), std::runtime_error for failed output and std::invalid_argument for --stills without
+// any PNG frame.
 PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
                              const std::function<void(const Answer&)>& onAnswer);
 

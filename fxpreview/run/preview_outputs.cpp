@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "preview.h"
+#include "run_budget.h"
 #include "webp_animation.h"
+#include "webp_container.h"
 
 namespace fxhost {
 
@@ -30,11 +32,12 @@ PreviewOutputs::PreviewOutputs(int32_t width, int32_t height, int32_t framesPerS
                                const AnimationSettings& settings, bool withAnimation)
     : animationPath_(std::move(animationPath)),
       pngTicks_(std::move(pngTicks)),
+      withPngs_(!pngTicks_.empty()),
       pngEncoders_(PngThreads(settings, width, height, pngTicks_.size()), 1) {
     if (withAnimation) {
-        parts_.paths.push_back(animationPath_);
+        animationPart_ = std::make_unique<PartFile>(animationPath_);
         animation_ = std::make_unique<WebpAnimation>(width, height, framesPerSecond, settings,
-                                                     PartPath(animationPath_));
+                                                     *animationPart_);
     }
 }
 
@@ -53,8 +56,9 @@ uint64_t PreviewOutputs::PngMemoryInFlight(int32_t width, int32_t height,
     return (running * kJobBytesPerPixel + waiting * kWaitingBytesPerPixel) * pixels;
 }
 
-PreviewOutputs::PartFiles::~PartFiles() {
-    if (!renamed) RemovePartFiles(paths);
+void PreviewOutputs::AnimationFailed(const std::string& what) const {
+    if (animationPart_->failed()) throw AnimationFailure(animationPart_->failure());
+    throw AnimationFailure(animationPath_ + ": " + what);
 }
 
 void PreviewOutputs::Add(int32_t tick, const Frame& frame) {
@@ -63,32 +67,85 @@ void PreviewOutputs::Add(int32_t tick, const Frame& frame) {
 }
 
 void PreviewOutputs::AddRepaint(const Frame& frame) {
-    if (animation_ && !animation_->Add(frame)) {
-        throw std::runtime_error(animationPath_ + ": encoder failed");
+    if (!animation_) return;
+    if (!animation_->Add(frame)) AnimationFailed("the WebP encoder failed");
+    ++framesAdded_;
+    if (animationPart_->size() > kMaxWebpFileBytes) {
+        AnimationFailed("the animation passed the " + ApproximateBytes(kMaxWebpFileBytes + 1) +
+                        " a WebP file can hold at frame " + std::to_string(framesAdded_) +
+                        ": give fewer ticks, --draft, or --stills with --frames");
     }
 }
 
 void PreviewOutputs::AddPng(int32_t tick, const Frame& frame) {
-    const std::string path = PngFramePath(animationPath_, tick);
-    parts_.paths.push_back(path);
+    PngPart& part = pngParts_.emplace_back(PngFramePath(animationPath_, tick));
     auto copy = std::make_shared<const Frame>(frame);
-    pngEncoders_.Submit([path, copy] {
+    std::atomic<uint64_t>& written = pngBytes_;
+    pngEncoders_.Submit([&part, &written, copy] {
         const std::vector<uint8_t> bytes = EncodePng(ToRgba(*copy));
-        if (bytes.empty()) throw std::runtime_error(path + ": PNG encoder failed");
-        WritePartFile(path, bytes);
+        if (bytes.empty()) throw std::runtime_error(part.file.target() + ": PNG encoder failed");
+        if (!part.file.Append(bytes.data(), bytes.size()) || !part.file.Complete()) {
+            throw std::runtime_error(part.file.failure());
+        }
+        written += bytes.size();
+        part.whole = true;
     });
+}
+
+OutputTrial PreviewOutputs::Trial(const Frame& frame) {
+    OutputTrial trial;
+    if (animation_) {
+        if (!animation_->Settle()) AnimationFailed("the WebP encoder failed");
+        const WebpAnimation::EncodedSizes sizes = animation_->encodedSizes();
+        trial.frames = sizes.frames;
+        trial.firstBytes = sizes.firstBytes;
+        trial.laterBytes = sizes.laterBytes;
+    }
+    if (withPngs_) trial.pngBytes = EncodePng(ToRgba(frame)).size();
+    return trial;
+}
+
+uint64_t PreviewOutputs::bytesWritten() const {
+    return (animationPart_ ? animationPart_->size() : 0) + pngBytes_;
 }
 
 std::vector<std::string> PreviewOutputs::Commit() {
     pngEncoders_.Wait();
-    if (animation_ && !animation_->FinishFile()) {
-        throw std::runtime_error(animationPath_ +
-                                 ": encoder failed or cannot write: " + PartPath(animationPath_));
+    std::vector<std::string> written;
+    if (animation_) {
+        if (!animation_->FinishFile()) AnimationFailed("the WebP encoder failed");
+        animation_.reset();
+        try {
+            animationPart_->Commit();
+        } catch (const std::runtime_error& e) {
+            throw AnimationFailure(e.what());
+        }
+        written.push_back(animationPath_);
     }
-    animation_.reset();
-    RenamePartFiles(parts_.paths);
-    parts_.renamed = true;
-    return parts_.paths;
+    for (PngPart& part : pngParts_) {
+        part.file.Commit();
+        written.push_back(part.file.target());
+    }
+    return written;
+}
+
+std::vector<std::string> PreviewOutputs::KeepFinishedPngs() {
+    try {
+        pngEncoders_.Wait();
+    } catch (...) {
+        // A PNG frame that failed is left out; the others are kept.
+    }
+    std::vector<std::string> kept;
+    for (PngPart& part : pngParts_) {
+        if (!part.whole) continue;
+        try {
+            part.file.Commit();
+            kept.push_back(part.file.target());
+        } catch (const std::runtime_error&) {
+            // Not renamed: removed with the others.
+        }
+    }
+    return kept;
 }
 
 }  // namespace fxhost

@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/stat.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,8 +98,17 @@ TEST_F(PreviewRun, AFailedRunWritesNothing) {
     EXPECT_FALSE(hosttest::FileExists(dir.File("out")));
 }
 
-// Frames go to part files as they are encoded; a run that ends before it commits them removes
-// them, and a run that commits renames them into place.
+std::vector<std::string> NamesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Frames go to part files of the run's own as they are encoded; a run that ends before it
+// commits them removes them, and a run that commits renames them into place.
 TEST_F(PreviewRun, PartFilesAreRemovedUnlessCommitted) {
     const fxhost::Frame frame = fxhost::FlatFrame(8, 6, 0x336699);
     const std::string path = dir.File("parts.webp");
@@ -105,17 +116,120 @@ TEST_F(PreviewRun, PartFilesAreRemovedUnlessCommitted) {
     {
         fxhost::PreviewOutputs outputs(8, 6, 10, path, {1}, {}, true);
         for (int32_t tick = 0; tick < 3; ++tick) outputs.Add(tick, frame);
-        EXPECT_TRUE(hosttest::FileExists(path + ".part"));
+        const std::vector<std::string> parts = NamesIn(dir.path());
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_THAT(parts, ::testing::Each(::testing::EndsWith(".part")));
     }
-    EXPECT_FALSE(hosttest::FileExists(path + ".part"));
-    EXPECT_FALSE(hosttest::FileExists(png + ".part"));
-    EXPECT_FALSE(hosttest::FileExists(path));
+    EXPECT_THAT(NamesIn(dir.path()), ::testing::IsEmpty());
     fxhost::PreviewOutputs outputs(8, 6, 10, path, {1}, {}, true);
     for (int32_t tick = 0; tick < 3; ++tick) outputs.Add(tick, frame);
     EXPECT_EQ(outputs.Commit(), (std::vector<std::string>{path, png}));
     EXPECT_EQ(AnimationLength(ReadBytes(path)), std::make_pair(8, 300));
     EXPECT_TRUE(hosttest::FileExists(png));
-    EXPECT_FALSE(hosttest::FileExists(path + ".part"));
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"parts-0001.png", "parts.webp"}));
+}
+
+// Part files planted under the names runs once used (a link to another's file, and a link
+// to nowhere) are neither followed nor touched: the run writes its own and succeeds.
+TEST_F(PreviewRun, LinksPlantedBesideTheOutputAreNotFollowed) {
+    hosttest::WriteText(dir.File("victim.txt"), "keep me");
+    std::filesystem::create_directories(dir.File("out"));
+    std::filesystem::create_symlink(dir.File("victim.txt"), dir.File("out/run.webp.part"));
+    std::filesystem::create_symlink(dir.File("made.txt"), dir.File("out/run-0002.png.part"));
+    PreviewRequest request = Request();
+    request.pngFrames = {2};
+    RenderPreview(ParseScene(SceneText("plugin agedfilm 0\n"), dir.File("s.scene")), request,
+                  nullptr);
+    EXPECT_EQ(ReadBytes(dir.File("victim.txt")),
+              std::vector<uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+    EXPECT_FALSE(hosttest::FileExists(dir.File("made.txt")));
+    EXPECT_EQ(NamesIn(dir.File("out")),
+              (std::vector<std::string>{"run-0002.png", "run-0002.png.part", "run.webp",
+                                        "run.webp.part"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("out/run.webp.part")));
+    EXPECT_EQ(AnimationLength(ReadBytes(dir.File("out/run.webp"))), std::make_pair(40, 600));
+}
+
+// When the animation fails, the PNG frames already written whole are kept and named; here the
+// animation's file is made to fail by a directory put in its place while the run goes.
+TEST_F(PreviewRun, PngFramesWrittenStayWhenTheAnimationFails) {
+    const fxhost::Frame frame = fxhost::FlatFrame(8, 6, 0x336699);
+    const std::string path = dir.File("kept.webp");
+    fxhost::PreviewOutputs outputs(8, 6, 10, path, {0, 1}, {}, true);
+    for (int32_t tick = 0; tick < 3; ++tick) outputs.Add(tick, frame);
+    std::filesystem::create_directories(path + "/blocked");
+    EXPECT_THROW(outputs.Commit(), fxhost::AnimationFailure);
+    EXPECT_EQ(
+        outputs.KeepFinishedPngs(),
+        (std::vector<std::string>{fxhost::PngFramePath(path, 0), fxhost::PngFramePath(path, 1)}));
+    EXPECT_EQ(NamesIn(dir.path()),
+              (std::vector<std::string>{"kept-0000.png", "kept-0001.png", "kept.webp"}));
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/blocked"));
+}
+
+// An output that is a file the scene reads, by any name that leads to it, is refused before
+// anything is written, naming both lines; the file keeps its bytes.
+TEST_F(PreviewRun, RefusesOutputsThatAreTheScenesOwnFiles) {
+    const std::vector<uint8_t> png =
+        fxhost::EncodePng(fxhost::ToRgba(fxhost::FlatFrame(40, 30, 0x336699)));
+    const auto write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    write(dir.File("bg.png"), png);
+    write(dir.File("pic-0000.png"), png);
+    std::filesystem::create_hard_link(dir.File("bg.png"), dir.File("hard-0001.png"));
+    struct Case {
+        std::string sceneName;
+        std::string lines;
+        std::string message;  // after the scene's path
+    } cases[] = {
+        // Found only by ignoring case, as a Windows game would find it.
+        {"case.scene", "background PIC-0000.PNG\noutput " + dir.File("pic.webp") + "\nframes 0\n",
+         ":3: the run would overwrite '" + dir.File("pic-0000.png") +
+             "', the scene's background 'PIC-0000.PNG' (read at " + dir.File("case.scene") + ":2)"},
+        // Another name of the same file.
+        {"hard.scene", "sprite 1 1 bg.png\noutput " + dir.File("hard.webp") + "\nframes 1\n",
+         ":3: the run would overwrite '" + dir.File("hard-0001.png") +
+             "', the picture 'bg.png' of sprite 1 (read at " + dir.File("hard.scene") + ":2)"},
+        // The scene file itself, named as a PNG frame would be.
+        {"own-0002.png", "output " + dir.File("own.webp") + "\nframes 2\n",
+         ":2: the run would overwrite '" + dir.File("own-0002.png") + "', the scene file itself (" +
+             dir.File("own-0002.png") + ")"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "screen 40 30\n" + c.lines + "plugin agedfilm 0\nticks 3\n";
+        hosttest::WriteText(dir.File(c.sceneName), text);
+        const fxhost::Scene scene = ParseScene(text, dir.File(c.sceneName));
+        EXPECT_THAT([&] { RenderPreview(scene, Request(), nullptr); },
+                    ::testing::ThrowsMessage<fxhost::SceneError>(
+                        ::testing::StartsWith(dir.File(c.sceneName) + c.message)))
+            << c.sceneName;
+    }
+    EXPECT_EQ(ReadBytes(dir.File("bg.png")), png);
+    EXPECT_EQ(ReadBytes(dir.File("hard-0001.png")), png);
+    EXPECT_EQ(ReadBytes(dir.File("pic-0000.png")), png);
+    EXPECT_EQ(NamesIn(dir.path()),
+              (std::vector<std::string>{"bg.png", "case.scene", "hard-0001.png", "hard.scene",
+                                        "own-0002.png", "pic-0000.png"}));
+}
+
+// The summary holds the estimate of the files beside what was written; for a scene that
+// changes alike on every tick the two are close.
+TEST_F(PreviewRun, TheSummaryHoldsTheEstimatedAndTheWrittenSize) {
+    PreviewRequest request = Request();
+    request.pngFrames = {3};
+    const auto summary = RenderPreview(
+        ParseScene("screen 64 48\nbackground builtin:landscape\nplugin agedfilm 0\nticks 40\n"
+                   "at 0 agedfilm s,2,8,6,150,300,10\nseed 7\noutput " +
+                       dir.File("sized.webp") + "\n",
+                   dir.File("sized.scene")),
+        request, nullptr);
+    const uint64_t written = std::filesystem::file_size(dir.File("sized.webp")) +
+                             std::filesystem::file_size(dir.File("sized-0003.png"));
+    EXPECT_EQ(summary.writtenBytes, written);
+    EXPECT_GT(summary.estimatedOutputBytes, written / 2);
+    EXPECT_LT(summary.estimatedOutputBytes, written * 2);
 }
 
 // Missing directories are made before the first tick, and taken away again when the run
@@ -339,6 +453,8 @@ std::string FramesLine(const std::vector<int32_t>& ticks) {
 // Faults of the output are found before the first tick and name the line that chose it.
 TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
     hosttest::WriteText(dir.File("file"), "x");
+    ASSERT_EQ(mkfifo(dir.File("pipe.webp").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.File("pipe2-0000.png").c_str(), 0600), 0);
     std::filesystem::create_directories(dir.File("taken.webp"));
     struct Case {
         std::string output;
@@ -353,16 +469,22 @@ TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
         {dir.File(std::string(300, 'n') + ".webp"),
          {},
          "cannot write '" + dir.File(std::string(300, 'n') + ".webp") +
-             "': the name is too long for the file system (its file '" + std::string(300, 'n') +
-             ".webp.part' is 310 bytes)"},
+             "': the name is too long for the file system ('" + std::string(300, 'n') +
+             ".webp' is 305 bytes, and the run writes it first under a name 23 bytes longer)"},
         // A PNG frame's name is longer than the animation's: it is tried too.
-        {dir.File(std::string(244, 'p') + ".webp"),
+        {dir.File(std::string(226, 'p') + ".webp"),
          {1},
-         "cannot write '" + dir.File(std::string(244, 'p') + "-0001.png") +
-             "': the name is too long for the file system (its file '" + std::string(244, 'p') +
-             "-0001.png.part' is 258 bytes)"},
+         "cannot write '" + dir.File(std::string(226, 'p') + "-0001.png") +
+             "': the name is too long for the file system ('" + std::string(226, 'p') +
+             "-0001.png' is 235 bytes, and the run writes it first under a name 23 bytes longer)"},
         {"/proc/x.webp", {}, "cannot write '/proc/x.webp': No such file or directory"},
         {dir.File("taken.webp"), {}, "output '" + dir.File("taken.webp") + "' is a directory"},
+        {dir.File("pipe.webp"),
+         {},
+         "output '" + dir.File("pipe.webp") + "' is a FIFO (named pipe), not a regular file"},
+        {dir.File("pipe.webp").substr(0, dir.File("pipe.webp").size() - 5) + "2.webp",
+         {0},
+         "output '" + dir.File("pipe2-0000.png") + "' is a FIFO (named pipe), not a regular file"},
         {dir.File("file/a.webp"),
          {},
          "cannot write '" + dir.File("file/a.webp") + "': '" + dir.File("file") +

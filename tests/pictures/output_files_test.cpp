@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "part_file.h"
 #include "test_files.h"
 
 namespace {
@@ -31,15 +32,15 @@ TEST(CommitOutputFiles, NamesWithANulAreRefusedAndNothingIsWritten) {
     EXPECT_FALSE(hosttest::FileExists(dir.File("good.png")));
 }
 
-// The files streamed as a run goes: a name with a NUL is neither written, renamed nor removed
-// (removing "victim.txt<NUL>.webp.part" would remove victim.txt).
+// A part file's target with a NUL reaches no system call (removing or renaming
+// "victim.txt<NUL>.webp.…part" would reach victim.txt).
 TEST(PartFiles, NamesWithANulReachNoSystemCall) {
     hosttest::ScratchDirectory dir;
     hosttest::WriteText(dir.File("victim.txt"), "keep me");
     const std::string withNul = dir.File("victim.txt") + std::string("\0.webp", 6);
-    EXPECT_THROW(fxhost::WritePartFile(withNul, {1, 2, 3}), std::runtime_error);
-    EXPECT_THROW(fxhost::RenamePartFiles({withNul}), std::runtime_error);
-    fxhost::RemovePartFiles({withNul});
+    EXPECT_THAT([&] { fxhost::PartFile part(withNul); },
+                ::testing::ThrowsMessage<std::runtime_error>(
+                    ::testing::HasSubstr("the output name holds a NUL byte")));
     EXPECT_EQ(Contents(dir.File("victim.txt")), "keep me");
 }
 
