@@ -26,6 +26,15 @@ function(fx_plugin)
     target_sources(${ARG_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_NAME}.def)
     # One file to drop next to the game: the C and C++ runtimes are linked in.
     target_link_options(${ARG_NAME} PRIVATE -static -static-libgcc -static-libstdc++)
+    # Shipped without symbols, which move into NAME.dll.debug beside it and stay in the
+    # build (a debugger finds them by the link the DLL keeps), as fxpreview.exe's do: every
+    # test under Wine loads the DLL the kit ships.
+    add_custom_command(TARGET ${ARG_NAME} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${ARG_NAME}.dll ${ARG_NAME}.dll.debug
+      COMMAND ${CMAKE_STRIP} --strip-all ${ARG_NAME}.dll
+      COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=${ARG_NAME}.dll.debug ${ARG_NAME}.dll
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${ARG_NAME}>
+      COMMENT "Moving ${ARG_NAME}.dll's symbols into ${ARG_NAME}.dll.debug")
   else()
     target_link_options(${ARG_NAME} PRIVATE
       -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_NAME}.map -Wl,--no-undefined)

@@ -19,6 +19,7 @@
 #include "scene.h"
 #include "script_check.h"
 #include "script_form.h"
+#include "zip_view_start.h"
 
 namespace {
 
@@ -205,7 +206,9 @@ int Fault(int status, const std::string& message) {
 int main(int argc, char** argv) {
     PrepareConsoleOutput();
     try {
-        return Run(ParsePreviewOptions(FirstRunArguments(CommandLineArguments(argc, argv))));
+        const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+        if (StartedFromInsideZip(arguments)) return kExitFault;
+        return Run(ParsePreviewOptions(FirstRunArguments(arguments)));
     } catch (const std::invalid_argument& e) {
         return Fault(kExitCommandLine, EscapeForMessage(e.what()));
     } catch (const SceneError& e) {

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <utility>
 
 #include "nul_in_name.h"
 #include "output_check.h"
 #include "preview_window.h"
+#include "run_budget.h"
 #include "scene.h"
 
 namespace fxhost {
@@ -218,22 +220,39 @@ renders the built-in scenes, one per effect, into out/fallpetal.webp and out/age
 Plays a scene with the effect plug-ins beside it, as the game would. Started alone (a
 double-click) it plays a built-in scene in a window; given only a scene file (a .scene file
 dropped onto it) it plays that scene in a window, as --window does. With other options it
-writes PNG files of the frames that --frames and the scene's frames line ask for, beside the
-animation's path (out\NAME-0030.png); this build writes no animated WebP itself (the Linux
-build does): the animation's path only names the frames. SCENE "-" reads the scene from
-standard input.
+writes the scene's animated WebP, byte for byte the file the Linux build writes, and PNG
+frames on request. SCENE "-" reads the scene from standard input.
 
 )";
+}
+
+// The text with each "{NAME}" replaced by this build's value of it.
+std::string WithBuildValues(std::string text) {
+    const bool windows = WindowAvailable();
+    const std::pair<std::string, std::string> values[] = {
+        {"{FRAME}", windows ? R"(out\fallpetal-0030.png)" : "out/fallpetal-0030.png"},
+        {"{DOCS}", windows ? R"(docs\preview.md)" : "docs/preview.md"},
+        {"{BUDGET}", ApproximateBytes(kRunBudgetBytes)},
+        {"{PROGRAM}", windows ? "fxpreview.exe" : "fxpreview"},
+        {"{WINDOW}", windows ? "" : " (Windows build)"},
+    };
+    for (const auto& [name, value] : values) {
+        for (size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + value.size())) {
+            text.replace(at, name.size(), value);
+        }
+    }
+    return text;
 }
 
 }  // namespace
 
 std::string PreviewUsage() {
-    return UsageIntro() + R"(options:
+    return UsageIntro() + WithBuildValues(R"(options:
   -o, --output PATH     the animation to write (.webp); replaces the scene's output line
-      --no-limit        render even when the run is estimated to need more than 4 GiB
+      --no-limit        render even when the run is estimated to need more than {BUDGET}
       --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
-                        beside the animation as NAME-TICK.png (out/fallpetal-0030.png)
+                        beside the animation as NAME-TICK.png ({FRAME})
       --quality N       lossy quality of the animation, 0..100 (default 97), encoded so that
                         fine grain keeps its pattern
       --smooth          lossy with libwebp's smoothing: smaller files, softer grain (quality
@@ -252,11 +271,11 @@ std::string PreviewUsage() {
                         (default: this system's shell)
       --seed N          start the plug-ins' random numbers from N (0..4294967295), so that
                         every run draws the same frames; replaces the scene's seed line
-      --plugin-dir DIR  where the plug-ins are (default: the directory of fxpreview)
+      --plugin-dir DIR  where the plug-ins are (default: the directory of {PROGRAM})
       --builtin NAME    render one built-in scene (fallpetal, agedfilm) instead of a file
       --print-scene NAME
                         print a built-in scene's text, to start a scene file from
-      --window          play the scene in a window, looping (Windows build): space pauses,
+      --window          play the scene in a window, looping{WINDOW}: space pauses,
                         right arrow steps a tick, R restarts, S saves the frame as PNG beside
                         the scene, Esc closes; the scene reloads when its files change
       --ticks N         with --window: close once tick N is shown (and --keys are sent)
@@ -272,8 +291,8 @@ std::string PreviewUsage() {
 
 Exit status: 0 rendered, 1 a fault in the scene or its run (nothing written), 2 a bad
 command line, 3 rendered with warnings (listed at the end). The scene format is described in
-docs/preview.md.
-)";
+{DOCS}.
+)");
 }
 
 }  // namespace fxhost

@@ -20,6 +20,12 @@ void CloseLibrary(void* library);
 // Windows ("fallpetal.dll"), the SONAME on POSIX ("libfallpetal.so"); "" when it has none.
 std::string LibraryOwnName(void* library);
 
+// The version a library's version resource gives its file ("1.2.1"; a fourth number only
+// when it is not 0), and the full path the library was loaded from, as the system spells it;
+// "" for a library without a version resource, and for every library on POSIX, which has none.
+std::string LibraryVersion(void* library);
+std::string LibraryPath(void* library);
+
 // The program's arguments after its name, as UTF-8: on Windows from the UTF-16 command line,
 // whatever the code page; elsewhere argv as it is.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);

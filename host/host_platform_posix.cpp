@@ -91,6 +91,14 @@ bool ConsoleClosesWithProgram() {
     return false;  // a terminal stays open after its programs
 }
 
+std::string LibraryVersion(void*) {
+    return {};
+}
+
+std::string LibraryPath(void*) {
+    return {};
+}
+
 std::string ExecutableDirectory() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "host_platform.h"
@@ -163,19 +164,54 @@ std::string LibraryOwnName(void* library) {
     return std::string(name, strnlen(name, nt->OptionalHeader.SizeOfImage - exports->Name));
 }
 
-std::string ExecutableDirectory() {
+std::string LibraryVersion(void* library) {
+    const auto module = static_cast<HMODULE>(library);
+    // Resource 1 of type 16: VS_VERSION_INFO of RT_VERSION, whose macros are the narrow kind.
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16));
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* bytes = static_cast<const uint8_t*>(loaded ? LockResource(loaded) : nullptr);
+    const DWORD size = found ? SizeofResource(module, found) : 0;
+    // The block starts with three 16-bit fields and the key "VS_VERSION_INFO"; the fixed
+    // file information follows on the next 32-bit boundary.
+    const size_t fixedAt = (6 + sizeof(L"VS_VERSION_INFO") + 3) & ~size_t{3};
+    if (!bytes || size < fixedAt + sizeof(VS_FIXEDFILEINFO)) return {};
+    VS_FIXEDFILEINFO fixed;
+    std::memcpy(&fixed, bytes + fixedAt, sizeof fixed);
+    if (fixed.dwSignature != 0xFEEF04BD) return {};
+    char version[32];
+    const unsigned build = LOWORD(fixed.dwFileVersionLS);
+    std::snprintf(version, sizeof version, build ? "%u.%u.%u.%u" : "%u.%u.%u",
+                  HIWORD(fixed.dwFileVersionMS), LOWORD(fixed.dwFileVersionMS),
+                  HIWORD(fixed.dwFileVersionLS), build);
+    return version;
+}
+
+namespace {
+
+// The file a module was loaded from (null: the program's own), as UTF-8; "" on failure.
+std::string ModuleFileName(HMODULE module) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return ".";
+            GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return Utf8FromUtf16(path);
         }
         path.resize(path.size() * 2);
     }
-    const std::string executable = Utf8FromUtf16(path);
+}
+
+}  // namespace
+
+std::string LibraryPath(void* library) {
+    return ModuleFileName(static_cast<HMODULE>(library));
+}
+
+std::string ExecutableDirectory() {
+    const std::string executable = ModuleFileName(nullptr);
+    if (executable.empty()) return ".";
     const size_t slash = executable.find_last_of("\\/");
     return slash == std::string::npos ? "." : executable.substr(0, slash);
 }

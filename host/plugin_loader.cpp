@@ -55,8 +55,15 @@ bool LoadPlugin(PluginModule& module, const std::string& directory, const std::s
         CloseLibrary(library);
         return false;
     }
-    module = PluginModule{name, library, entries};
+    const std::string loadedFrom = LibraryPath(library);
+    module = PluginModule{name, library, entries, LibraryVersion(library),
+                          loadedFrom.empty() ? path : loadedFrom};
     return true;
+}
+
+std::string VersionMismatch(const PluginModule& module, const std::string& programVersion) {
+    if (module.version.empty() || module.version == programVersion) return {};
+    return module.path + " is version " + module.version + ", not " + programVersion;
 }
 
 void UnloadPlugin(PluginModule& module) {

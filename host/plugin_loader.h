@@ -20,6 +20,8 @@ struct PluginModule {
     std::string name;
     void* handle = nullptr;
     PluginEntries entries;
+    std::string version;  // its version resource's, "" for none (see LibraryVersion)
+    std::string path;     // the file loaded, as the system spells it ("" where unknown)
 };
 
 // The file a plug-in of this base name lives in: libNAME.so on POSIX, NAME.dll on Windows.
@@ -30,6 +32,10 @@ std::string PluginFileName(const std::string& name);
 // plug-in, or the missing entry point).
 bool LoadPlugin(PluginModule& module, const std::string& directory, const std::string& name,
                 std::string& error);
+
+// "C:\kit\fallpetal.dll is version 0.9.0, not 1.2.1" when the module's version resource
+// names another version than programVersion; "" when they agree or the module has none.
+std::string VersionMismatch(const PluginModule& module, const std::string& programVersion);
 
 // Closes the library; a later LoadPlugin starts from the plug-in's fresh static state.
 void UnloadPlugin(PluginModule& module);

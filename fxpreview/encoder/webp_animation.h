@@ -2,8 +2,8 @@
 // of threads, as a still WebP holding only what changed since the frame before (unchanged
 // blocks transparent, blended over the previous frame); an unchanged frame lengthens the one
 // before it. The frames are then put together in order, so the bytes depend on the frames and
-// the settings only, never on the number of threads. Builds without libwebp (the Windows
-// build) link webp_animation_absent.cpp instead.
+// the settings only, never on the number of threads (nor on the system: the Windows build
+// compiles the same libwebp source the Linux build links).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,12 @@
 #include "stage.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "builtin_art.h"
+#include "fx_version.h"
 #include "picture_paths.h"
 #include "picture_scaling.h"
 
@@ -69,6 +73,19 @@ void AddSceneSprite(const Scene& scene, const SpriteLine& sprite, HostState& hos
     AddSprite(host, sprite.number, std::move(picture), sprite.cells);
 }
 
+// A plug-in of another version than the previewer's loads, with a note on standard error:
+// once per file and version, however often a looping window loads it again.
+void NoteOtherVersion(const PluginModule& module) {
+    const std::string mismatch = VersionMismatch(module, FX_VERSION);
+    if (mismatch.empty()) return;
+    static std::mutex guard;
+    static std::set<std::string> noted;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (!noted.insert(mismatch).second) return;
+    std::fprintf(stderr, "fxpreview: note: %s as fxpreview is\n", mismatch.c_str());
+    std::fflush(stderr);
+}
+
 void LoadPlugins(const Scene& scene, const std::string& directory, Stage& stage) {
     for (const PluginLine& line : scene.plugins) {
         PluginModule module;
@@ -77,6 +94,7 @@ void LoadPlugins(const Scene& scene, const std::string& directory, Stage& stage)
             throw ErrorAt(scene.file, line.line,
                           "cannot load plug-in '" + line.name + "': " + error);
         }
+        NoteOtherVersion(module);
         stage.plugins.push_back(module);
     }
 }
