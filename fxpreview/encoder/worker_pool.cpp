@@ -23,6 +23,8 @@ WorkerPool::WorkerPool(int threads, size_t queueLimit)
     if (threadCount_ == 1) return;
     threads_.reserve(static_cast<size_t>(threadCount_));
     for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Work(); });
+    std::unique_lock lock(mutex_);
+    started_.wait(lock, [this] { return threadsStarted_ == threadCount_; });
 }
 
 WorkerPool::~WorkerPool() {
@@ -56,6 +58,7 @@ void WorkerPool::Wait() {
 
 void WorkerPool::Work() {
     std::unique_lock lock(mutex_);
+    if (++threadsStarted_ == threadCount_) started_.notify_all();
     for (;;) {
         jobReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;

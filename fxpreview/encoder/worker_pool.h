@@ -22,6 +22,9 @@ int ThreadsWithin(int requested, int64_t bytesPerThread, int64_t memoryBudget);
 class WorkerPool {
 public:
     // threads below 1 count as 1; at most queueLimit jobs (at least 1) wait to be started.
+    // Returns once every thread runs: on Windows a thread tells each loaded DLL that it has
+    // started before it runs any code of ours, so a pool made before the plug-ins are loaded
+    // is never announced to them (fallpetal re-seeds on every such notice).
     WorkerPool(int threads, size_t queueLimit);
     // Drops the jobs not yet started and waits for the running ones.
     ~WorkerPool();
@@ -44,8 +47,10 @@ private:
     std::condition_variable jobReady_;
     std::condition_variable roomFree_;
     std::condition_variable allDone_;
+    std::condition_variable started_;
     std::deque<std::function<void()>> queue_;
     size_t running_ = 0;
+    int threadsStarted_ = 0;
     bool stopping_ = false;
     std::exception_ptr failure_;
     std::vector<std::thread> threads_;
