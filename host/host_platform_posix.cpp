@@ -83,8 +83,10 @@ bool InterruptRequested() {
     return interrupted != 0;
 }
 
-bool ConsoleClosesWithProgram() {
-    return false;  // a terminal stays open after its programs
+void ShowFaultBox(const std::string&) {}  // a terminal shows standard error
+
+std::string PathForDisplay(const std::string& path) {
+    return path;
 }
 
 std::string ExecutableDirectory() {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <thread>
 
+#include "console_text.h"
+#include "host_platform.h"
 #include "message_strip_win32.h"
 #include "message_text.h"
 #include "output_files.h"
@@ -82,19 +84,14 @@ std::string SavedFramePath(const Scene& scene, int32_t tick) {
 
 void WritePng(const std::string& path, const RgbaImage& image) {
     CommitOutputFiles({OutputFile{path, EncodePng(image)}});
-    std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
-    std::fflush(stdout);
+    ConsoleWrite(ConsoleStream::kOutput,
+                 "  wrote " + EscapeForMessage(PathForDisplay(path)) + "\n");
 }
 
 // The threads that scale the view: the processor's cores, up to 8, so that the scaling
 // takes a fraction of a tick at any screen size.
 int32_t ScalingThreads() {
     return std::clamp<int32_t>(int32_t(std::thread::hardware_concurrency()), 1, 8);
-}
-
-std::string WindowsSpelling(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
 }
 
 struct StageGuard {
@@ -106,7 +103,9 @@ struct StageGuard {
 class PreviewWindow {
 public:
     PreviewWindow(const Scene& scene, const WindowRequest& request)
-        : request_(request), playing_(scene) {}
+        : request_(request), playing_(scene), startFault_(request.startFault) {
+        watched_ = SceneFiles(playing_, request_.scenePath);
+    }
 
     ~PreviewWindow() {
         if (window_) DestroyWindow(window_);
@@ -141,7 +140,10 @@ private:
         try {
             stage = SetUpStage(reloaded_ ? *reloaded_ : playing_, request_.pluginDirectory, host);
         } catch (const SceneError& e) {
-            if (!window_) throw;
+            if (!window_) {
+                PlayDarkStage(e.what());
+                return false;
+            }
             ShowFault(e.what());
             if (reloaded_) {
                 reloaded_.reset();
@@ -157,13 +159,26 @@ private:
             if (messages_.kind() == MessageKind::kFault) ShowHint();
             scaler_.reset();
             FitWindow();
-            std::printf("reloaded %s\n", EscapeForMessage(playing_.file).c_str());
-            std::fflush(stdout);
+            ConsoleWrite(ConsoleStream::kOutput,
+                         "reloaded " + EscapeForMessage(PathForDisplay(playing_.file)) + "\n");
         }
         drawSeconds_.assign(playing_.plugins.size(), 0);
         drawCount_ = 0;
         restartRequested_ = stepRequested_ = false;  // a new start answers both
         return true;
+    }
+
+    // The first scene does not set up (a picture or a plug-in that does not load): the window
+    // opens all the same, on a dark stage of the scene's size with the fault under it, and
+    // watches the scene's files for the edit that mends it.
+    void PlayDarkStage(const std::string& fault) {
+        Scene dark = DarkStage(playing_.file);
+        dark.width = playing_.width;
+        dark.height = playing_.height;
+        dark.ticks = playing_.ticks;
+        dark.rate = playing_.rate;
+        playing_ = std::move(dark);
+        startFault_ = fault;
     }
 
     TimelineHooks Hooks() {
@@ -199,7 +214,8 @@ private:
         if (messages_.kind() == MessageKind::kHint) ShowHint();
         FitWindow();
         ShowWindow(window_, SW_SHOW);
-        watch_.Watch(SceneFiles(playing_, request_.scenePath));
+        watch_.Watch(watched_);
+        if (!startFault_.empty()) ShowFault(startFault_);
         nextWatch_ = Clock::now() + kWatchPeriod;
         statsStart_ = Clock::now();
         lastKey_ = Clock::now();
@@ -331,7 +347,7 @@ private:
             return;
         }
         if (messages_.kind() == MessageKind::kFault) return;  // the fault stays in sight
-        ShowMessage(MessageKind::kSaved, "Saved " + EscapeForMessage(WindowsSpelling(path)));
+        ShowMessage(MessageKind::kSaved, "Saved " + EscapeForMessage(PathForDisplay(path)));
         savedSignUntil_ = Clock::now() + kSavedSignTime;
     }
 
@@ -477,8 +493,7 @@ private:
     // under the picture until a reload succeeds; printed once, however often it recurs.
     void ShowFault(const std::string& message) {
         if (message != printedFault_) {
-            std::fprintf(stderr, "fxpreview: %s\n", message.c_str());
-            std::fflush(stderr);
+            ConsoleWrite(ConsoleStream::kError, "fxpreview: " + message + "\n");
             printedFault_ = message;
         }
         if (window_) ShowMessage(MessageKind::kFault, message);
@@ -552,6 +567,8 @@ private:
 
     const WindowRequest& request_;
     Scene playing_;
+    std::string startFault_;
+    std::vector<std::string> watched_;  // the files of the scene first asked for
     std::optional<Scene> reloaded_;
     std::string printedFault_;
     HWND window_ = nullptr;
@@ -599,12 +616,15 @@ bool WindowAvailable() {
 }
 
 void RunPreviewWindow(const Scene& scene, const WindowRequest& request) {
-    if (request.closeAtTick >= scene.ticks) {
+    if (request.startFault.empty() && request.closeAtTick >= scene.ticks) {
         throw std::invalid_argument("--ticks " + std::to_string(request.closeAtTick) +
                                     " is not a tick of the scene (0.." +
                                     std::to_string(scene.ticks - 1) + ")");
     }
-    PreviewWindow window(scene, request);
+    Scene shown = scene;
+    // A dark stage runs for as long as the window is asked to.
+    if (!request.startFault.empty()) shown.ticks = std::max(shown.ticks, request.closeAtTick + 1);
+    PreviewWindow window(shown, request);
     window.Run();
 }
 
