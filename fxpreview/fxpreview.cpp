@@ -77,8 +77,9 @@ void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
 // The warnings of every scene again at the end, where they are not lost in the progress.
 void PrintWarnings(const std::vector<std::string>& warnings, const char* done = "rendered") {
     if (warnings.empty()) return;
-    ConsolePrint(ConsoleStream::kError, "fxpreview: %s with %zu warning%s:\n", done,
-                 warnings.size(), warnings.size() == 1 ? "" : "s");
+    ConsoleWrite(ConsoleStream::kError, std::string("fxpreview: ") + done + " with " +
+                                            std::to_string(warnings.size()) + " warning" +
+                                            (warnings.size() == 1 ? "" : "s") + ":\n");
     for (const std::string& warning : warnings) {
         ConsoleWrite(ConsoleStream::kError, "  " + warning + "\n");
     }
@@ -131,7 +132,8 @@ int PrintScripts(const PreviewOptions& options) {
     for (size_t i = 0; i < scenes.size(); ++i) {
         const std::vector<std::string> found = CheckSceneForScript(scenes[i], plugins);
         warnings.insert(warnings.end(), found.begin(), found.end());
-        ConsoleWrite(ConsoleStream::kOutput, (i == 0 ? "" : "\n") + PrintScript(scenes[i]));
+        if (i > 0) ConsoleWrite(ConsoleStream::kOutput, "\n");
+        ConsoleWrite(ConsoleStream::kOutput, PrintScript(scenes[i]));
     }
     PrintWarnings(warnings, "checked");
     return warnings.empty() ? kExitSuccess : kExitWarnings;
@@ -209,7 +211,7 @@ int Run(const PreviewOptions& options) {
                      "nothing written: give --frames to write frames as PNG\n");
     } else if (scenes.size() > 1) {
         std::string line = "written:";
-        for (const std::string& path : written) line += " " + ShownPath(path);
+        for (const std::string& path : written) line.append(" ").append(ShownPath(path));
         ConsoleWrite(ConsoleStream::kOutput, line + "\n");
     }
     PrintWarnings(warnings);

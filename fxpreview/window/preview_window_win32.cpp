@@ -15,7 +15,9 @@
 #include <string_view>
 #include <thread>
 
+#include "command_warnings.h"
 #include "console_text.h"
+#include "frame_rate_meter.h"
 #include "host_platform.h"
 #include "message_strip_win32.h"
 #include "message_text.h"
@@ -27,6 +29,8 @@
 #include "timeline.h"
 #include "utf16_names.h"
 #include "view_scaling.h"
+#include "view_zoom.h"
+#include "warnings.h"
 
 namespace fxhost {
 
@@ -38,7 +42,10 @@ constexpr wchar_t kWindowClass[] = L"fxpreview";
 constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr auto kSavedSignTime = std::chrono::seconds(3);
-constexpr char kKeysHint[] = "Space pauses, Right steps, R restarts, S saves the frame, Esc closes";
+constexpr char kKeysHint[] =
+    "Space pauses, Right steps, R restarts, S saves the frame, 1 shows 1:1, + and - zoom, "
+    "0 fits, Esc closes";
+constexpr size_t kWarningsShown = 3;  // in the message line; all of them on standard error
 
 // Why the timeline is left before its end.
 enum class Leave { kRestart, kReload, kQuit };
@@ -49,14 +56,14 @@ struct LeaveTimeline {
 
 // The room for the picture: the desktop's work area less the window's frame and the
 // message line under the picture.
-ViewSize RoomForPicture(int32_t width, int32_t height, int32_t messageHeight) {
+ViewSize RoomForPicture(int32_t messageHeight) {
     RECT work{0, 0, 1024, 768};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT frame{0, 0, 0, 0};
     AdjustWindowRect(&frame, kStyle, FALSE);
-    const int64_t roomX = (work.right - work.left) - (frame.right - frame.left);
-    const int64_t roomY = (work.bottom - work.top) - (frame.bottom - frame.top) - messageHeight;
-    return FitView(width, height, roomX, roomY);
+    const int32_t roomX = (work.right - work.left) - (frame.right - frame.left);
+    const int32_t roomY = (work.bottom - work.top) - (frame.bottom - frame.top) - messageHeight;
+    return ViewSize{std::max(1, roomX), std::max(1, roomY)};
 }
 
 BITMAPINFO DibHeader(int32_t width, int32_t height, WORD bits = 24) {
@@ -137,9 +144,14 @@ private:
     // good one. Faults of the first scene end the run; later ones are shown and wait for the
     // next change on disk.
     bool SetUp(Stage& stage, HostState& host) {
+        const Scene& scene = reloaded_ ? *reloaded_ : playing_;
+        const std::vector<std::string> warningsBefore = warnings_;
+        setUpWarnings_.emplace([this](const std::string& line) { NoteWarning(line); });
         try {
-            stage = SetUpStage(reloaded_ ? *reloaded_ : playing_, request_.pluginDirectory, host);
+            WarnAboutCommands(scene, *setUpWarnings_);
+            stage = SetUpStage(scene, request_.pluginDirectory, host, &*setUpWarnings_);
         } catch (const SceneError& e) {
+            warnings_ = warningsBefore;
             if (!window_) {
                 PlayDarkStage(e.what());
                 return false;
@@ -156,6 +168,8 @@ private:
             playing_ = std::move(*reloaded_);
             reloaded_.reset();
             printedFault_.clear();
+            warnings_ = setUpWarnings_->all();
+            warningsChanged_ = true;
             if (messages_.kind() == MessageKind::kFault) ShowHint();
             scaler_.reset();
             FitWindow();
@@ -186,8 +200,15 @@ private:
         hooks.onFrame = [this](int32_t tick, const Frame& frame) {
             // Pictures the plug-ins loaded by their commands are watched as well.
             for (const std::string& path : ActiveHost().picturesAsked) watch_.Add(path);
-            Show(tick, frame);
-            WaitForNextTick();
+            Show(tick, frame, true);
+            WaitForNextTick(false);
+        };
+        // A repaint is shown as the game shows it, between two ticks; a step goes on to the
+        // tick's own frame.
+        hooks.onRepaint = [this](int32_t tick, const Frame& frame) {
+            if (paused_) return;
+            Show(tick, frame, false);
+            WaitForNextTick(true);
         };
         hooks.onDrawTime = [this](size_t plugin, double seconds) {
             drawSeconds_[plugin] += seconds;
@@ -217,7 +238,6 @@ private:
         watch_.Watch(watched_);
         if (!startFault_.empty()) ShowFault(startFault_);
         nextWatch_ = Clock::now() + kWatchPeriod;
-        statsStart_ = Clock::now();
         lastKey_ = Clock::now();
     }
 
@@ -227,9 +247,15 @@ private:
     void FitWindow() {
         HDC dc = GetDC(window_);
         const int32_t oneLine = messages_.HeightAt(dc, 1 << 20);
-        const ViewSize view = RoomForPicture(playing_.width, playing_.height, oneLine);
-        pictureWidth_ = view.width;
-        pictureHeight_ = view.height;
+        const ZoomedView zoomed =
+            ZoomView(playing_.width, playing_.height, zoom_, RoomForPicture(oneLine));
+        if (zoomed.scaled.width != zoomed_.scaled.width ||
+            zoomed.scaled.height != zoomed_.scaled.height) {
+            scaler_.reset();
+        }
+        zoomed_ = zoomed;
+        pictureWidth_ = zoomed_.shown.width;
+        pictureHeight_ = zoomed_.shown.height;
         RECT area{0, 0, pictureWidth_, pictureHeight_ + oneLine};
         AdjustWindowRect(&area, kStyle, FALSE);
         SetWindowPos(window_, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
@@ -297,10 +323,8 @@ private:
         const RECT right{picture.right, 0, client.right, picture.bottom};
         FillRect(dc, &left, black);
         FillRect(dc, &right, black);
-        if (viewWidth_ == pictureWidth_ && viewHeight_ == pictureHeight_) {
-            const BITMAPINFO info = DibHeader(viewWidth_, viewHeight_, 32);
-            SetDIBitsToDevice(dc, picture.left, picture.top, viewWidth_, viewHeight_, 0, 0, 0,
-                              viewHeight_, view_.data(), &info, DIB_RGB_COLORS);
+        if (viewWidth_ == zoomed_.scaled.width && viewHeight_ == zoomed_.scaled.height) {
+            PaintPicture(dc, picture);
         } else {
             FillRect(dc, &picture, black);
         }
@@ -308,16 +332,52 @@ private:
         EndPaint(window_, &paint);
     }
 
+    // The part of the scaled picture on show, each pixel repeated as the zoom asks. The DIB
+    // is bottom row first: its rows are counted from the bottom.
+    void PaintPicture(HDC dc, const RECT& picture) const {
+        const BITMAPINFO info = DibHeader(viewWidth_, viewHeight_, 32);
+        const int32_t magnify = zoomed_.magnify;
+        const int32_t width = pictureWidth_ / magnify, height = pictureHeight_ / magnify;
+        const int32_t fromBottom = viewHeight_ - zoomed_.top - height;
+        if (magnify == 1) {
+            SetDIBitsToDevice(dc, picture.left, picture.top, width, height, zoomed_.left,
+                              fromBottom, 0, viewHeight_, view_.data(), &info, DIB_RGB_COLORS);
+            return;
+        }
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, picture.left, picture.top, width * magnify, height * magnify,
+                      zoomed_.left, fromBottom, width, height, view_.data(), &info, DIB_RGB_COLORS,
+                      SRCCOPY);
+    }
+
     void Press(UINT key) {
         keyInFlight_ = false;
         switch (key) {
             case VK_SPACE:
                 paused_ = !paused_;
+                paused_ ? meter_.Pause() : meter_.Resume();
                 nextTick_ = Clock::now();
                 break;
             case VK_RIGHT:
                 paused_ = true;
+                meter_.Pause();
                 stepRequested_ = true;
+                break;
+            case '1':
+            case VK_NUMPAD1:
+                zoomRequested_ = 100;
+                break;
+            case '0':
+            case VK_NUMPAD0:
+                zoomRequested_ = kFitZoom;
+                break;
+            case VK_ADD:
+            case VK_OEM_PLUS:
+                zoomRequested_ = ZoomIn(zoomed_.percent);
+                break;
+            case VK_SUBTRACT:
+            case VK_OEM_MINUS:
+                zoomRequested_ = ZoomOut(zoomed_.percent);
                 break;
             case 'R':
                 restartRequested_ = true;
@@ -351,9 +411,56 @@ private:
         savedSignUntil_ = Clock::now() + kSavedSignTime;
     }
 
-    // The keys, or the note of the request, under the picture.
+    // The scene's warnings, or else the keys or the note of the request, under the picture.
     void ShowHint() {
+        if (!warnings_.empty()) {
+            ShowMessage(MessageKind::kWarning, WarningsText());
+            return;
+        }
         ShowMessage(MessageKind::kHint, request_.note.empty() ? kKeysHint : request_.note);
+    }
+
+    std::string WarningsText() const {
+        std::string text;
+        for (size_t i = 0; i < warnings_.size() && i < kWarningsShown; ++i) {
+            if (i > 0) text += '\n';
+            text.append("warning: ").append(warnings_[i]);
+        }
+        if (warnings_.size() > kWarningsShown) {
+            text.append("\n(").append(std::to_string(warnings_.size() - kWarningsShown));
+            text.append(" more)");
+        }
+        return text;
+    }
+
+    // A warning of the scene's set-up, commands or pictures: printed once, however often the
+    // scene loops, and shown under the picture.
+    void NoteWarning(const std::string& line) {
+        if (std::find(warnings_.begin(), warnings_.end(), line) != warnings_.end()) return;
+        warnings_.push_back(line);
+        warningsChanged_ = true;
+        if (std::find(printedWarnings_.begin(), printedWarnings_.end(), line) ==
+            printedWarnings_.end()) {
+            printedWarnings_.push_back(line);
+            ConsoleWrite(ConsoleStream::kError, "warning: " + line + "\n");
+        }
+    }
+
+    // Warnings that came since the message line was last drawn, a zoom asked for.
+    void UpdateView() {
+        if (warningsChanged_) {
+            warningsChanged_ = false;
+            const MessageKind kind = messages_.kind();
+            if (kind == MessageKind::kHint || kind == MessageKind::kWarning) ShowHint();
+            UpdateTitle();
+        }
+        if (zoomRequested_) {
+            zoom_ = *zoomRequested_;
+            zoomRequested_.reset();
+            FitWindow();
+            if (shown_.width > 0) ScaleShown();
+            UpdateTitle();
+        }
     }
 
     void ShowMessage(MessageKind kind, const std::string& text) {
@@ -366,36 +473,43 @@ private:
         ShowHint();
     }
 
-    void Show(int32_t tick, const Frame& frame) {
-        shown_ = frame;
-        shownTick_ = tick;
-        if (!scaler_) {
-            scaler_.emplace(frame.width, frame.height, ViewSize{pictureWidth_, pictureHeight_});
-        }
+    // The frame on show scaled to the view, and drawn.
+    void ScaleShown() {
+        if (!scaler_) scaler_.emplace(shown_.width, shown_.height, zoomed_.scaled);
         scaler_->Scale(shown_, view_, scalingPool_, scalingBands_);
-        viewWidth_ = pictureWidth_;
-        viewHeight_ = pictureHeight_;
+        viewWidth_ = zoomed_.scaled.width;
+        viewHeight_ = zoomed_.scaled.height;
         const RECT picture = PictureRect();
         InvalidateRect(window_, &picture, FALSE);
         UpdateWindow(window_);
+    }
+
+    // A paint on show: the tick's frame (its last paint) or a repaint before it.
+    void Show(int32_t tick, const Frame& frame, bool tickFrame) {
+        shown_ = frame;
+        shownTick_ = tick;
+        shownIsTickFrame_ = tickFrame;
+        ScaleShown();
         ++framesShown_;
-        // The next tick is due a period after this one was, or a period from now when late.
+        // The next paint is due a period after this one was, or a period from now when late.
         const auto now = Clock::now();
-        nextTick_ += TickPeriod();
-        if (nextTick_ < now) nextTick_ = now + TickPeriod();
+        nextTick_ += PaintPeriod();
+        if (nextTick_ < now) nextTick_ = now + PaintPeriod();
         UpdateStats();
         UpdateTitle();
     }
 
-    std::chrono::nanoseconds TickPeriod() const {
-        return std::chrono::nanoseconds(1'000'000'000 / playing_.rate);
+    // Each paint of a tick is a frame: a tick's paints share its 1/rate seconds.
+    std::chrono::nanoseconds PaintPeriod() const {
+        return std::chrono::nanoseconds(1'000'000'000 / (int64_t{playing_.rate} * playing_.paints));
     }
 
     // Pumps messages until the next tick is due, or leaves the timeline for a restart, a
     // reload or the end.
-    void WaitForNextTick() {
+    void WaitForNextTick(bool repaint) {
         for (;;) {
             PumpMessages();
+            UpdateView();
             SaveIfRequested();
             EndSavedSign();
             SendScriptedKeys();
@@ -410,6 +524,7 @@ private:
                 return;
             }
             if (ScriptDone()) throw LeaveTimeline{Leave::kQuit};
+            if (repaint && paused_) return;  // on to the tick's frame, which waits
             // A scripted key is handled on the tick it was meant for.
             if (!paused_ && !keyInFlight_ && Clock::now() >= nextTick_) return;
             WaitForInput();
@@ -421,6 +536,7 @@ private:
     void WaitForChange() {
         while (!quitRequested_) {
             PumpMessages();
+            UpdateView();
             SaveIfRequested();
             SendScriptedKeys();
             if (CheckFiles()) return;
@@ -453,9 +569,10 @@ private:
         const KeyCue& cue = request_.keys[nextKey_];
         const bool due = cue.delayMs >= 0
                              ? Clock::now() >= lastKey_ + std::chrono::milliseconds(cue.delayMs)
-                             : shownTick_ == cue.tick && framesShown_ > 0;
+                             : shownTick_ == cue.tick && shownIsTickFrame_ && framesShown_ > 0;
         if (!due) return;
-        static constexpr UINT kCodes[] = {VK_SPACE, VK_RIGHT, 'R', 'S', VK_ESCAPE};
+        static constexpr UINT kCodes[] = {VK_SPACE, VK_RIGHT, 'R',         'S', VK_ESCAPE,
+                                          '1',      VK_ADD,   VK_SUBTRACT, '0'};
         if (cue.key == WindowKey::kClose) {
             PostMessageW(window_, WM_CLOSE, 0, 0);
         } else {
@@ -468,8 +585,8 @@ private:
 
     // --ticks: the tick is on show and every scripted key has been pressed.
     bool ScriptDone() const {
-        return request_.closeAtTick >= 0 && shownTick_ == request_.closeAtTick && !keyInFlight_ &&
-               nextKey_ >= request_.keys.size();
+        return request_.closeAtTick >= 0 && shownTick_ == request_.closeAtTick &&
+               shownIsTickFrame_ && !keyInFlight_ && nextKey_ >= request_.keys.size();
     }
 
     // Every quarter second: when a watched file changed, reads the scene anew. A scene that
@@ -478,6 +595,7 @@ private:
         if (request_.scenePath.empty() || Clock::now() < nextWatch_) return false;
         nextWatch_ = Clock::now() + kWatchPeriod;
         if (!watch_.Changed()) return false;
+        printedWarnings_.clear();  // an edited scene's warnings are printed again
         try {
             reloaded_ = ReadSceneFile(request_.scenePath);
             if (request_.seed) reloaded_->seed = request_.seed;
@@ -500,18 +618,18 @@ private:
         UpdateTitle();
     }
 
+    // The frames a second over the last second of playing, and the mean time of each
+    // plug-in's Draw since the figure before.
     void UpdateStats() {
-        const std::chrono::duration<double> spent = Clock::now() - statsStart_;
-        if (spent.count() < 1.0) return;
-        fps_ = (framesShown_ - framesAtStats_) / spent.count();
+        const std::chrono::duration<double> now = Clock::now().time_since_epoch();
+        if (!meter_.FrameShown(now.count())) return;
+        fps_ = meter_.FramesPerSecond();
         drawMs_.clear();
         for (double& seconds : drawSeconds_) {
             drawMs_.push_back(drawCount_ ? seconds * 1000 / drawCount_ : 0);
             seconds = 0;
         }
         drawCount_ = 0;
-        framesAtStats_ = framesShown_;
-        statsStart_ = Clock::now();
     }
 
     // "scene - tick 42/150 - 30.0 fps - fallpetal Draw 0.41 ms - paused - fault below"
@@ -527,8 +645,10 @@ private:
                           drawMs_[i]);
             title += text;
         }
+        if (zoomed_.percent != 100) title += " - " + std::to_string(zoomed_.percent) + " %";
         if (paused_) title += " - paused";
         if (messages_.kind() == MessageKind::kFault) title += " - fault shown below";
+        if (messages_.kind() == MessageKind::kWarning) title += " - warnings below";
         SetWindowTextW(window_, Utf16FromUtf8(title).c_str());
     }
 
@@ -571,6 +691,10 @@ private:
     std::vector<std::string> watched_;  // the files of the scene first asked for
     std::optional<Scene> reloaded_;
     std::string printedFault_;
+    std::optional<Warnings> setUpWarnings_;     // of the stage playing (its AllocDIB calls too)
+    std::vector<std::string> warnings_;         // the scene's, as shown under the picture
+    std::vector<std::string> printedWarnings_;  // since the scene was last read
+    bool warningsChanged_ = false;
     HWND window_ = nullptr;
     int32_t pictureWidth_ = 0;
     int32_t pictureHeight_ = 0;
@@ -588,7 +712,11 @@ private:
     int32_t viewWidth_ = 0;
     int32_t viewHeight_ = 0;
     int32_t shownTick_ = 0;
+    bool shownIsTickFrame_ = false;
     int64_t framesShown_ = 0;
+    int32_t zoom_ = kFitZoom;
+    ZoomedView zoomed_;
+    std::optional<int32_t> zoomRequested_;
     Clock::time_point nextTick_;
     bool paused_ = false;
     bool stepRequested_ = false;
@@ -601,8 +729,7 @@ private:
     bool keyInFlight_ = false;
     Clock::time_point lastKey_;
 
-    Clock::time_point statsStart_;
-    int64_t framesAtStats_ = 0;
+    FrameRateMeter meter_;
     double fps_ = 0;
     std::vector<double> drawSeconds_;
     int64_t drawCount_ = 0;
