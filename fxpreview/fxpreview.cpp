@@ -12,6 +12,7 @@
 #include "fx_version.h"
 #include "host_platform.h"
 #include "message_text.h"
+#include "path_display.h"
 #include "plugin_loader.h"
 #include "preview.h"
 #include "preview_options.h"

@@ -44,10 +44,6 @@ bool InterruptRequested();
 // started by a double-click or a drop, with no console); elsewhere does nothing.
 void ShowFaultBox(const std::string& message);
 
-// A path as messages print it: on Windows with backslashes throughout, as Windows spells
-// paths; elsewhere as it is.
-std::string PathForDisplay(const std::string& path);
-
 // True when standard error is a terminal, where a progress bar may redraw its line.
 bool StandardErrorIsTerminal();
 

@@ -85,10 +85,6 @@ bool InterruptRequested() {
 
 void ShowFaultBox(const std::string&) {}  // a terminal shows standard error
 
-std::string PathForDisplay(const std::string& path) {
-    return path;
-}
-
 std::string ExecutableDirectory() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);

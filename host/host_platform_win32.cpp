@@ -255,10 +255,6 @@ void ShowFaultBox(const std::string& message) {
     MessageBoxW(nullptr, Utf16FromUtf8(message).c_str(), L"fxpreview", MB_OK | MB_ICONERROR);
 }
 
-std::string PathForDisplay(const std::string& path) {
-    return WindowsSpelling(path);
-}
-
 bool StandardErrorIsTerminal() {
     return _isatty(2) != 0;
 }

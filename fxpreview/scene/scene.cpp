@@ -11,6 +11,7 @@
 
 #include "message_text.h"
 #include "nul_in_name.h"
+#include "path_display.h"
 #include "picture_paths.h"
 #include "regular_file.h"
 #include "regular_file_reader.h"
@@ -276,8 +277,9 @@ int64_t ReadStandardInput(uint8_t* into, size_t count, std::string& reason) {
 }  // namespace
 
 SceneError ErrorAt(const std::string& file, int line, const std::string& message) {
-    if (line <= 0) return SceneError(EscapeForMessage(file + ": " + message));
-    return SceneError(EscapeForMessage(file + ":" + std::to_string(line) + ": " + message));
+    const std::string shown = PathForDisplay(file);
+    if (line <= 0) return SceneError(EscapeForMessage(shown + ": " + message));
+    return SceneError(EscapeForMessage(shown + ":" + std::to_string(line) + ": " + message));
 }
 
 Scene ParseScene(const std::string& text, const std::string& file) {

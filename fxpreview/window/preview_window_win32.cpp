@@ -22,6 +22,7 @@
 #include "message_strip_win32.h"
 #include "message_text.h"
 #include "output_files.h"
+#include "path_display.h"
 #include "preview.h"
 #include "preview_window.h"
 #include "scene_files.h"
