@@ -27,8 +27,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Readies standard output and error before anything is printed. On Windows the program is a
 // window program: started from a console (cmd), it writes to that console, each stream that
 // is redirected keeps its file or pipe, and started without either (a double-click) it has
-// no console at all. The console's output code page is UTF-8 while the program runs, for
-// text printed past console_text.h, and is put back at its end.
+// no console at all. The console's code page is left as it is: console_text.h writes the
+// console UTF-16.
 void PrepareConsoleOutput();
 
 // Has Ctrl+C (and on POSIX a request to terminate) noted instead of ending the program at

@@ -60,11 +60,6 @@ std::string WindowsSpelling(std::string path) {
     return path;
 }
 
-bool IsConsole(DWORD stream) {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(stream), &mode) != 0;
-}
-
 bool IsDeviceName(const std::string& component) {
     std::string stem = component.substr(0, component.find('.'));
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
@@ -107,19 +102,6 @@ size_t RootLength(const std::string& path) {
     size_t end = path.find_first_of("\\/", 2);
     if (end != std::string::npos) end = path.find_first_of("\\/", end + 1);
     return end == std::string::npos ? path.size() : end;
-}
-
-UINT consoleCodePageBefore = 0;
-
-void RestoreConsoleCodePage() {
-    SetConsoleOutputCP(consoleCodePageBefore);
-}
-
-// Ctrl+C and closing the console end the program without its exit handlers: the code page
-// is put back here first, and the system's handling goes on (FALSE).
-BOOL WINAPI RestoreOnInterrupt(DWORD) {
-    RestoreConsoleCodePage();
-    return FALSE;
 }
 
 }  // namespace
@@ -224,11 +206,6 @@ void AttachToParentConsole() {
 
 void PrepareConsoleOutput() {
     AttachToParentConsole();
-    if (!IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE)) return;
-    consoleCodePageBefore = GetConsoleOutputCP();
-    if (consoleCodePageBefore == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
-    std::atexit(RestoreConsoleCodePage);
-    SetConsoleCtrlHandler(RestoreOnInterrupt, TRUE);
 }
 
 namespace {
