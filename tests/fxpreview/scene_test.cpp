@@ -261,8 +261,8 @@ TEST(SceneParser, ReadsAWindowsFile) {
 TEST(SceneParser, ReadingADirectorySaysSo) {
     hosttest::ScratchDirectory dir;
     EXPECT_THAT([&] { fxhost::ReadSceneFile(dir.path()); },
-                ::testing::ThrowsMessage<SceneError>(
-                    ::testing::StartsWith(dir.path() + ": a folder, not a scene: give a single .scene file")));
+                ::testing::ThrowsMessage<SceneError>(::testing::StartsWith(
+                    dir.path() + ": a folder, not a scene: give a single .scene file")));
 }
 
 // Only regular files are scenes: a FIFO is refused at once (never waited on), a device is
