@@ -308,6 +308,11 @@ private:
                 self->quitRequested_ = true;
                 self->keyInFlight_ = false;
                 return 0;
+            case WM_DPICHANGED:
+                // On a display of another scale the frame and title bar change size; the
+                // picture keeps its pixels, and the window is fitted around it again.
+                self->refitRequested_ = true;
+                return 0;
             default:
                 return DefWindowProcW(window, message, w, l);
         }
@@ -454,6 +459,10 @@ private:
             const MessageKind kind = messages_.kind();
             if (kind == MessageKind::kHint || kind == MessageKind::kWarning) ShowHint();
             UpdateTitle();
+        }
+        if (refitRequested_) {
+            refitRequested_ = false;
+            FitWindow();
         }
         if (zoomRequested_) {
             zoom_ = *zoomRequested_;
@@ -718,6 +727,7 @@ private:
     int32_t zoom_ = kFitZoom;
     ZoomedView zoomed_;
     std::optional<int32_t> zoomRequested_;
+    bool refitRequested_ = false;
     Clock::time_point nextTick_;
     bool paused_ = false;
     bool stepRequested_ = false;
