@@ -116,7 +116,7 @@ void PlayInWindow(const PreviewOptions& options) {
     try {
         RunPreviewWindow(ScenesToRender(options).front(), request);
     } catch (const SceneError& e) {
-        if (options.scenePath.empty()) throw;
+        if (options.scenePath.empty() || !WindowAvailable()) throw;
         request.startFault = e.what();
         RunPreviewWindow(
             DarkStage(options.scenePath == "-" ? kStandardInputName : options.scenePath), request);
