@@ -39,7 +39,7 @@ std::string_view PictureKind(std::string_view bytes) {
 }
 
 // UTF-16 of the given end made UTF-8; a lone surrogate is a fault of the line it is on.
-std::string Utf8FromUtf16(std::string_view bytes, bool bigEnd, const std::string& file) {
+std::string Utf8OfUtf16Bytes(std::string_view bytes, bool bigEnd, const std::string& file) {
     if (bytes.size() % 2 != 0) {
         throw ErrorAt(file, 0, "the scene is UTF-16 text with an odd number of bytes");
     }
@@ -76,8 +76,8 @@ std::string SceneTextFromBytes(const std::vector<uint8_t>& bytes, const std::str
                           ", not a scene: a scene is a text file that names its pictures in "
                           "its background and sprite lines");
     }
-    if (view.starts_with("\xFF\xFE")) return Utf8FromUtf16(view.substr(2), false, file);
-    if (view.starts_with("\xFE\xFF")) return Utf8FromUtf16(view.substr(2), true, file);
+    if (view.starts_with("\xFF\xFE")) return Utf8OfUtf16Bytes(view.substr(2), false, file);
+    if (view.starts_with("\xFE\xFF")) return Utf8OfUtf16Bytes(view.substr(2), true, file);
     return std::string(view);
 }
 
