@@ -1,6 +1,6 @@
 // fxpreview: renders scenes with the effect plug-ins into animations, for game makers to see
 // and tune an effect without the game.
-#include <cstdio>
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "builtin_scenes.h"
+#include "console_text.h"
 #include "fx_version.h"
 #include "host_platform.h"
 #include "message_text.h"
+#include "path_display.h"
 #include "plugin_loader.h"
 #include "preview.h"
 #include "preview_options.h"
@@ -56,31 +58,36 @@ std::vector<Scene> ScenesToRender(const PreviewOptions& options) {
 }
 
 void PrintAnswer(const Answer& answer) {
-    std::printf("%s\n", FormatAnswer(answer).c_str());
-    std::fflush(stdout);
+    ConsoleWrite(ConsoleStream::kOutput, FormatAnswer(answer) + "\n");
+}
+
+std::string ShownPath(const std::string& path) {
+    return EscapeForMessage(PathForDisplay(path));
 }
 
 void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
     const int32_t fps = scene.rate * scene.paints;
-    std::printf(
-        "%s: %d frames (%.1f s at %d fps) rendered in %.2f s, memory estimated at %s, files "
-        "estimated at %s and written %s\n",
-        EscapeForMessage(scene.file).c_str(), summary.frames, double(summary.frames) / fps, fps,
-        summary.seconds, ApproximateBytes(summary.estimatedBytes).c_str(),
-        ApproximateBytes(summary.estimatedOutputBytes).c_str(),
-        ApproximateBytes(summary.writtenBytes).c_str());
+    ConsolePrint(ConsoleStream::kOutput,
+                 "%s: %d frames (%.1f s at %d fps) rendered in %.2f s, memory estimated at %s, "
+                 "files estimated at %s and written %s\n",
+                 ShownPath(scene.file).c_str(), summary.frames, double(summary.frames) / fps, fps,
+                 summary.seconds, ApproximateBytes(summary.estimatedBytes).c_str(),
+                 ApproximateBytes(summary.estimatedOutputBytes).c_str(),
+                 ApproximateBytes(summary.writtenBytes).c_str());
     for (const std::string& path : summary.written) {
-        std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
+        ConsoleWrite(ConsoleStream::kOutput, "  wrote " + ShownPath(path) + "\n");
     }
 }
 
 // The warnings of every scene again at the end, where they are not lost in the progress.
 void PrintWarnings(const std::vector<std::string>& warnings, const char* done = "rendered") {
     if (warnings.empty()) return;
-    std::fflush(stdout);
-    std::fprintf(stderr, "fxpreview: %s with %zu warning%s:\n", done, warnings.size(),
-                 warnings.size() == 1 ? "" : "s");
-    for (const std::string& warning : warnings) std::fprintf(stderr, "  %s\n", warning.c_str());
+    ConsoleWrite(ConsoleStream::kError, std::string("fxpreview: ") + done + " with " +
+                                            std::to_string(warnings.size()) + " warning" +
+                                            (warnings.size() == 1 ? "" : "s") + ":\n");
+    for (const std::string& warning : warnings) {
+        ConsoleWrite(ConsoleStream::kError, "  " + warning + "\n");
+    }
 }
 
 // Running out of memory, which the run's budget is meant to prevent, named by what was under
@@ -106,10 +113,18 @@ void PlayInWindow(const PreviewOptions& options) {
     request.seed = options.seed;
     if (options.builtin == kFirstRunScene && options.scenePath.empty()) {
         request.note = kFirstRunNote;
-        std::printf("%s\n", kFirstRunNote);
-        std::fflush(stdout);
+        ConsoleWrite(ConsoleStream::kOutput, std::string(kFirstRunNote) + "\n");
     }
-    RunPreviewWindow(ScenesToRender(options).front(), request);
+    // A scene that does not read opens the window all the same, on a dark stage with the
+    // fault under it, and plays once the file is mended.
+    try {
+        RunPreviewWindow(ScenesToRender(options).front(), request);
+    } catch (const SceneError& e) {
+        if (options.scenePath.empty() || !WindowAvailable()) throw;
+        request.startFault = e.what();
+        RunPreviewWindow(
+            DarkStage(options.scenePath == "-" ? kStandardInputName : options.scenePath), request);
+    }
 }
 
 // --print-script: each scene checked as a render would check it, then printed as a script;
@@ -124,7 +139,8 @@ int PrintScripts(const PreviewOptions& options) {
     for (size_t i = 0; i < scenes.size(); ++i) {
         const std::vector<std::string> found = CheckSceneForScript(scenes[i], plugins);
         warnings.insert(warnings.end(), found.begin(), found.end());
-        std::printf("%s%s", i == 0 ? "" : "\n", PrintScript(scenes[i], script).c_str());
+        if (i > 0) ConsoleWrite(ConsoleStream::kOutput, "\n");
+        ConsoleWrite(ConsoleStream::kOutput, PrintScript(scenes[i], script));
     }
     PrintWarnings(warnings, "checked");
     return warnings.empty() ? kExitSuccess : kExitWarnings;
@@ -141,19 +157,37 @@ std::vector<std::string> FirstRunArguments(const std::vector<std::string>& argum
     return arguments;
 }
 
+// Several files dropped onto the program at once (or a folder with them): no scene to choose,
+// the window says so.
+bool SeveralFilesDropped(const std::vector<std::string>& arguments) {
+    return WindowAvailable() && arguments.size() > 1 &&
+           std::none_of(arguments.begin(), arguments.end(),
+                        [](const std::string& argument) { return argument.starts_with("-"); });
+}
+
+int ShowSeveralFilesDropped(size_t count) {
+    WindowRequest request;
+    request.pluginDirectory = ExecutableDirectory();
+    request.startFault = std::to_string(count) +
+                         " files were dropped onto fxpreview.exe, which plays one scene at a "
+                         "time: drop a single .scene file onto it";
+    RunPreviewWindow(DarkStage(""), request);
+    return kExitSuccess;
+}
+
 int Run(const PreviewOptions& options) {
     if (options.help) {
-        std::fputs(PreviewUsage().c_str(), stdout);
+        ConsoleWrite(ConsoleStream::kOutput, PreviewUsage());
         return 0;
     }
     if (options.version) {
-        std::printf("fxpreview %s (%s)\n", FX_VERSION, FX_PRODUCT_NAME);
+        ConsolePrint(ConsoleStream::kOutput, "fxpreview %s (%s)\n", FX_VERSION, FX_PRODUCT_NAME);
         return 0;
     }
     if (!options.printScene.empty()) {
         const BuiltinScene* scene = FindBuiltinScene(options.printScene);
         if (!scene) throw std::invalid_argument("no built-in scene " + options.printScene);
-        std::fputs(scene->text.c_str(), stdout);
+        ConsoleWrite(ConsoleStream::kOutput, scene->text);
         return 0;
     }
     if (options.printScript) return PrintScripts(options);
@@ -180,24 +214,22 @@ int Run(const PreviewOptions& options) {
         warnings.insert(warnings.end(), summary.warnings.begin(), summary.warnings.end());
     }
     if (written.empty()) {
-        std::printf("nothing written: give --frames to write frames as PNG\n");
+        ConsoleWrite(ConsoleStream::kOutput,
+                     "nothing written: give --frames to write frames as PNG\n");
     } else if (scenes.size() > 1) {
-        std::printf("written:");
-        for (const std::string& path : written) std::printf(" %s", EscapeForMessage(path).c_str());
-        std::printf("\n");
+        std::string line = "written:";
+        for (const std::string& path : written) line.append(" ").append(ShownPath(path));
+        ConsoleWrite(ConsoleStream::kOutput, line + "\n");
     }
     PrintWarnings(warnings);
     return warnings.empty() ? kExitSuccess : kExitWarnings;
 }
 
-// A fault printed where it can be read: a console that Explorer opened for the program (a
-// double-click, a dropped scene) would close with it, so it waits for Enter first.
+// A fault printed where it can be read: on standard error, and in a message box when no one
+// sees that (a program started by Explorer has no console).
 int Fault(int status, const std::string& message) {
-    std::fprintf(stderr, "fxpreview: %s\n", message.c_str());
-    if (ConsoleClosesWithProgram()) {
-        std::fprintf(stderr, "Press Enter to close this window.\n");
-        std::getchar();
-    }
+    ConsoleWrite(ConsoleStream::kError, "fxpreview: " + message + "\n");
+    if (!ConsoleStreamIsSeen(ConsoleStream::kError)) ShowFaultBox("fxpreview: " + message);
     return status;
 }
 
@@ -208,6 +240,7 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
         if (StartedFromInsideZip(arguments)) return kExitFault;
+        if (SeveralFilesDropped(arguments)) return ShowSeveralFilesDropped(arguments.size());
         return Run(ParsePreviewOptions(FirstRunArguments(arguments)));
     } catch (const std::invalid_argument& e) {
         return Fault(kExitCommandLine, EscapeForMessage(e.what()));

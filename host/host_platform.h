@@ -30,9 +30,11 @@ std::string LibraryPath(void* library);
 // whatever the code page; elsewhere argv as it is.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
-// Makes a console show the UTF-8 text the program prints (on Windows: the console's output
-// code page is UTF-8 while the program runs, and is put back at its end). Redirected output
-// is UTF-8 bytes on every system.
+// Readies standard output and error before anything is printed. On Windows the program is a
+// window program: started from a console (cmd), it writes to that console, each stream that
+// is redirected keeps its file or pipe, and started without either (a double-click) it has
+// no console at all. The console's code page is left as it is: console_text.h writes the
+// console UTF-16.
 void PrepareConsoleOutput();
 
 // Has Ctrl+C (and on POSIX a request to terminate, SIGTERM, and the terminal closing, SIGHUP)
@@ -45,9 +47,9 @@ void CatchInterrupts();
 // True once an interrupt has been noted since CatchInterrupts.
 bool InterruptRequested();
 
-// True when the program's console window was opened for it alone and closes when it ends:
-// on Windows, when it was started from Explorer rather than from a command prompt.
-bool ConsoleClosesWithProgram();
+// Shows a fault in a message box, for a program whose standard error no one sees (on Windows:
+// started by a double-click or a drop, with no console); elsewhere does nothing.
+void ShowFaultBox(const std::string& message);
 
 // True when standard error is a terminal, where a progress bar may redraw its line.
 bool StandardErrorIsTerminal();

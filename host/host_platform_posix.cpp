@@ -87,9 +87,7 @@ bool InterruptRequested() {
     return interrupted != 0;
 }
 
-bool ConsoleClosesWithProgram() {
-    return false;  // a terminal stays open after its programs
-}
+void ShowFaultBox(const std::string&) {}  // a terminal shows standard error
 
 std::string LibraryVersion(void*) {
     return {};

@@ -61,11 +61,6 @@ std::string WindowsSpelling(std::string path) {
     return path;
 }
 
-bool IsConsole(DWORD stream) {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(stream), &mode) != 0;
-}
-
 bool IsDeviceName(const std::string& component) {
     std::string stem = component.substr(0, component.find('.'));
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
@@ -108,19 +103,6 @@ size_t RootLength(const std::string& path) {
     size_t end = path.find_first_of("\\/", 2);
     if (end != std::string::npos) end = path.find_first_of("\\/", end + 1);
     return end == std::string::npos ? path.size() : end;
-}
-
-UINT consoleCodePageBefore = 0;
-
-void RestoreConsoleCodePage() {
-    SetConsoleOutputCP(consoleCodePageBefore);
-}
-
-// Ctrl+C and closing the console end the program without its exit handlers: the code page
-// is put back here first, and the system's handling goes on (FALSE).
-BOOL WINAPI RestoreOnInterrupt(DWORD) {
-    RestoreConsoleCodePage();
-    return FALSE;
 }
 
 }  // namespace
@@ -226,12 +208,40 @@ std::vector<std::string> CommandLineArguments(int, char**) {
     return arguments;
 }
 
+namespace {
+
+bool HandleUsable(DWORD stream) {
+    const HANDLE handle = GetStdHandle(stream);
+    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// A stream the program was started without, given the console: its handle and stdio's file.
+void ReopenOnConsole(DWORD stream, std::FILE* file, const wchar_t* device, const wchar_t* mode) {
+    const HANDLE handle =
+        CreateFileW(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    SetStdHandle(stream, handle);
+    _wfreopen(device, mode, file);
+}
+
+// A window program started from a console gets no handles to it: it takes its parent's
+// console for the streams that are not redirected. Started by Explorer there is none.
+void AttachToParentConsole() {
+    const bool input = HandleUsable(STD_INPUT_HANDLE);
+    const bool output = HandleUsable(STD_OUTPUT_HANDLE);
+    const bool error = HandleUsable(STD_ERROR_HANDLE);
+    if (output && error) return;
+    if (!GetConsoleWindow() && !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (!input) ReopenOnConsole(STD_INPUT_HANDLE, stdin, L"CONIN$", L"r");
+    if (!output) ReopenOnConsole(STD_OUTPUT_HANDLE, stdout, L"CONOUT$", L"w");
+    if (!error) ReopenOnConsole(STD_ERROR_HANDLE, stderr, L"CONOUT$", L"w");
+}
+
+}  // namespace
+
 void PrepareConsoleOutput() {
-    if (!IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE)) return;
-    consoleCodePageBefore = GetConsoleOutputCP();
-    if (consoleCodePageBefore == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
-    std::atexit(RestoreConsoleCodePage);
-    SetConsoleCtrlHandler(RestoreOnInterrupt, TRUE);
+    AttachToParentConsole();
 }
 
 namespace {
@@ -254,9 +264,8 @@ bool InterruptRequested() {
     return interrupted;
 }
 
-bool ConsoleClosesWithProgram() {
-    DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1;
+void ShowFaultBox(const std::string& message) {
+    MessageBoxW(nullptr, Utf16FromUtf8(message).c_str(), L"fxpreview", MB_OK | MB_ICONERROR);
 }
 
 bool StandardErrorIsTerminal() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "builtin_art.h"
+#include "path_display.h"
 #include "picture_paths.h"
 
 namespace fxhost {
@@ -54,11 +55,12 @@ bool LoadPluginPicture(const std::string& directory, int32_t screenWidth, int32_
     const PicturePath path = ResolvePicturePath(directory, name);
     std::string error;
     if (!DecodeImageFile(path.path, image, error)) {
-        warn("cannot load picture '" + name + "' from '" + path.path + "': " + error);
+        warn("cannot load picture '" + name + "' from '" + PathForDisplay(path.path) +
+             "': " + error);
         return false;
     }
     if (path.foundIgnoringCase) {
-        warn("picture '" + name + "' is not there as written; using '" + path.path +
+        warn("picture '" + name + "' is not there as written; using '" + PathForDisplay(path.path) +
              "', whose name differs in case");
     }
     if (HasTransparency(image)) warn(TransparencyWarning(name, image));

@@ -1,7 +1,6 @@
 #include "warnings.h"
 
-#include <cstdio>
-
+#include "console_text.h"
 #include "message_text.h"
 
 namespace fxhost {
@@ -9,8 +8,7 @@ namespace fxhost {
 namespace {
 
 void PrintWarningLine(const std::string& escaped) {
-    std::fprintf(stderr, "warning: %s\n", escaped.c_str());
-    std::fflush(stderr);
+    ConsoleWrite(ConsoleStream::kError, "warning: " + escaped + "\n");
 }
 
 }  // namespace

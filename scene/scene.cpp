@@ -11,9 +11,11 @@
 
 #include "message_text.h"
 #include "nul_in_name.h"
+#include "path_display.h"
 #include "picture_paths.h"
 #include "regular_file.h"
 #include "regular_file_reader.h"
+#include "scene_text.h"
 
 namespace fxhost {
 
@@ -274,8 +276,9 @@ int64_t ReadStandardInput(uint8_t* into, size_t count, std::string& reason) {
 }  // namespace
 
 SceneError ErrorAt(const std::string& file, int line, const std::string& message) {
-    if (line <= 0) return SceneError(EscapeForMessage(file + ": " + message));
-    return SceneError(EscapeForMessage(file + ":" + std::to_string(line) + ": " + message));
+    const std::string shown = PathForDisplay(file);
+    if (line <= 0) return SceneError(EscapeForMessage(shown + ": " + message));
+    return SceneError(EscapeForMessage(shown + ":" + std::to_string(line) + ": " + message));
 }
 
 Scene ParseScene(const std::string& text, const std::string& file) {
@@ -295,6 +298,13 @@ Scene ParseScene(const std::string& text, const std::string& file) {
         // Every name and command of a scene reaches the system or a plug-in as a C text.
         if (const auto nul = NulPosition(raw))
             throw ErrorAt(file, line, NulMessage("the line", *nul));
+        // Names reach the system and commands the plug-ins as UTF-8; a scene saved in a
+        // code page ("ANSI" in Notepad) would name other files than it shows.
+        if (const auto byte = FirstNonUtf8Byte(raw)) {
+            throw ErrorAt(file, line,
+                          "the line is not UTF-8 text (byte " + std::to_string(*byte + 1) +
+                              "): save the scene as UTF-8 (in Notepad: Save As, Encoding UTF-8)");
+        }
         const std::string content = Trim(raw);
         if (content.empty() || content.front() == '#') continue;
         LineParser(scene, index, line).Parse(content);
@@ -312,13 +322,26 @@ Scene ReadSceneFile(const std::string& path) {
         const bool read = standardInput
                               ? ReadCapped(ReadStandardInput, kMaxSceneBytes, bytes, error)
                               : ReadRegularFile(path, kMaxSceneBytes, bytes, error);
+        if (!read && error == "is a directory") {
+            throw ErrorAt(name, 0, "a folder, not a scene: give a single .scene file");
+        }
         if (!read) throw ErrorAt(name, 0, "cannot read the scene: " + error);
-        Scene scene = ParseScene(std::string(bytes.begin(), bytes.end()), name);
+        Scene scene = ParseScene(SceneTextFromBytes(bytes, name), name);
         if (standardInput) scene.directory.clear();
         return scene;
     } catch (const std::bad_alloc&) {
         throw ErrorAt(name, 0, "out of memory reading the scene");
     }
+}
+
+Scene DarkStage(const std::string& file) {
+    Scene scene;
+    scene.file = file;
+    scene.directory = DirectoryOfFile(file);
+    scene.width = 640;
+    scene.height = 360;
+    scene.ticks = 30;
+    return scene;
 }
 
 bool IsPlainName(const std::string& name) {

@@ -83,6 +83,10 @@ inline constexpr char kStandardInputName[] = "stdin";
 // opened from the current directory.
 Scene ReadSceneFile(const std::string& path);
 
+// A stage with nothing on it, named after the file: what the window shows while the scene
+// of that file does not read, until it is mended.
+Scene DarkStage(const std::string& file);
+
 // True for a plain plug-in name: letters, digits, '_' and '-', no path.
 bool IsPlainName(const std::string& name);
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "command_warnings.h"
+#include "console_text.h"
 #include "host_platform.h"
 #include "inputs_as_outputs.h"
 #include "message_text.h"
@@ -129,8 +130,7 @@ std::string SceneLabel(const Scene& scene) {
 Warnings ShownAboveProgress(const PreviewRequest& request, ProgressBar& progress) {
     return Warnings([&request, &progress](const std::string& line) {
         if (request.showProgress) progress.Clear();
-        std::fprintf(stderr, "warning: %s\n", line.c_str());
-        std::fflush(stderr);
+        ConsoleWrite(ConsoleStream::kError, "warning: " + line + "\n");
     });
 }
 

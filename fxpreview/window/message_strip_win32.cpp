@@ -17,6 +17,8 @@ COLORREF Background(MessageKind kind) {
             return RGB(0x1e, 0x6b, 0x2e);
         case MessageKind::kFault:
             return RGB(0xa0, 0x10, 0x10);
+        case MessageKind::kWarning:
+            return RGB(0x8a, 0x5a, 0x00);
         default:
             return RGB(0, 0, 0);
     }

@@ -10,7 +10,7 @@
 
 namespace fxhost {
 
-enum class MessageKind { kHint, kSaved, kFault };
+enum class MessageKind { kHint, kWarning, kSaved, kFault };
 
 class MessageStrip {
 public:
@@ -19,8 +19,8 @@ public:
     MessageStrip(const MessageStrip&) = delete;
     MessageStrip& operator=(const MessageStrip&) = delete;
 
-    // The text (UTF-8) and how it is shown: hints grey on black, a save white on green, a
-    // fault white on red.
+    // The text (UTF-8) and how it is shown: hints grey on black, warnings white on amber, a
+    // save white on green, a fault white on red.
     void Set(MessageKind kind, const std::string& text);
 
     MessageKind kind() const { return kind_; }

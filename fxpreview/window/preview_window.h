@@ -22,6 +22,7 @@ struct WindowRequest {
     std::vector<KeyCue> keys;          // --keys: key presses sent to the window as it plays
     std::optional<uint32_t> seed;      // --seed: replaces the seed line of a reloaded scene too
     std::string note;                  // a line shown over the picture, such as how to go on
+    std::string startFault;            // a fault shown from the start (the scene did not read)
 };
 
 // True where the build has a window (the Windows build).

@@ -15,9 +15,14 @@
 #include <string_view>
 #include <thread>
 
+#include "command_warnings.h"
+#include "console_text.h"
+#include "frame_rate_meter.h"
+#include "host_platform.h"
 #include "message_strip_win32.h"
 #include "message_text.h"
 #include "output_files.h"
+#include "path_display.h"
 #include "preview.h"
 #include "preview_window.h"
 #include "scene_files.h"
@@ -25,6 +30,8 @@
 #include "timeline.h"
 #include "utf16_names.h"
 #include "view_scaling.h"
+#include "view_zoom.h"
+#include "warnings.h"
 
 namespace fxhost {
 
@@ -36,7 +43,10 @@ constexpr wchar_t kWindowClass[] = L"fxpreview";
 constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr auto kSavedSignTime = std::chrono::seconds(3);
-constexpr char kKeysHint[] = "Space pauses, Right steps, R restarts, S saves the frame, Esc closes";
+constexpr char kKeysHint[] =
+    "Space pauses, Right steps, R restarts, S saves the frame, 1 shows 1:1, + and - zoom, "
+    "0 fits, Esc closes";
+constexpr size_t kWarningsShown = 3;  // in the message line; all of them on standard error
 
 // Why the timeline is left before its end.
 enum class Leave { kRestart, kReload, kQuit };
@@ -47,14 +57,14 @@ struct LeaveTimeline {
 
 // The room for the picture: the desktop's work area less the window's frame and the
 // message line under the picture.
-ViewSize RoomForPicture(int32_t width, int32_t height, int32_t messageHeight) {
+ViewSize RoomForPicture(int32_t messageHeight) {
     RECT work{0, 0, 1024, 768};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT frame{0, 0, 0, 0};
     AdjustWindowRect(&frame, kStyle, FALSE);
-    const int64_t roomX = (work.right - work.left) - (frame.right - frame.left);
-    const int64_t roomY = (work.bottom - work.top) - (frame.bottom - frame.top) - messageHeight;
-    return FitView(width, height, roomX, roomY);
+    const int32_t roomX = (work.right - work.left) - (frame.right - frame.left);
+    const int32_t roomY = (work.bottom - work.top) - (frame.bottom - frame.top) - messageHeight;
+    return ViewSize{std::max(1, roomX), std::max(1, roomY)};
 }
 
 BITMAPINFO DibHeader(int32_t width, int32_t height, WORD bits = 24) {
@@ -82,19 +92,14 @@ std::string SavedFramePath(const Scene& scene, int32_t tick) {
 
 void WritePng(const std::string& path, const RgbaImage& image) {
     CommitOutputFiles({OutputFile{path, EncodePng(image)}});
-    std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
-    std::fflush(stdout);
+    ConsoleWrite(ConsoleStream::kOutput,
+                 "  wrote " + EscapeForMessage(PathForDisplay(path)) + "\n");
 }
 
 // The threads that scale the view: the processor's cores, up to 8, so that the scaling
 // takes a fraction of a tick at any screen size.
 int32_t ScalingThreads() {
     return std::clamp<int32_t>(int32_t(std::thread::hardware_concurrency()), 1, 8);
-}
-
-std::string WindowsSpelling(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
 }
 
 struct StageGuard {
@@ -106,7 +111,9 @@ struct StageGuard {
 class PreviewWindow {
 public:
     PreviewWindow(const Scene& scene, const WindowRequest& request)
-        : request_(request), playing_(scene) {}
+        : request_(request), playing_(scene), startFault_(request.startFault) {
+        watched_ = SceneFiles(playing_, request_.scenePath);
+    }
 
     ~PreviewWindow() {
         if (window_) DestroyWindow(window_);
@@ -138,10 +145,18 @@ private:
     // good one. Faults of the first scene end the run; later ones are shown and wait for the
     // next change on disk.
     bool SetUp(Stage& stage, HostState& host) {
+        const Scene& scene = reloaded_ ? *reloaded_ : playing_;
+        const std::vector<std::string> warningsBefore = warnings_;
+        setUpWarnings_.emplace([this](const std::string& line) { NoteWarning(line); });
         try {
-            stage = SetUpStage(reloaded_ ? *reloaded_ : playing_, request_.pluginDirectory, host);
+            WarnAboutCommands(scene, *setUpWarnings_);
+            stage = SetUpStage(scene, request_.pluginDirectory, host, &*setUpWarnings_);
         } catch (const SceneError& e) {
-            if (!window_) throw;
+            warnings_ = warningsBefore;
+            if (!window_) {
+                PlayDarkStage(e.what());
+                return false;
+            }
             ShowFault(e.what());
             if (reloaded_) {
                 reloaded_.reset();
@@ -154,11 +169,13 @@ private:
             playing_ = std::move(*reloaded_);
             reloaded_.reset();
             printedFault_.clear();
+            warnings_ = setUpWarnings_->all();
+            warningsChanged_ = true;
             if (messages_.kind() == MessageKind::kFault) ShowHint();
             scaler_.reset();
             FitWindow();
-            std::printf("reloaded %s\n", EscapeForMessage(playing_.file).c_str());
-            std::fflush(stdout);
+            ConsoleWrite(ConsoleStream::kOutput,
+                         "reloaded " + EscapeForMessage(PathForDisplay(playing_.file)) + "\n");
         }
         drawSeconds_.assign(playing_.plugins.size(), 0);
         drawCount_ = 0;
@@ -166,13 +183,33 @@ private:
         return true;
     }
 
+    // The first scene does not set up (a picture or a plug-in that does not load): the window
+    // opens all the same, on a dark stage of the scene's size with the fault under it, and
+    // watches the scene's files for the edit that mends it.
+    void PlayDarkStage(const std::string& fault) {
+        Scene dark = DarkStage(playing_.file);
+        dark.width = playing_.width;
+        dark.height = playing_.height;
+        dark.ticks = playing_.ticks;
+        dark.rate = playing_.rate;
+        playing_ = std::move(dark);
+        startFault_ = fault;
+    }
+
     TimelineHooks Hooks() {
         TimelineHooks hooks;
         hooks.onFrame = [this](int32_t tick, const Frame& frame) {
             // Pictures the plug-ins loaded by their commands are watched as well.
             for (const std::string& path : ActiveHost().picturesAsked) watch_.Add(path);
-            Show(tick, frame);
-            WaitForNextTick();
+            Show(tick, frame, true);
+            WaitForNextTick(false);
+        };
+        // A repaint is shown as the game shows it, between two ticks; a step goes on to the
+        // tick's own frame.
+        hooks.onRepaint = [this](int32_t tick, const Frame& frame) {
+            if (paused_) return;
+            Show(tick, frame, false);
+            WaitForNextTick(true);
         };
         hooks.onDrawTime = [this](size_t plugin, double seconds) {
             drawSeconds_[plugin] += seconds;
@@ -199,9 +236,9 @@ private:
         if (messages_.kind() == MessageKind::kHint) ShowHint();
         FitWindow();
         ShowWindow(window_, SW_SHOW);
-        watch_.Watch(SceneFiles(playing_, request_.scenePath));
+        watch_.Watch(watched_);
+        if (!startFault_.empty()) ShowFault(startFault_);
         nextWatch_ = Clock::now() + kWatchPeriod;
-        statsStart_ = Clock::now();
         lastKey_ = Clock::now();
     }
 
@@ -211,9 +248,15 @@ private:
     void FitWindow() {
         HDC dc = GetDC(window_);
         const int32_t oneLine = messages_.HeightAt(dc, 1 << 20);
-        const ViewSize view = RoomForPicture(playing_.width, playing_.height, oneLine);
-        pictureWidth_ = view.width;
-        pictureHeight_ = view.height;
+        const ZoomedView zoomed =
+            ZoomView(playing_.width, playing_.height, zoom_, RoomForPicture(oneLine));
+        if (zoomed.scaled.width != zoomed_.scaled.width ||
+            zoomed.scaled.height != zoomed_.scaled.height) {
+            scaler_.reset();
+        }
+        zoomed_ = zoomed;
+        pictureWidth_ = zoomed_.shown.width;
+        pictureHeight_ = zoomed_.shown.height;
         RECT area{0, 0, pictureWidth_, pictureHeight_ + oneLine};
         AdjustWindowRect(&area, kStyle, FALSE);
         SetWindowPos(window_, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
@@ -265,6 +308,11 @@ private:
                 self->quitRequested_ = true;
                 self->keyInFlight_ = false;
                 return 0;
+            case WM_DPICHANGED:
+                // On a display of another scale the frame and title bar change size; the
+                // picture keeps its pixels, and the window is fitted around it again.
+                self->refitRequested_ = true;
+                return 0;
             default:
                 return DefWindowProcW(window, message, w, l);
         }
@@ -281,10 +329,8 @@ private:
         const RECT right{picture.right, 0, client.right, picture.bottom};
         FillRect(dc, &left, black);
         FillRect(dc, &right, black);
-        if (viewWidth_ == pictureWidth_ && viewHeight_ == pictureHeight_) {
-            const BITMAPINFO info = DibHeader(viewWidth_, viewHeight_, 32);
-            SetDIBitsToDevice(dc, picture.left, picture.top, viewWidth_, viewHeight_, 0, 0, 0,
-                              viewHeight_, view_.data(), &info, DIB_RGB_COLORS);
+        if (viewWidth_ == zoomed_.scaled.width && viewHeight_ == zoomed_.scaled.height) {
+            PaintPicture(dc, picture);
         } else {
             FillRect(dc, &picture, black);
         }
@@ -292,16 +338,52 @@ private:
         EndPaint(window_, &paint);
     }
 
+    // The part of the scaled picture on show, each pixel repeated as the zoom asks. The DIB
+    // is bottom row first: its rows are counted from the bottom.
+    void PaintPicture(HDC dc, const RECT& picture) const {
+        const BITMAPINFO info = DibHeader(viewWidth_, viewHeight_, 32);
+        const int32_t magnify = zoomed_.magnify;
+        const int32_t width = pictureWidth_ / magnify, height = pictureHeight_ / magnify;
+        const int32_t fromBottom = viewHeight_ - zoomed_.top - height;
+        if (magnify == 1) {
+            SetDIBitsToDevice(dc, picture.left, picture.top, width, height, zoomed_.left,
+                              fromBottom, 0, viewHeight_, view_.data(), &info, DIB_RGB_COLORS);
+            return;
+        }
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, picture.left, picture.top, width * magnify, height * magnify,
+                      zoomed_.left, fromBottom, width, height, view_.data(), &info, DIB_RGB_COLORS,
+                      SRCCOPY);
+    }
+
     void Press(UINT key) {
         keyInFlight_ = false;
         switch (key) {
             case VK_SPACE:
                 paused_ = !paused_;
+                paused_ ? meter_.Pause() : meter_.Resume();
                 nextTick_ = Clock::now();
                 break;
             case VK_RIGHT:
                 paused_ = true;
+                meter_.Pause();
                 stepRequested_ = true;
+                break;
+            case '1':
+            case VK_NUMPAD1:
+                zoomRequested_ = 100;
+                break;
+            case '0':
+            case VK_NUMPAD0:
+                zoomRequested_ = kFitZoom;
+                break;
+            case VK_ADD:
+            case VK_OEM_PLUS:
+                zoomRequested_ = ZoomIn(zoomed_.percent);
+                break;
+            case VK_SUBTRACT:
+            case VK_OEM_MINUS:
+                zoomRequested_ = ZoomOut(zoomed_.percent);
                 break;
             case 'R':
                 restartRequested_ = true;
@@ -331,13 +413,64 @@ private:
             return;
         }
         if (messages_.kind() == MessageKind::kFault) return;  // the fault stays in sight
-        ShowMessage(MessageKind::kSaved, "Saved " + EscapeForMessage(WindowsSpelling(path)));
+        ShowMessage(MessageKind::kSaved, "Saved " + EscapeForMessage(PathForDisplay(path)));
         savedSignUntil_ = Clock::now() + kSavedSignTime;
     }
 
-    // The keys, or the note of the request, under the picture.
+    // The scene's warnings, or else the keys or the note of the request, under the picture.
     void ShowHint() {
+        if (!warnings_.empty()) {
+            ShowMessage(MessageKind::kWarning, WarningsText());
+            return;
+        }
         ShowMessage(MessageKind::kHint, request_.note.empty() ? kKeysHint : request_.note);
+    }
+
+    std::string WarningsText() const {
+        std::string text;
+        for (size_t i = 0; i < warnings_.size() && i < kWarningsShown; ++i) {
+            if (i > 0) text += '\n';
+            text.append("warning: ").append(warnings_[i]);
+        }
+        if (warnings_.size() > kWarningsShown) {
+            text.append("\n(").append(std::to_string(warnings_.size() - kWarningsShown));
+            text.append(" more)");
+        }
+        return text;
+    }
+
+    // A warning of the scene's set-up, commands or pictures: printed once, however often the
+    // scene loops, and shown under the picture.
+    void NoteWarning(const std::string& line) {
+        if (std::find(warnings_.begin(), warnings_.end(), line) != warnings_.end()) return;
+        warnings_.push_back(line);
+        warningsChanged_ = true;
+        if (std::find(printedWarnings_.begin(), printedWarnings_.end(), line) ==
+            printedWarnings_.end()) {
+            printedWarnings_.push_back(line);
+            ConsoleWrite(ConsoleStream::kError, "warning: " + line + "\n");
+        }
+    }
+
+    // Warnings that came since the message line was last drawn, a zoom asked for.
+    void UpdateView() {
+        if (warningsChanged_) {
+            warningsChanged_ = false;
+            const MessageKind kind = messages_.kind();
+            if (kind == MessageKind::kHint || kind == MessageKind::kWarning) ShowHint();
+            UpdateTitle();
+        }
+        if (refitRequested_) {
+            refitRequested_ = false;
+            FitWindow();
+        }
+        if (zoomRequested_) {
+            zoom_ = *zoomRequested_;
+            zoomRequested_.reset();
+            FitWindow();
+            if (shown_.width > 0) ScaleShown();
+            UpdateTitle();
+        }
     }
 
     void ShowMessage(MessageKind kind, const std::string& text) {
@@ -350,36 +483,43 @@ private:
         ShowHint();
     }
 
-    void Show(int32_t tick, const Frame& frame) {
-        shown_ = frame;
-        shownTick_ = tick;
-        if (!scaler_) {
-            scaler_.emplace(frame.width, frame.height, ViewSize{pictureWidth_, pictureHeight_});
-        }
+    // The frame on show scaled to the view, and drawn.
+    void ScaleShown() {
+        if (!scaler_) scaler_.emplace(shown_.width, shown_.height, zoomed_.scaled);
         scaler_->Scale(shown_, view_, scalingPool_, scalingBands_);
-        viewWidth_ = pictureWidth_;
-        viewHeight_ = pictureHeight_;
+        viewWidth_ = zoomed_.scaled.width;
+        viewHeight_ = zoomed_.scaled.height;
         const RECT picture = PictureRect();
         InvalidateRect(window_, &picture, FALSE);
         UpdateWindow(window_);
+    }
+
+    // A paint on show: the tick's frame (its last paint) or a repaint before it.
+    void Show(int32_t tick, const Frame& frame, bool tickFrame) {
+        shown_ = frame;
+        shownTick_ = tick;
+        shownIsTickFrame_ = tickFrame;
+        ScaleShown();
         ++framesShown_;
-        // The next tick is due a period after this one was, or a period from now when late.
+        // The next paint is due a period after this one was, or a period from now when late.
         const auto now = Clock::now();
-        nextTick_ += TickPeriod();
-        if (nextTick_ < now) nextTick_ = now + TickPeriod();
+        nextTick_ += PaintPeriod();
+        if (nextTick_ < now) nextTick_ = now + PaintPeriod();
         UpdateStats();
         UpdateTitle();
     }
 
-    std::chrono::nanoseconds TickPeriod() const {
-        return std::chrono::nanoseconds(1'000'000'000 / playing_.rate);
+    // Each paint of a tick is a frame: a tick's paints share its 1/rate seconds.
+    std::chrono::nanoseconds PaintPeriod() const {
+        return std::chrono::nanoseconds(1'000'000'000 / (int64_t{playing_.rate} * playing_.paints));
     }
 
     // Pumps messages until the next tick is due, or leaves the timeline for a restart, a
     // reload or the end.
-    void WaitForNextTick() {
+    void WaitForNextTick(bool repaint) {
         for (;;) {
             PumpMessages();
+            UpdateView();
             SaveIfRequested();
             EndSavedSign();
             SendScriptedKeys();
@@ -394,6 +534,7 @@ private:
                 return;
             }
             if (ScriptDone()) throw LeaveTimeline{Leave::kQuit};
+            if (repaint && paused_) return;  // on to the tick's frame, which waits
             // A scripted key is handled on the tick it was meant for.
             if (!paused_ && !keyInFlight_ && Clock::now() >= nextTick_) return;
             WaitForInput();
@@ -405,6 +546,7 @@ private:
     void WaitForChange() {
         while (!quitRequested_) {
             PumpMessages();
+            UpdateView();
             SaveIfRequested();
             SendScriptedKeys();
             if (CheckFiles()) return;
@@ -437,9 +579,10 @@ private:
         const KeyCue& cue = request_.keys[nextKey_];
         const bool due = cue.delayMs >= 0
                              ? Clock::now() >= lastKey_ + std::chrono::milliseconds(cue.delayMs)
-                             : shownTick_ == cue.tick && framesShown_ > 0;
+                             : shownTick_ == cue.tick && shownIsTickFrame_ && framesShown_ > 0;
         if (!due) return;
-        static constexpr UINT kCodes[] = {VK_SPACE, VK_RIGHT, 'R', 'S', VK_ESCAPE};
+        static constexpr UINT kCodes[] = {VK_SPACE, VK_RIGHT, 'R',         'S', VK_ESCAPE,
+                                          '1',      VK_ADD,   VK_SUBTRACT, '0'};
         if (cue.key == WindowKey::kClose) {
             PostMessageW(window_, WM_CLOSE, 0, 0);
         } else {
@@ -452,8 +595,8 @@ private:
 
     // --ticks: the tick is on show and every scripted key has been pressed.
     bool ScriptDone() const {
-        return request_.closeAtTick >= 0 && shownTick_ == request_.closeAtTick && !keyInFlight_ &&
-               nextKey_ >= request_.keys.size();
+        return request_.closeAtTick >= 0 && shownTick_ == request_.closeAtTick &&
+               shownIsTickFrame_ && !keyInFlight_ && nextKey_ >= request_.keys.size();
     }
 
     // Every quarter second: when a watched file changed, reads the scene anew. A scene that
@@ -462,6 +605,7 @@ private:
         if (request_.scenePath.empty() || Clock::now() < nextWatch_) return false;
         nextWatch_ = Clock::now() + kWatchPeriod;
         if (!watch_.Changed()) return false;
+        printedWarnings_.clear();  // an edited scene's warnings are printed again
         try {
             reloaded_ = ReadSceneFile(request_.scenePath);
             if (request_.seed) reloaded_->seed = request_.seed;
@@ -477,26 +621,25 @@ private:
     // under the picture until a reload succeeds; printed once, however often it recurs.
     void ShowFault(const std::string& message) {
         if (message != printedFault_) {
-            std::fprintf(stderr, "fxpreview: %s\n", message.c_str());
-            std::fflush(stderr);
+            ConsoleWrite(ConsoleStream::kError, "fxpreview: " + message + "\n");
             printedFault_ = message;
         }
         if (window_) ShowMessage(MessageKind::kFault, message);
         UpdateTitle();
     }
 
+    // The frames a second over the last second of playing, and the mean time of each
+    // plug-in's Draw since the figure before.
     void UpdateStats() {
-        const std::chrono::duration<double> spent = Clock::now() - statsStart_;
-        if (spent.count() < 1.0) return;
-        fps_ = (framesShown_ - framesAtStats_) / spent.count();
+        const std::chrono::duration<double> now = Clock::now().time_since_epoch();
+        if (!meter_.FrameShown(now.count())) return;
+        fps_ = meter_.FramesPerSecond();
         drawMs_.clear();
         for (double& seconds : drawSeconds_) {
             drawMs_.push_back(drawCount_ ? seconds * 1000 / drawCount_ : 0);
             seconds = 0;
         }
         drawCount_ = 0;
-        framesAtStats_ = framesShown_;
-        statsStart_ = Clock::now();
     }
 
     // "scene - tick 42/150 - 30.0 fps - fallpetal Draw 0.41 ms - paused - fault below"
@@ -512,8 +655,10 @@ private:
                           drawMs_[i]);
             title += text;
         }
+        if (zoomed_.percent != 100) title += " - " + std::to_string(zoomed_.percent) + " %";
         if (paused_) title += " - paused";
         if (messages_.kind() == MessageKind::kFault) title += " - fault shown below";
+        if (messages_.kind() == MessageKind::kWarning) title += " - warnings below";
         SetWindowTextW(window_, Utf16FromUtf8(title).c_str());
     }
 
@@ -552,8 +697,14 @@ private:
 
     const WindowRequest& request_;
     Scene playing_;
+    std::string startFault_;
+    std::vector<std::string> watched_;  // the files of the scene first asked for
     std::optional<Scene> reloaded_;
     std::string printedFault_;
+    std::optional<Warnings> setUpWarnings_;     // of the stage playing (its AllocDIB calls too)
+    std::vector<std::string> warnings_;         // the scene's, as shown under the picture
+    std::vector<std::string> printedWarnings_;  // since the scene was last read
+    bool warningsChanged_ = false;
     HWND window_ = nullptr;
     int32_t pictureWidth_ = 0;
     int32_t pictureHeight_ = 0;
@@ -571,7 +722,12 @@ private:
     int32_t viewWidth_ = 0;
     int32_t viewHeight_ = 0;
     int32_t shownTick_ = 0;
+    bool shownIsTickFrame_ = false;
     int64_t framesShown_ = 0;
+    int32_t zoom_ = kFitZoom;
+    ZoomedView zoomed_;
+    std::optional<int32_t> zoomRequested_;
+    bool refitRequested_ = false;
     Clock::time_point nextTick_;
     bool paused_ = false;
     bool stepRequested_ = false;
@@ -584,8 +740,7 @@ private:
     bool keyInFlight_ = false;
     Clock::time_point lastKey_;
 
-    Clock::time_point statsStart_;
-    int64_t framesAtStats_ = 0;
+    FrameRateMeter meter_;
     double fps_ = 0;
     std::vector<double> drawSeconds_;
     int64_t drawCount_ = 0;
@@ -599,12 +754,15 @@ bool WindowAvailable() {
 }
 
 void RunPreviewWindow(const Scene& scene, const WindowRequest& request) {
-    if (request.closeAtTick >= scene.ticks) {
+    if (request.startFault.empty() && request.closeAtTick >= scene.ticks) {
         throw std::invalid_argument("--ticks " + std::to_string(request.closeAtTick) +
                                     " is not a tick of the scene (0.." +
                                     std::to_string(scene.ticks - 1) + ")");
     }
-    PreviewWindow window(scene, request);
+    Scene shown = scene;
+    // A dark stage runs for as long as the window is asked to.
+    if (!request.startFault.empty()) shown.ticks = std::max(shown.ticks, request.closeAtTick + 1);
+    PreviewWindow window(shown, request);
     window.Run();
 }
 

@@ -16,8 +16,10 @@ bool ParseCount(const std::string& text, int32_t& value) {
 
 bool ParseKeyName(const std::string& name, WindowKey& key) {
     static const std::pair<const char*, WindowKey> kNames[] = {
-        {"space", WindowKey::kPause}, {"right", WindowKey::kStep}, {"r", WindowKey::kRestart},
-        {"s", WindowKey::kSave},      {"esc", WindowKey::kQuit},   {"close", WindowKey::kClose}};
+        {"space", WindowKey::kPause}, {"right", WindowKey::kStep},    {"r", WindowKey::kRestart},
+        {"s", WindowKey::kSave},      {"esc", WindowKey::kQuit},      {"1", WindowKey::kOneToOne},
+        {"plus", WindowKey::kZoomIn}, {"minus", WindowKey::kZoomOut}, {"0", WindowKey::kFit},
+        {"close", WindowKey::kClose}};
     for (const auto& [text, value] : kNames) {
         if (name == text) {
             key = value;

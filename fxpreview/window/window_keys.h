@@ -9,7 +9,18 @@
 namespace fxhost {
 
 // kClose is not a key: it closes the window as its close box does.
-enum class WindowKey { kPause, kStep, kRestart, kSave, kQuit, kClose };
+enum class WindowKey {
+    kPause,
+    kStep,
+    kRestart,
+    kSave,
+    kQuit,
+    kOneToOne,
+    kZoomIn,
+    kZoomOut,
+    kFit,
+    kClose
+};
 
 // One scripted key press, sent after the previous one: once the window shows the frame of
 // tick, or, when delayMs is not negative, delayMs milliseconds after the previous press (the
@@ -21,7 +32,7 @@ struct KeyCue {
 };
 
 // Parses "TICK:KEY" and "+MS:KEY" items separated by commas; keys are space, right, r, s,
-// esc, and close for the close box. False on anything else.
+// esc, 1, plus, minus, 0, and close for the close box. False on anything else.
 bool ParseKeyScript(const std::string& text, std::vector<KeyCue>& cues);
 
 }  // namespace fxhost

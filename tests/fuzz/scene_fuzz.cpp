@@ -1,16 +1,19 @@
-// Fuzz target: the scene reader on any text. It either answers a scene or throws a SceneError
-// whose message names the file and the line and stays readable in length; nothing else may
-// leave it. A scene it answers keeps every rule the reader checks: sizes and counts in their
+// Fuzz target: the scene reader on any file's bytes. It either answers a scene or throws a
+// SceneError whose message names the file and the line and stays readable in length; nothing else
+// may leave it. A scene it answers keeps every rule the reader checks: sizes and counts in their
 // ranges, plug-ins plain and loaded once, sprites declared once, cues in tick order for loaded
-// plug-ins and before the last tick, and no NUL in any name or command.
+// plug-ins and before the last tick, and no NUL in any name or command, and every name and
+// command UTF-8 text.
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "failure.h"
 #include "scene.h"
+#include "scene_text.h"
 
 namespace {
 
@@ -21,8 +24,9 @@ constexpr char kFile[] = "fuzz.scene";
 // its size; a message names at most two such texts besides its own words.
 constexpr size_t kLongestMessage = 2048;
 
-bool HasNul(const std::string& text) {
-    return text.find('\0') != std::string::npos;
+// A NUL, or bytes that are not UTF-8: no name or command the reader answers may hold either.
+bool NotCleanText(const std::string& text) {
+    return text.find('\0') != std::string::npos || fxhost::FirstNonUtf8Byte(text).has_value();
 }
 
 void CheckError(const fxhost::SceneError& error) {
@@ -33,19 +37,22 @@ void CheckError(const fxhost::SceneError& error) {
     if (message.size() > kLongestMessage) {
         Fail("a scene error of %zu bytes: %.200s", message.size(), message.c_str());
     }
-    if (HasNul(message)) Fail("a scene error holding a NUL");
+    if (NotCleanText(message)) Fail("a scene error holding a NUL or a byte that is not UTF-8");
 }
 
 void CheckNames(const fxhost::Scene& scene) {
-    if (HasNul(scene.background) || HasNul(scene.output)) Fail("a NUL in a name");
+    if (NotCleanText(scene.background) || NotCleanText(scene.output))
+        Fail("a NUL or a byte that is not UTF-8 in a name");
     for (const auto& sprite : scene.sprites) {
-        if (HasNul(sprite.file)) Fail("a NUL in sprite %d's picture", sprite.number);
+        if (NotCleanText(sprite.file))
+            Fail("a NUL or non-UTF-8 byte in sprite %d's picture", sprite.number);
     }
     for (const auto& cue : scene.timeline) {
-        if (HasNul(cue.command) || HasNul(cue.plugin)) Fail("a NUL in line %d", cue.line);
+        if (NotCleanText(cue.command) || NotCleanText(cue.plugin))
+            Fail("a NUL or non-UTF-8 byte in line %d", cue.line);
     }
     for (const auto& plugin : scene.plugins) {
-        if (HasNul(plugin.argument)) Fail("a NUL in line %d", plugin.line);
+        if (NotCleanText(plugin.argument)) Fail("a NUL or non-UTF-8 byte in line %d", plugin.line);
     }
 }
 
@@ -81,9 +88,10 @@ void CheckScene(const fxhost::Scene& scene) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // As a scene file is read: UTF-16 with a byte-order mark made UTF-8, pictures refused.
+    const std::vector<uint8_t> bytes(data, data + size);
     try {
-        CheckScene(fxhost::ParseScene(text, kFile));
+        CheckScene(fxhost::ParseScene(fxhost::SceneTextFromBytes(bytes, kFile), kFile));
     } catch (const fxhost::SceneError& error) {
         CheckError(error);
     } catch (const std::exception& error) {

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"paints 2 3\n", 1, "unexpected '3'"},
         Fault{"output a.webp\noutput b.webp\n", 2,
               "a second 'output' line; the first is on line 1"},
-        Fault{"bogus\x1b[2J\xff\n", 1, "unknown keyword 'bogus\\x1B[2J\\xFF'"}));
+        Fault{"bogus\x1b[2J\xc2\x9b\n", 1, "unknown keyword 'bogus\\x1B[2J\\xC2\\x9B'"}));
 
 // A NUL in any line is refused with the line and the byte, before anything reads a name: the
 // system would see each name cut at the NUL while the checks saw all of it.
@@ -261,8 +261,8 @@ TEST(SceneParser, ReadsAWindowsFile) {
 TEST(SceneParser, ReadingADirectorySaysSo) {
     hosttest::ScratchDirectory dir;
     EXPECT_THAT([&] { fxhost::ReadSceneFile(dir.path()); },
-                ::testing::ThrowsMessage<SceneError>(
-                    ::testing::StartsWith(dir.path() + ": cannot read the scene: is a directory")));
+                ::testing::ThrowsMessage<SceneError>(::testing::StartsWith(
+                    dir.path() + ": a folder, not a scene: give a single .scene file")));
 }
 
 // Only regular files are scenes: a FIFO is refused at once (never waited on), a device is

@@ -31,6 +31,16 @@ TEST(KeyScript, ReadsTickAndDelayPressesInOrder) {
     EXPECT_EQ(cues[5].key, WindowKey::kClose);
 }
 
+TEST(KeyScript, ReadsTheZoomKeys) {
+    std::vector<KeyCue> cues;
+    ASSERT_TRUE(ParseKeyScript("1:1,2:plus,+10:minus,4:0", cues));
+    ASSERT_EQ(cues.size(), 4u);
+    EXPECT_EQ(cues[0].key, WindowKey::kOneToOne);
+    EXPECT_EQ(cues[1].key, WindowKey::kZoomIn);
+    EXPECT_EQ(cues[2].key, WindowKey::kZoomOut);
+    EXPECT_EQ(cues[3].key, WindowKey::kFit);
+}
+
 class BadKeyScripts : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadKeyScripts, AreRefusedWhole) {
