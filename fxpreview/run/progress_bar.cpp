@@ -121,16 +121,17 @@ void ProgressBar::Advance(uint64_t bytesWritten) {
 
 std::string ProgressBar::Line(double now) const {
     const int percent = static_cast<int>(int64_t{done_} * 100 / total_);
-    std::string figures =
-        " " + std::to_string(percent) + "% " + std::to_string(done_) + "/" + std::to_string(total_);
-    if (percent < 10)
-        figures.insert(1, "  ");
-    else if (percent < 100)
-        figures.insert(1, " ");
+    char head[48];
+    std::snprintf(head, sizeof head, " %3d%% %d/%d", percent, int(done_), int(total_));
+    std::string figures = head;
     if (done_ < total_ && done_ > 0) {
-        figures += ", " + TimeLeft((now - start_) / done_ * (total_ - done_));
+        figures += ", ";
+        figures += TimeLeft((now - start_) / done_ * (total_ - done_));
     }
-    if (bytes_ > 0) figures += ", " + ApproximateBytes(bytes_);
+    if (bytes_ > 0) {
+        figures += ", ";
+        figures += ApproximateBytes(bytes_);
+    }
     const int filled = static_cast<int>(int64_t{done_} * kBarWidth / total_);
     const std::string bar = " [" + std::string(size_t(filled), '#') +
                             std::string(size_t(kBarWidth - filled), ' ') + "]";
@@ -165,7 +166,11 @@ void ProgressBar::Draw(double now) {
 
 void ProgressBar::Clear() {
     if (!face_.terminal || !drawn_) return;
-    face_.write("\r" + std::string(size_t(std::max(face_.columns - 1, 1)), ' ') + "\r");
+    // A carriage return, blanks over the room, and a carriage return again.
+    std::string blank(size_t(std::max(face_.columns - 1, 1)) + 2, ' ');
+    blank.front() = '\r';
+    blank.back() = '\r';
+    face_.write(blank);
     drawn_ = false;
 }
 
