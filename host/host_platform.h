@@ -51,9 +51,6 @@ bool InterruptRequested();
 // started by a double-click or a drop, with no console); elsewhere does nothing.
 void ShowFaultBox(const std::string& message);
 
-// True when standard error is a terminal, where a progress bar may redraw its line.
-bool StandardErrorIsTerminal();
-
 // The width of standard error's terminal or console in columns; 80 when it does not say.
 int TerminalColumns();
 

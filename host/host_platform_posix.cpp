@@ -106,10 +106,6 @@ std::string ExecutableDirectory() {
     return slash == std::string::npos ? "." : executable.substr(0, slash);
 }
 
-bool StandardErrorIsTerminal() {
-    return isatty(STDERR_FILENO) != 0;
-}
-
 int TerminalColumns() {
     struct winsize size {};
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;

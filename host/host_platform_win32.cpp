@@ -268,10 +268,6 @@ void ShowFaultBox(const std::string& message) {
     MessageBoxW(nullptr, Utf16FromUtf8(message).c_str(), L"fxpreview", MB_OK | MB_ICONERROR);
 }
 
-bool StandardErrorIsTerminal() {
-    return _isatty(2) != 0;
-}
-
 int TerminalColumns() {
     CONSOLE_SCREEN_BUFFER_INFO console{};
     if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &console)) return 80;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console_text.h"
 #include "host_platform.h"
 #include "run_budget.h"
 
@@ -20,9 +21,9 @@ double SteadySeconds() {
         .count();
 }
 
+// Through the console layer, so that a Windows console shows the scene's name as written.
 void WriteToStandardError(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    ConsoleWrite(ConsoleStream::kError, text);
 }
 
 // The code point starting at text[i] and its length in bytes; a byte that starts no valid
@@ -87,7 +88,7 @@ int TerminalWidthOf(const std::string& text) {
 
 ProgressBar::Face ProgressBar::StandardError() {
     Face face;
-    face.terminal = StandardErrorIsTerminal();
+    face.terminal = ConsoleStreamIsTerminal(ConsoleStream::kError);
     face.columns = face.terminal ? TerminalColumns() : 80;
     face.write = WriteToStandardError;
     return face;
