@@ -35,14 +35,23 @@ void FillStriped(std::vector<unsigned char>& picture, uint32_t seed) {
     }
 }
 
+// Four bytes of the generator a store: the same bytes as one a step, a quarter of the checked
+// stores.
 void FillRandom(std::vector<unsigned char>& picture, uint32_t seed) {
     uint32_t state = seed | 1u;
-    for (unsigned char& byte : picture) {
+    const auto next = [&state] {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        byte = static_cast<unsigned char>(state >> 24);
+        return static_cast<unsigned char>(state >> 24);
+    };
+    size_t i = 0;
+    for (; i + 4 <= picture.size(); i += 4) {
+        unsigned char four[4];
+        for (unsigned char& byte : four) byte = next();
+        std::memcpy(picture.data() + i, four, sizeof four);
     }
+    for (; i < picture.size(); ++i) picture[i] = next();
 }
 
 }  // namespace

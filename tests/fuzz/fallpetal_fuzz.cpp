@@ -61,25 +61,34 @@ int32_t FX_CALL TimerCore() {
     if (advanced == 1) CheckDrift(*current);
     return advanced;
 }
-// What Draw reads and must leave as it was: the rings, the layers and the phase.
+// What Draw reads and must leave as it was: the rings, the layers and the phase. Kept in one
+// buffer reused by every Draw, and compared in place, so that the check allocates nothing.
 struct FieldSnapshot {
     std::vector<fallpetal::PetalCode> slots;
     std::vector<unsigned char> layers;
-    int32_t phase;
-    bool operator==(const FieldSnapshot&) const = default;
+    int32_t phase = 0;
 };
 
-FieldSnapshot Snapshot(const PetalState& state) {
+void TakeSnapshot(const PetalState& state, FieldSnapshot& snapshot) {
     const auto* layers = reinterpret_cast<const unsigned char*>(state.layers);
-    return {{state.ring, state.ring + SlotsHeld(state)},
-            {layers, layers + sizeof state.layers},
-            state.phase};
+    snapshot.slots.assign(state.ring, state.ring + SlotsHeld(state));
+    snapshot.layers.assign(layers, layers + sizeof state.layers);
+    snapshot.phase = state.phase;
+}
+
+bool MatchesSnapshot(const PetalState& state, const FieldSnapshot& snapshot) {
+    const size_t slots = static_cast<size_t>(SlotsHeld(state));
+    return slots == snapshot.slots.size() && state.phase == snapshot.phase &&
+           (slots == 0 || std::memcmp(state.ring, snapshot.slots.data(),
+                                      slots * sizeof(fallpetal::PetalCode)) == 0) &&
+           std::memcmp(state.layers, snapshot.layers.data(), sizeof state.layers) == 0;
 }
 
 void FX_CALL DrawCore(unsigned char* frameBuffer, const DrawRect* rect) {
-    const FieldSnapshot before = Snapshot(*current);
+    static FieldSnapshot before;
+    TakeSnapshot(*current, before);
     fallpetal::Draw(*current, frameBuffer, rect);
-    if (!(Snapshot(*current) == before)) Fail("Draw changed the petal field");
+    if (!MatchesSnapshot(*current, before)) Fail("Draw changed the petal field");
 }
 int32_t FX_CALL MessageCore(char* command, int32_t* result, char* text) {
     return fallpetal::Message(*current, command, result, text);
