@@ -106,7 +106,8 @@ MessageOutcome CallRunner::Message(const std::string& command) {
     return outcome;
 }
 
-Painting CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawRect& rect) {
+void CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawRect& rect,
+                      Painting& into) {
     ++calls_;
     if (Tracing()) {
         std::fprintf(stderr, "Draw(rect %d,%d,%d,%d) on %dx%d\n", rect.left, rect.top, rect.right,
@@ -120,22 +121,21 @@ Painting CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawR
     std::memcpy(rect_.data(), &rect, sizeof(DrawRect));
     entries_.draw(frame.data(), reinterpret_cast<const DrawRect*>(rect_.data()));
     Host().insideDraw = false;
-    Painting painting{picture,
-                      {frame.data(), frame.data() + frame.size()},
-                      rect,
-                      Host().renderCalls,
-                      Host().renderDigest};
-    return painting;
+    if (&into.before != &picture) into.before.assign(picture.begin(), picture.end());
+    into.after.assign(frame.data(), frame.data() + frame.size());
+    into.rect = rect;
+    into.renderCalls = Host().renderCalls;
+    into.renderDigest = Host().renderDigest;
 }
 
-std::vector<unsigned char> DecodePicture(ByteSource& in, const ScreenSize& screen) {
-    std::vector<unsigned char> picture(3 * static_cast<size_t>(screen.width) *
-                                       static_cast<size_t>(screen.height));
+void DecodePicture(ByteSource& in, const ScreenSize& screen, std::vector<unsigned char>& picture) {
+    picture.resize(3 * static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height));
     const uint32_t kind = in.Below(4);
     const uint32_t seed = in.Bits32();
     switch (kind) {
         case 1:
-            break;  // black
+            std::fill(picture.begin(), picture.end(), 0);  // black
+            break;
         case 2:
             std::fill(picture.begin(), picture.end(), 0xFF);
             break;
@@ -146,7 +146,6 @@ std::vector<unsigned char> DecodePicture(ByteSource& in, const ScreenSize& scree
             FillRandom(picture, seed);
             break;
     }
-    return picture;
 }
 
 }  // namespace fuzzing

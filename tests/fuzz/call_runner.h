@@ -53,7 +53,9 @@ public:
     int32_t Finalize();
     int32_t Timer();
     MessageOutcome Message(const std::string& command);
-    Painting Draw(const std::vector<unsigned char>& picture, const DrawRect& rect);
+    // Paints `picture` through Draw into `into`, whose buffers are reused: screen-sized
+    // copies made afresh for every Draw cost more than the Draw itself.
+    void Draw(const std::vector<unsigned char>& picture, const DrawRect& rect, Painting& into);
 
     uint64_t calls() const { return calls_; }
 
@@ -66,8 +68,9 @@ private:
     guarded::GuardedBuffer rect_;
 };
 
-// A picture of the host's screen size: random, black, white or striped.
-std::vector<unsigned char> DecodePicture(ByteSource& in, const ScreenSize& screen);
+// A picture of the host's screen size: random, black, white or striped, written into
+// `picture` (its buffer reused).
+void DecodePicture(ByteSource& in, const ScreenSize& screen, std::vector<unsigned char>& picture);
 
 // Whether the FUZZ_TRACE environment variable asks for every call to be printed.
 bool Tracing();

@@ -40,7 +40,11 @@ private:
     void Called();
 
     CallRunner runner_;
-    std::optional<Painting> lastPainting_;  // while no call has followed it
+    std::vector<unsigned char> picture_;  // the picture of the next Draw
+    Painting painting_;                   // the Draw under way
+    Painting again_;                      // its repeat
+    Painting last_;                       // the last Draw's, while hasLast_
+    bool hasLast_ = false;                // no call has followed the last Draw
 };
 
 // Checks the answer buffer of a "g" command and returns the report it holds.
