@@ -109,6 +109,7 @@ MessageOutcome CallRunner::Message(const std::string& command) {
 void CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawRect& rect,
                       Painting& into) {
     ++calls_;
+    drawnBytes_ += picture.size();
     if (Tracing()) {
         std::fprintf(stderr, "Draw(rect %d,%d,%d,%d) on %dx%d\n", rect.left, rect.top, rect.right,
                      rect.bottom, Host().screenWidth, Host().screenHeight);
@@ -126,6 +127,11 @@ void CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawRect&
     into.rect = rect;
     into.renderCalls = Host().renderCalls;
     into.renderDigest = Host().renderDigest;
+}
+
+void SkipPicture(ByteSource& in) {
+    in.Below(4);
+    in.Bits32();
 }
 
 void DecodePicture(ByteSource& in, const ScreenSize& screen, std::vector<unsigned char>& picture) {

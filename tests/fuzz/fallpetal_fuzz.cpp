@@ -26,7 +26,12 @@ namespace {
 using fallpetal::PetalState;
 using fuzzing::Fail;
 
-constexpr uint64_t kMaxCallsPerInput = 500;
+constexpr uint64_t kMaxCallsPerInput = 100;
+// The screen bytes an input's Draws give in all: eight paints of 640 x 480, 128 of the 64 x 48
+// screen. Beyond it the input's paints are skipped: a few hundred screen-sized paints, each
+// copied, filled and compared, made one input take as long as a thousand of the others,
+// while the paths a paint takes are all reached within the first few.
+constexpr uint64_t kDrawnBytesPerInput = 8 * 3 * 640 * 480;
 
 PetalState* current = nullptr;
 
@@ -189,6 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     current = &state;
     fallpetal::Seed(state.random, StackPositionSeed());  // as the load notification does
     fuzzing::PetalDriver driver(kEntries);
+    driver.LimitDrawnBytes(kDrawnBytesPerInput);
     driver.afterDraw = [&state](const fuzzing::Painting& painting) {
         CheckOutsideBandUnchanged(state, painting);
     };

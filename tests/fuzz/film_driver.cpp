@@ -49,6 +49,11 @@ void FilmDriver::Paint(ByteSource& in) {
     const ScreenSize screen = HostScreen(Host());
     const DrawRect rect = DecodeRect(in, screen);
     Host().opacity = kDustOpacity;
+    if (!runner_.MayDraw(3 * static_cast<size_t>(screen.width) *
+                         static_cast<size_t>(screen.height))) {
+        SkipPicture(in);
+        return;
+    }
     DecodePicture(in, screen, picture_);
     runner_.Draw(picture_, rect, painting_);
     if (afterCall) afterCall();
@@ -69,7 +74,7 @@ void FilmDriver::Repaint(Painting& into) {
 
 // Without a tick between them two paints of the same picture make the same frame.
 void FilmDriver::RepaintUnchanged() {
-    if (!hasLast_ || !replays_) return;
+    if (!hasLast_ || !replays_ || !runner_.MayDraw(2 * last_.before.size())) return;
     if (lastPaintingTicked_) {
         Repaint(again_);
         std::swap(last_, again_);

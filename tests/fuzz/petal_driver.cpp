@@ -62,6 +62,11 @@ void PetalDriver::Paint(ByteSource& in) {
     const ScreenSize screen = HostScreen(Host());
     const DrawRect rect = DecodeRect(in, screen);
     Host().opacity = kSpriteOpacity;
+    if (!runner_.MayDraw(3 * static_cast<size_t>(screen.width) *
+                         static_cast<size_t>(screen.height))) {
+        SkipPicture(in);
+        return;
+    }
     DecodePicture(in, screen, picture_);
     runner_.Draw(picture_, rect, painting_);
     if (afterCall) afterCall();
@@ -72,7 +77,7 @@ void PetalDriver::Paint(ByteSource& in) {
 
 // With no Timer or Message call between, the same petals land in the same places.
 void PetalDriver::RepaintUnchanged() {
-    if (!hasLast_) return;
+    if (!hasLast_ || !runner_.MayDraw(last_.before.size())) return;
     runner_.Draw(last_.before, last_.rect, again_);
     const Painting& again = again_;
     if (afterCall) afterCall();

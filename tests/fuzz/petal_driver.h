@@ -26,6 +26,9 @@ public:
     void Finish();
 
     uint64_t calls() const { return runner_.calls(); }
+    // Bounds the screen bytes the Draws of this driver give in all (the fuzz targets: per
+    // input); a paint beyond is skipped, its input bytes read all the same.
+    void LimitDrawnBytes(uint64_t bytes) { runner_.LimitDrawnBytes(bytes); }
 
     std::function<void()> afterCall;                 // state checks after every call
     std::function<void(const Painting&)> afterDraw;  // picture checks after every Draw
