@@ -183,7 +183,7 @@ void CheckCutAtNul(std::string_view command, std::vector<Finding>& findings) {
 // on follows from it: those give way to the one finding that names it. Findings before it,
 // and the NUL's, stay.
 void ReportFullWidth(std::string_view text, bool inFileNames, std::vector<Finding>& findings) {
-    const std::optional<Finding> fullWidth = FullWidthFinding(text, 0, inFileNames);
+    const std::optional<Finding> fullWidth = FullWidthFinding(text, inFileNames);
     if (!fullWidth) return;
     std::vector<Finding> kept;
     for (Finding& finding : findings) {

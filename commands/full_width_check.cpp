@@ -53,10 +53,10 @@ std::string CodeText(uint32_t code) {
 
 }  // namespace
 
-std::optional<Finding> FullWidthFinding(std::string_view text, size_t from, bool onlySeparators) {
+std::optional<Finding> FullWidthFinding(std::string_view text, bool onlySeparators) {
     std::optional<Finding> first;
     int32_t count = 0;
-    for (size_t at = from; at < text.size();) {
+    for (size_t at = 0; at < text.size();) {
         const Utf8Character c = CharacterAt(text, at);
         const char twin = AsciiTwin(c.code);
         const bool counts =

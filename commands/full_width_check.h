@@ -11,9 +11,9 @@
 
 namespace fxcommands {
 
-// The finding on the first full-width character of the text from byte `from` on, or none.
+// The finding on the first full-width character of the text, or none.
 // With onlySeparators, only the full-width comma and the ideographic space count (in file
 // names, other full-width characters may be meant).
-std::optional<Finding> FullWidthFinding(std::string_view text, size_t from, bool onlySeparators);
+std::optional<Finding> FullWidthFinding(std::string_view text, bool onlySeparators);
 
 }  // namespace fxcommands
