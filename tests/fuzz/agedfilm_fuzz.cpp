@@ -17,11 +17,11 @@ using agedfilm::FilmState;
 using fuzzing::Fail;
 
 constexpr uint64_t kMaxCallsPerInput = 100;
-// The screen bytes an input's Draws give in all: eight paints of 640 x 480, 128 of the 64 x 48
-// screen. Beyond it the input's paints are skipped: a few hundred screen-sized paints, each
-// copied, filled and compared, made one input take as long as a thousand of the others,
-// while the paths a paint takes are all reached within the first few.
-constexpr uint64_t kDrawnBytesPerInput = 8 * 3 * 640 * 480;
+// The screen bytes an input's Draws give in all: two paints of 640 x 480, 32 of the 64 x 48
+// screen. Beyond it the input's paints are skipped: a few dozen screen-sized paints, each
+// copied, filled, painted and compared, made one input take as long as a hundred of the
+// others, while the paths a paint takes are all reached within the first few.
+constexpr uint64_t kDrawnBytesPerInput = 2 * 3 * 640 * 480;
 
 FilmState* current = nullptr;
 

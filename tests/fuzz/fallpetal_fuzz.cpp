@@ -27,23 +27,28 @@ using fallpetal::PetalState;
 using fuzzing::Fail;
 
 constexpr uint64_t kMaxCallsPerInput = 100;
-// The screen bytes an input's Draws give in all: eight paints of 640 x 480, 128 of the 64 x 48
-// screen. Beyond it the input's paints are skipped: a few hundred screen-sized paints, each
-// copied, filled and compared, made one input take as long as a thousand of the others,
-// while the paths a paint takes are all reached within the first few.
-constexpr uint64_t kDrawnBytesPerInput = 8 * 3 * 640 * 480;
+// The screen bytes an input's Draws give in all: two paints of 640 x 480, 32 of the 64 x 48
+// screen. Beyond it the input's paints are skipped: a few dozen screen-sized paints, each
+// copied, filled, painted and compared, made one input take as long as a hundred of the
+// others, while the paths a paint takes are all reached within the first few.
+constexpr uint64_t kDrawnBytesPerInput = 2 * 3 * 640 * 480;
 
 PetalState* current = nullptr;
+// Set by every call that may change the field (all but Draw, whose field is compared whole
+// with what it was), so that the field is checked again only after such a call.
+bool fieldChanged = false;
 
 int64_t SlotsHeld(const PetalState& state) {
     return state.ring ? int64_t{fallpetal::kLayerCount} * state.ringLength : 0;
 }
 
 int32_t FX_CALL InitializeCore(const char* argument) {
+    fieldChanged = true;
     return fallpetal::Initialize(*current, argument);
 }
 // Finalize answers non-zero exactly when it gave back a ring.
 int32_t FX_CALL FinalizeCore() {
+    fieldChanged = true;
     const bool held = current->ring != nullptr;
     const int32_t released = fallpetal::Finalize(*current);
     if (held != (released != 0))
@@ -62,6 +67,7 @@ void CheckDrift(const PetalState& state) {
 }
 
 int32_t FX_CALL TimerCore() {
+    fieldChanged = true;
     const int32_t advanced = fallpetal::Timer(*current);
     if (advanced == 1) CheckDrift(*current);
     return advanced;
@@ -96,6 +102,7 @@ void FX_CALL DrawCore(unsigned char* frameBuffer, const DrawRect* rect) {
     if (!MatchesSnapshot(*current, before)) Fail("Draw changed the petal field");
 }
 int32_t FX_CALL MessageCore(char* command, int32_t* result, char* text) {
+    fieldChanged = true;
     return fallpetal::Message(*current, command, result, text);
 }
 
@@ -192,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     PetalState state{};
     current = &state;
+    fieldChanged = false;
     fallpetal::Seed(state.random, StackPositionSeed());  // as the load notification does
     fuzzing::PetalDriver driver(kEntries);
     driver.LimitDrawnBytes(kDrawnBytesPerInput);
@@ -200,7 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     while (!in.Empty() && driver.calls() < kMaxCallsPerInput) {
         driver.Step(in);
-        CheckField(state);
+        if (fieldChanged) CheckField(state);
+        fieldChanged = false;
     }
     driver.Finish();
     CheckReleased(state);
