@@ -179,6 +179,23 @@ void CheckCutAtNul(std::string_view command, std::vector<Finding>& findings) {
                                    " ends the command: the plug-in never sees " + Quoted(rest)});
 }
 
+// Whether the pictures of an "i" are file names that may hold full-width characters on
+// purpose: some are given, and none is a number typed in full-width digits ("１０"), which is
+// a sprite number meant.
+bool NamesFilesOnly(const std::vector<std::string>& names) {
+    if (names.empty()) return false;
+    for (const std::string& name : names) {
+        bool digits = !name.empty();
+        for (size_t at = 0; at < name.size() && digits;) {
+            const Utf8Character c = CharacterAt(name, at);
+            digits = (c.code >= 0xFF10 && c.code <= 0xFF19) || c.code == 0xFF0D;
+            at += c.length == 0 ? 1 : c.length;
+        }
+        if (digits) return false;
+    }
+    return true;
+}
+
 // A full-width character stands where an ASCII one was meant, so every finding from its place
 // on follows from it: those give way to the one finding that names it. Findings before it,
 // and the NUL's, stay.
@@ -248,7 +265,7 @@ std::vector<Finding> CheckCommand(std::string_view plugin, std::string_view comm
         CheckValues(*rule, text, declared, findings);
     } else if (rule->shape == LetterShape::pictures) {
         CheckPicturePairs(text, declared, findings);
-        inFileNames = !PictureFilesOf(text).empty();
+        inFileNames = NamesFilesOnly(PictureFilesOf(text));
     } else {
         CheckNoValues(*rule, text, findings);
     }

@@ -336,6 +336,12 @@ TEST(CommandCheck, NamesTheFirstFullWidthCharacterOnce) {
         // In picture file names, only the comma and the space are flagged.
         {"fallpetal", "i,ｐｅｔａｌ.png,4,b.png,4,c.png,4", {}, ""},
         {"fallpetal", "i,花.png，4,b.png,4,c.png,4", {Kind::fullWidth}, "full-width comma"},
+        // A picture typed in full-width digits is a sprite number meant.
+        {"fallpetal",
+         "i,１０,4,11,4,12,4",
+         {Kind::fullWidth},
+         "'１' (U+FF11) is a full-width digit 1"},
+        {"fallpetal", "i,a.png,4,－１,4,c.png,4", {Kind::fullWidth}, "full-width minus sign"},
     };
     for (const Case& c : cases) {
         const std::vector<Finding> findings = CheckCommand(c.plugin, c.command);
