@@ -1,7 +1,11 @@
 #include "command_check.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "check_text.h"
 #include "command_letters.h"
+#include "full_width_check.h"
 #include "picture_pairs_check.h"
 #include "read_int.h"
 #include "value_reading.h"
@@ -23,7 +27,14 @@ std::string KnownLetters(const PluginRules& rules) {
     return list;
 }
 
-void CheckLetter(const PluginRules& rules, char letter, std::vector<Finding>& findings) {
+// The first character of the text as the finding shows it: a valid UTF-8 character whole.
+std::string FirstCharacter(std::string_view text) {
+    const Utf8Character c = CharacterAt(text, 0);
+    return std::string(text.substr(0, c.length == 0 ? 1 : c.length));
+}
+
+void CheckLetter(const PluginRules& rules, std::string_view text, std::vector<Finding>& findings) {
+    const char letter = text[0];
     const std::string name(rules.name);
     const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : 0;
     if (lower != 0 && RuleFor(rules, lower) != nullptr) {
@@ -34,13 +45,14 @@ void CheckLetter(const PluginRules& rules, char letter, std::vector<Finding>& fi
                                        LetterText(lower) + ", lower case)"});
         return;
     }
-    findings.push_back(Finding{FindingKind::unknownLetter, 0, 0, std::string(1, letter), 0,
-                               LetterText(letter) + " is no " + name + " command (" +
+    const std::string character = FirstCharacter(text);
+    findings.push_back(Finding{FindingKind::unknownLetter, 0, 0, character, 0,
+                               Quoted(character) + " is no " + name + " command (" +
                                    KnownLetters(rules) + "): it is ignored"});
 }
 
 // Character 1 is never read: a digit or sign there is lost from the first value.
-void CheckSeparatorPlace(const std::string& text, std::vector<Finding>& findings) {
+void CheckSeparatorPlace(std::string_view text, std::vector<Finding>& findings) {
     if (text.size() < 2) return;
     const char c = text[1];
     if (!((c >= '0' && c <= '9') || c == '-')) return;
@@ -88,20 +100,40 @@ void ReportMissing(const LetterRule& rule, size_t first, std::vector<Finding>& f
 }
 
 // What the text holds beyond the letter's values; a single comma at the end is harmless.
-void CheckRest(const ValueRead& last, const ReadCursor& cursor, const std::string& text,
+void CheckRest(const ValueRead& last, const ReadCursor& cursor, std::string_view text,
                const std::string& what, std::vector<Finding>& findings) {
     if (last.missing || cursor.exhausted) return;
-    const size_t at = static_cast<size_t>(cursor.next - 1 - text.c_str());
-    const std::string rest = text.substr(at);
+    const size_t at = static_cast<size_t>(cursor.next - 1 - text.data());
+    const std::string rest(text.substr(at));
     if (rest == ",") return;
     findings.push_back(Finding{FindingKind::ignoredText, static_cast<int32_t>(at), 0, rest, 0,
                                Quoted(rest) + " after " + what + " is ignored"});
 }
 
-void CheckValues(const LetterRule& rule, const std::string& text, std::vector<Finding>& findings) {
+// Sprite numbers among the values that no sprite line declares, where the values use them.
+void CheckSprites(const LetterRule& rule, std::span<const int32_t> values,
+                  std::span<const ValueRead> reads, const DeclaredSprites* declared,
+                  std::vector<Finding>& findings) {
+    if (declared == nullptr) return;
+    if (rule.spritesUsed != nullptr && !rule.spritesUsed(values)) return;
+    for (size_t i = 0; i < rule.values.size(); ++i) {
+        const ValueRule& value = rule.values[i];
+        if (value.unusedSprite == nullptr || reads[i].missing) continue;
+        if (std::find(declared->begin(), declared->end(), values[i]) != declared->end()) continue;
+        const auto number = static_cast<int32_t>(i + 1);
+        findings.push_back(Finding{
+            FindingKind::undeclaredSprite, reads[i].position, number, reads[i].written, values[i],
+            ValueLabel(number, value.name) + " " + std::to_string(values[i]) +
+                " is declared by no sprite line: " + value.unusedSprite});
+    }
+}
+
+void CheckValues(const LetterRule& rule, std::string_view text, const DeclaredSprites* declared,
+                 std::vector<Finding>& findings) {
     CheckSeparatorPlace(text, findings);
-    ReadCursor cursor = ArgumentCursor(text.c_str());
+    ReadCursor cursor = ArgumentCursor(text.data());
     std::vector<int32_t> values;
+    std::vector<ValueRead> reads;
     size_t firstMissing = rule.values.size();
     ValueRead last;
     for (size_t i = 0; i < rule.values.size(); ++i) {
@@ -109,6 +141,7 @@ void CheckValues(const LetterRule& rule, const std::string& text, std::vector<Fi
         const int32_t number = static_cast<int32_t>(i + 1);
         last = ReadValue(cursor, text);
         values.push_back(last.value);
+        reads.push_back(last);
         if (last.missing) {
             if (firstMissing == rule.values.size()) firstMissing = i;
             continue;
@@ -126,12 +159,12 @@ void CheckValues(const LetterRule& rule, const std::string& text, std::vector<Fi
               "the " + std::to_string(rule.values.size()) + " values of " + LetterText(rule.letter),
               findings);
     if (rule.together != nullptr) rule.together(values, findings);
+    CheckSprites(rule, values, reads, declared, findings);
 }
 
-void CheckNoValues(const LetterRule& rule, const std::string& text,
-                   std::vector<Finding>& findings) {
+void CheckNoValues(const LetterRule& rule, std::string_view text, std::vector<Finding>& findings) {
     if (text.size() <= 2) return;
-    const std::string rest = text.substr(2);
+    const std::string rest(text.substr(2));
     findings.push_back(
         Finding{FindingKind::ignoredText, 2, 0, rest, 0,
                 Quoted(rest) + " is ignored: " + LetterText(rule.letter) + " takes no values"});
@@ -146,10 +179,63 @@ void CheckCutAtNul(std::string_view command, std::vector<Finding>& findings) {
                                    " ends the command: the plug-in never sees " + Quoted(rest)});
 }
 
+// Whether the pictures of an "i" are file names that may hold full-width characters on
+// purpose: some are given, and none is a number typed in full-width digits ("１０"), which is
+// a sprite number meant.
+bool NamesFilesOnly(const std::vector<std::string>& names) {
+    if (names.empty()) return false;
+    for (const std::string& name : names) {
+        bool digits = !name.empty();
+        for (size_t at = 0; at < name.size() && digits;) {
+            const Utf8Character c = CharacterAt(name, at);
+            digits = (c.code >= 0xFF10 && c.code <= 0xFF19) || c.code == 0xFF0D;
+            at += c.length == 0 ? 1 : c.length;
+        }
+        if (digits) return false;
+    }
+    return true;
+}
+
+// A full-width character stands where an ASCII one was meant, so every finding from its place
+// on follows from it: those give way to the one finding that names it. Findings before it,
+// and the NUL's, stay.
+void ReportFullWidth(std::string_view text, bool inFileNames, std::vector<Finding>& findings) {
+    const std::optional<Finding> fullWidth = FullWidthFinding(text, inFileNames);
+    if (!fullWidth) return;
+    std::vector<Finding> kept;
+    for (Finding& finding : findings) {
+        if (finding.position < fullWidth->position || finding.kind == FindingKind::cutAtNul) {
+            kept.push_back(std::move(finding));
+        }
+    }
+    const auto at = std::find_if(kept.begin(), kept.end(), [&](const Finding& finding) {
+        return finding.position >= fullWidth->position;
+    });
+    kept.insert(at, *fullWidth);
+    findings = std::move(kept);
+}
+
+// The C text the plug-in gets: up to the first NUL, in a block of its own of exactly its
+// length and the NUL, so that the sanitizers see any read past its end.
+class CText {
+public:
+    explicit CText(std::string_view bytes)
+        : size_(bytes.substr(0, bytes.find('\0')).size()), bytes_(new char[size_ + 1]) {
+        bytes.copy(bytes_.get(), size_);
+        bytes_[size_] = '\0';
+    }
+    std::string_view view() const { return {bytes_.get(), size_}; }
+
+private:
+    size_t size_;
+    std::unique_ptr<char[]> bytes_;
+};
+
 }  // namespace
 
 std::vector<std::string> PictureFiles(std::string_view plugin, std::string_view command) {
-    const std::string text(command.substr(0, command.find('\0')));
+    const CText own(command);
+    const std::string_view text = own.view();
     const PluginRules* rules = RulesFor(plugin);
     if (rules == nullptr || text.empty()) return {};
     const LetterRule* rule = RuleFor(*rules, text[0]);
@@ -161,25 +247,50 @@ bool IsCheckedPlugin(std::string_view plugin) {
     return RulesFor(plugin) != nullptr;
 }
 
-std::vector<Finding> CheckCommand(std::string_view plugin, std::string_view command) {
+std::vector<Finding> CheckCommand(std::string_view plugin, std::string_view command,
+                                  const DeclaredSprites* declared) {
     std::vector<Finding> findings;
     const PluginRules* rules = RulesFor(plugin);
     if (rules == nullptr) return findings;
     // The plug-in gets a C text: it ends at the first NUL.
-    const std::string text(command.substr(0, command.find('\0')));
+    const CText own(command);
+    const std::string_view text = own.view();
+    bool inFileNames = false;
     if (text.empty()) {
         findings.push_back(
             Finding{FindingKind::emptyCommand, 0, 0, "", 0, "an empty command is ignored"});
     } else if (const LetterRule* rule = RuleFor(*rules, text[0]); rule == nullptr) {
-        CheckLetter(*rules, text[0], findings);
+        CheckLetter(*rules, text, findings);
     } else if (rule->shape == LetterShape::values) {
-        CheckValues(*rule, text, findings);
+        CheckValues(*rule, text, declared, findings);
     } else if (rule->shape == LetterShape::pictures) {
-        CheckPicturePairs(text, findings);
+        CheckPicturePairs(text, declared, findings);
+        inFileNames = NamesFilesOnly(PictureFilesOf(text));
     } else {
         CheckNoValues(*rule, text, findings);
     }
     CheckCutAtNul(command, findings);
+    ReportFullWidth(text, inFileNames, findings);
+    return findings;
+}
+
+std::vector<Finding> CheckArgument(std::string_view plugin, std::string_view argument) {
+    std::vector<Finding> findings;
+    const PluginRules* rules = RulesFor(plugin);
+    const CText own(argument);
+    const std::string_view text = own.view();
+    if (rules == nullptr || text.empty()) return findings;
+    if (rules->argument == nullptr) {
+        findings.push_back(Finding{FindingKind::ignoredText, 0, 0, std::string(text), 0,
+                                   Quoted(text) + " is ignored: " + rules->argumentIgnored});
+    } else {
+        ReadCursor cursor = CursorAt(text.data());
+        const ValueRead read = ReadValue(cursor, text);
+        CheckWritten(read, 1, rules->argument->name, findings);
+        CheckRest(read, cursor, text, "the " + std::string(rules->argument->name), findings);
+    }
+    CheckCutAtNul(argument, findings);
+    ReportFullWidth(text, false, findings);
     return findings;
 }
 

@@ -27,6 +27,8 @@ enum class FindingKind {
     outOfRange,         // a value outside the range the plug-in's page documents
     tooStrongTogether,  // values that are each in range but overflow together
     takenAsFile,        // a picture given by digits alone, read as a file name beside file names
+    fullWidth,          // a full-width form of an ASCII character, as an input method types it
+    undeclaredSprite,   // a sprite number no sprite line declares: the plug-in shows nothing
 };
 
 struct Finding {
@@ -35,15 +37,26 @@ struct Finding {
     int32_t value;        // the value's number, from 1; 0 when the finding is about no one value
     std::string written;  // the value (or text) as written
     int32_t read;         // the value as the plug-in reads it (0 when not about a value)
-    std::string text;     // one line saying it, printable ASCII (other bytes as \xNN)
+    std::string text;     // one line saying it: printable ASCII and valid UTF-8, other bytes
+                          // as \xNN
 };
+
+// The sprite numbers the scene declares (its sprite lines), when known: a sprite number the
+// command names that is not among them is reported.
+using DeclaredSprites = std::vector<int32_t>;
 
 // The plug-ins the checker knows: "fallpetal", "agedfilm".
 bool IsCheckedPlugin(std::string_view plugin);
 
 // Every finding on the command, in the order of the text; empty for a command the plug-in
 // takes as meant and for a plug-in the checker does not know.
-std::vector<Finding> CheckCommand(std::string_view plugin, std::string_view command);
+// With declared sprites, also every sprite number the command uses that none of them is.
+std::vector<Finding> CheckCommand(std::string_view plugin, std::string_view command,
+                                  const DeclaredSprites* declared = nullptr);
+
+// Every finding on the argument text a plug-in's Initialize gets (a scene's plugin line): read
+// as the plug-in reads it, with the same findings a command's value gets.
+std::vector<Finding> CheckArgument(std::string_view plugin, std::string_view argument);
 
 // The picture files the command has the plug-in load through AllocDIB, as it names them
 // (fallpetal's "i" with file names); none for any other command.

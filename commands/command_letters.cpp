@@ -34,8 +34,16 @@ constexpr ValueRule kFilmLook[] = {
      "wraps in 8 bits: the brightest steps turn dark"},
     {"scratch rate", 0, 800, -50, "acts as 0: no scratches", kRateFarBelow, kRateAbove},
     {"dust rate", 0, 800, -50, "acts as 0: no dust", kRateFarBelow, kRateAbove},
-    {"dust sprite"},
+    {"dust sprite", kLowest, kHighest, kLowest, nullptr, nullptr, nullptr, "no dust is drawn"},
 };
+
+// The dust sprite is drawn only while there is dust and the film is on.
+bool DustDrawn(std::span<const int32_t> values) {
+    return values[0] >= 0 && values[4] > 0;
+}
+
+// agedfilm's Initialize reads the every-draw flag; any value is allowed (0 or another).
+constexpr ValueRule kEveryDrawFlag = {"every-draw flag"};
 
 // Grain and flicker are added in 8 bits: 2 x G + 2 x A beyond 127 wraps, so that the
 // brightest grain turns into dark specks.
@@ -71,12 +79,13 @@ constexpr LetterRule kPetalLetters[] = {
 };
 
 constexpr LetterRule kFilmLetters[] = {
-    {'s', LetterShape::values, kFilmLook, GrainWithFlicker, SwitchesFilmOff},
+    {'s', LetterShape::values, kFilmLook, GrainWithFlicker, SwitchesFilmOff, "read as 0",
+     DustDrawn},
 };
 
 constexpr PluginRules kPlugins[] = {
-    {"fallpetal", kPetalLetters},
-    {"agedfilm", kFilmLetters},
+    {"fallpetal", kPetalLetters, nullptr, "fallpetal's Initialize reads no argument"},
+    {"agedfilm", kFilmLetters, &kEveryDrawFlag},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ struct ValueRule {
     const char* lowNote = nullptr;
     const char* belowNote = nullptr;
     const char* aboveNote = nullptr;
+    const char* unusedSprite = nullptr;  // a sprite number: what an undeclared one does
 };
 
 struct Finding;
@@ -46,11 +47,17 @@ struct LetterRule {
     bool (*shortFormAllowed)(int32_t first) = nullptr;
     // What a missing value comes to.
     const char* missingMeans = "read as 0";
+    // When set, whether the values (all read) use the sprite values at all.
+    bool (*spritesUsed)(std::span<const int32_t> values) = nullptr;
 };
 
 struct PluginRules {
     std::string_view name;
     std::span<const LetterRule> letters;
+    // What Initialize reads from its argument: one value, or nothing (argumentIgnored says
+    // what the plug-in does with it then).
+    const ValueRule* argument = nullptr;
+    const char* argumentIgnored = nullptr;
 };
 
 // The rules of a plug-in by name; null for a plug-in the checker does not know.

@@ -1,5 +1,7 @@
 #include "picture_pairs_check.h"
 
+#include <algorithm>
+
 #include "check_text.h"
 #include "read_int.h"
 #include "value_reading.h"
@@ -11,13 +13,13 @@ namespace {
 constexpr int32_t kLayers = 3;
 
 // The arguments of "i" start at character 2; a command of one letter has none.
-ReadCursor PairsCursor(const std::string& text) {
-    return text.size() < 2 ? CursorAt(nullptr) : CursorAt(text.c_str() + 2);
+ReadCursor PairsCursor(std::string_view text) {
+    return text.size() < 2 ? CursorAt(nullptr) : CursorAt(text.data() + 2);
 }
 
 // The plug-in takes sprite numbers when each pair's picture reads as a number ended by a
 // comma or the end of the text; otherwise every picture is a file name.
-bool NamesSprites(const std::string& text) {
+bool NamesSprites(std::string_view text) {
     ReadCursor cursor = PairsCursor(text);
     for (int32_t layer = 0; layer < kLayers && !cursor.exhausted; ++layer) {
         ReadInt(cursor);
@@ -40,21 +42,37 @@ void ReportMissingLayers(int32_t first, int32_t position, std::vector<Finding>& 
                                which + " no picture: the command ends before its pair"});
 }
 
-void ReportRest(const ReadCursor& cursor, const std::string& text, std::vector<Finding>& findings) {
+void ReportRest(const ReadCursor& cursor, std::string_view text, std::vector<Finding>& findings) {
     if (cursor.exhausted) return;
-    const size_t at = static_cast<size_t>(cursor.next - 1 - text.c_str());
-    const std::string rest = text.substr(at);
+    const size_t at = static_cast<size_t>(cursor.next - 1 - text.data());
+    const std::string rest(text.substr(at));
     if (rest == ",") return;
     findings.push_back(Finding{FindingKind::ignoredText, static_cast<int32_t>(at), 0, rest, 0,
                                Quoted(rest) + " after the three pairs is ignored"});
 }
 
-void CheckSpritePairs(const std::string& text, std::vector<Finding>& findings) {
+// A layer's sprite that no sprite line declares shows nothing; -1 is the documented "no
+// picture" (on layer 0 it switches the effect off).
+void CheckDeclared(const ValueRead& sprite, int32_t layer, const DeclaredSprites* declared,
+                   std::vector<Finding>& findings) {
+    if (declared == nullptr || sprite.value == -1) return;
+    if (std::find(declared->begin(), declared->end(), sprite.value) != declared->end()) return;
+    const int32_t number = 2 * layer + 1;
+    findings.push_back(Finding{FindingKind::undeclaredSprite, sprite.position, number,
+                               sprite.written, sprite.value,
+                               ValueLabel(number, LayerName(layer, "sprite").c_str()) + " " +
+                                   std::to_string(sprite.value) +
+                                   " is declared by no sprite line: the layer shows nothing"});
+}
+
+void CheckSpritePairs(std::string_view text, const DeclaredSprites* declared,
+                      std::vector<Finding>& findings) {
     ReadCursor cursor = PairsCursor(text);
     int32_t layer = 0;
     for (; layer < kLayers && !cursor.exhausted; ++layer) {
         const ValueRead sprite = ReadValue(cursor, text);
         CheckWritten(sprite, 2 * layer + 1, LayerName(layer, "sprite").c_str(), findings);
+        CheckDeclared(sprite, layer, declared, findings);
         ReadInt(cursor);  // the count plays no part: the engine knows the sprite's cells
     }
     ReportMissingLayers(layer, static_cast<int32_t>(text.size()), findings);
@@ -107,7 +125,7 @@ struct FilePairs {
     ReadCursor rest;              // after the last count read; exhausted when the text ended
 };
 
-FilePairs SplitFilePairs(const std::string& text) {
+FilePairs SplitFilePairs(std::string_view text) {
     FilePairs split{{}, CursorAt(nullptr)};
     size_t at = 2;
     while (split.pairs.size() < kLayers && at <= text.size()) {
@@ -121,16 +139,16 @@ FilePairs SplitFilePairs(const std::string& text) {
             break;
         }
         pair.hasCount = true;
-        split.rest = CursorAt(text.c_str() + comma + 1);
+        split.rest = CursorAt(text.data() + comma + 1);
         pair.cells = ReadValue(split.rest, text);
         split.pairs.push_back(pair);
         at = split.rest.exhausted ? text.size() + 1
-                                  : static_cast<size_t>(split.rest.next - text.c_str());
+                                  : static_cast<size_t>(split.rest.next - text.data());
     }
     return split;
 }
 
-void CheckFilePairs(const std::string& text, std::vector<Finding>& findings) {
+void CheckFilePairs(std::string_view text, std::vector<Finding>& findings) {
     const FilePairs split = SplitFilePairs(text);
     int32_t layer = 0;
     for (const FilePair& pair : split.pairs) {
@@ -151,16 +169,17 @@ void CheckFilePairs(const std::string& text, std::vector<Finding>& findings) {
 
 }  // namespace
 
-std::vector<std::string> PictureFilesOf(const std::string& text) {
+std::vector<std::string> PictureFilesOf(std::string_view text) {
     std::vector<std::string> names;
     if (NamesSprites(text)) return names;
     for (const FilePair& pair : SplitFilePairs(text).pairs) names.push_back(pair.name);
     return names;
 }
 
-void CheckPicturePairs(const std::string& text, std::vector<Finding>& findings) {
+void CheckPicturePairs(std::string_view text, const DeclaredSprites* declared,
+                       std::vector<Finding>& findings) {
     if (NamesSprites(text)) {
-        CheckSpritePairs(text, findings);
+        CheckSpritePairs(text, declared, findings);
     } else {
         CheckFilePairs(text, findings);
     }

@@ -10,10 +10,12 @@
 namespace fxcommands {
 
 // The findings on an "i" command's text (the whole command, letter included).
-void CheckPicturePairs(const std::string& text, std::vector<Finding>& findings);
+// With declared sprites, also the sprite numbers none of them is.
+void CheckPicturePairs(std::string_view text, const DeclaredSprites* declared,
+                       std::vector<Finding>& findings);
 
 // The file names the plug-in passes to AllocDIB for an "i" command, nearest layer first;
 // none when the pictures are sprite numbers.
-std::vector<std::string> PictureFilesOf(const std::string& text);
+std::vector<std::string> PictureFilesOf(std::string_view text);
 
 }  // namespace fxcommands

@@ -47,7 +47,7 @@ std::string ShownDigits(const std::string& written) {
 
 }  // namespace
 
-ValueRead ReadValue(ReadCursor& cursor, const std::string& text) {
+ValueRead ReadValue(ReadCursor& cursor, std::string_view text) {
     ValueRead read;
     if (cursor.exhausted) {
         ReadInt(cursor);
@@ -56,7 +56,7 @@ ValueRead ReadValue(ReadCursor& cursor, const std::string& text) {
     }
     const char* start = cursor.next;
     read.missing = false;
-    read.position = static_cast<int32_t>(start - text.c_str());
+    read.position = static_cast<int32_t>(start - text.data());
     read.value = ReadInt(cursor);
     read.terminator = cursor.terminator;
     read.written.assign(start, static_cast<size_t>(cursor.next - 1 - start));

@@ -20,7 +20,7 @@ struct ValueRead {
 };
 
 // Reads one value at the cursor with ReadInt; text is the command the cursor reads.
-ValueRead ReadValue(ReadCursor& cursor, const std::string& text);
+ValueRead ReadValue(ReadCursor& cursor, std::string_view text);
 
 // "value 2 (speed)".
 std::string ValueLabel(int32_t number, const char* name);

@@ -337,7 +337,8 @@ int32_t fx_check_command(const char* plugin, int32_t pluginBytes, const char* co
     int32_t count = 0;
     TheFace().checkText.clear();
     const int32_t status = Guarded(
-        "fx_check_command: out of memory checking the command", [&](PageStage&, HostState&) {
+        "fx_check_command: out of memory checking the command",
+        [&](PageStage& stage, HostState& host) {
             std::string name;
             std::string text;
             if (Outcome read = ReadName(plugin, pluginBytes, name); read.status != FX_OK)
@@ -350,7 +351,11 @@ int32_t fx_check_command(const char* plugin, int32_t pluginBytes, const char* co
                 read.status != FX_OK) {
                 return read;
             }
-            const std::vector<fxcommands::Finding> findings = fxcommands::CheckCommand(name, text);
+            // On a stage, its sprites are the scene's: a number none of them is, is reported.
+            fxcommands::DeclaredSprites declared;
+            for (const auto& [number, sprite] : host.sprites) declared.push_back(number);
+            const std::vector<fxcommands::Finding> findings =
+                fxcommands::CheckCommand(name, text, stage.created ? &declared : nullptr);
             TheFace().checkText = FindingLines(findings);
             count = static_cast<int32_t>(findings.size());
             return Ok();

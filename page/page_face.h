@@ -158,11 +158,12 @@ int32_t fx_read_arguments(const char* command, int32_t commandBytes, int32_t* va
 // The command checker the previewer uses: what the plug-in `plugin` ("fallpetal" or
 // "agedfilm", 1..1024 bytes) would make of `command` (0..65536 bytes, passed as they are: a
 // NUL among them is reported, since the plug-in's text ends there), without sending it or
-// needing a stage. Answers the number of findings, 0 for a command taken as meant, or a
-// negative FxStatus (-FX_BAD_ARGUMENT for another plug-in name). fx_check_text then holds the
-// findings, one line each in the order of the command's text, separated by "\n" (no "\n"
-// after the last), printable ASCII with other bytes as \xNN; "" after a failure. It stays until
-// the next fx_check_command.
+// needing a stage; on a stage, a sprite number the command uses that none of the stage's
+// sprites has is a finding too. Answers the number of findings, 0 for a command taken as
+// meant, or a negative FxStatus (-FX_BAD_ARGUMENT for another plug-in name). fx_check_text
+// then holds the findings, one line each in the order of the command's text, separated by
+// "\n" (no "\n" after the last), printable ASCII and valid UTF-8, control characters and
+// other bytes as \xNN; "" after a failure. It stays until the next fx_check_command.
 int32_t fx_check_command(const char* plugin, int32_t pluginBytes, const char* command,
                          int32_t commandBytes);
 const char* fx_check_text();

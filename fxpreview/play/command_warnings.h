@@ -11,8 +11,10 @@
 
 namespace fxhost {
 
-// "my.scene:14: tick 0: fallpetal 'S,9,9,9,9,9': 'S' is no fallpetal command ...", one for
-// each finding on each command of the timeline, in the timeline's order.
+// "my.scene:3: plugin agedfilm '1x': 'x' after the every-draw flag is ignored" for each finding
+// on a plugin line's argument, then "my.scene:14: tick 0: fallpetal 'S,9,9,9,9,9': 'S' is no
+// fallpetal command ...", one for each finding on each command of the timeline, in the
+// timeline's order; a sprite number the commands use that no sprite line declares among them.
 std::vector<std::string> CommandWarnings(const Scene& scene);
 
 // Adds every one of CommandWarnings to the run's warnings.

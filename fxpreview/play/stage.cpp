@@ -70,6 +70,18 @@ void AddSceneSprite(const Scene& scene, const SpriteLine& sprite, HostState& hos
                           " pixels wide, too narrow for " + std::to_string(sprite.cells) +
                           " cells");
     }
+    // The engine cuts the picture into cells of width / cells pixels: the rest on the right
+    // is never shown.
+    if (const int32_t rest = picture.width % sprite.cells; rest != 0) {
+        const std::string message =
+            scene.file + ":" + std::to_string(sprite.line) + ": sprite " +
+            std::to_string(sprite.number) + " '" + sprite.file + "' is " +
+            std::to_string(picture.width) + " pixels wide, which " + std::to_string(sprite.cells) +
+            " cells do not divide: each cell is " + std::to_string(picture.width / sprite.cells) +
+            " pixels wide and the " + std::to_string(rest) +
+            " columns on the right are never shown";
+        host.warnings ? host.warnings->Add(message) : ShowWarning(message);
+    }
     AddSprite(host, sprite.number, std::move(picture), sprite.cells);
 }
 

@@ -16,7 +16,12 @@ namespace {
 using agedfilm::FilmState;
 using fuzzing::Fail;
 
-constexpr uint64_t kMaxCallsPerInput = 500;
+constexpr uint64_t kMaxCallsPerInput = 100;
+// The screen bytes an input's Draws give in all: two paints of 640 x 480, 32 of the 64 x 48
+// screen. Beyond it the input's paints are skipped: a few dozen screen-sized paints, each
+// copied, filled, painted and compared, made one input take as long as a hundred of the
+// others, while the paths a paint takes are all reached within the first few.
+constexpr uint64_t kDrawnBytesPerInput = 2 * 3 * 640 * 480;
 
 FilmState* current = nullptr;
 
@@ -55,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FilmState state{};
     current = &state;
     fuzzing::FilmDriver driver(kEntries);
+    driver.LimitDrawnBytes(kDrawnBytesPerInput);
     driver.afterCall = [&state] { CheckScratches(state); };
     while (!in.Empty() && driver.calls() < kMaxCallsPerInput) driver.Step(in);
     current = nullptr;

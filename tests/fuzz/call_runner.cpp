@@ -35,14 +35,23 @@ void FillStriped(std::vector<unsigned char>& picture, uint32_t seed) {
     }
 }
 
+// Four bytes of the generator a store: the same bytes as one a step, a quarter of the checked
+// stores.
 void FillRandom(std::vector<unsigned char>& picture, uint32_t seed) {
     uint32_t state = seed | 1u;
-    for (unsigned char& byte : picture) {
+    const auto next = [&state] {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        byte = static_cast<unsigned char>(state >> 24);
+        return static_cast<unsigned char>(state >> 24);
+    };
+    size_t i = 0;
+    for (; i + 4 <= picture.size(); i += 4) {
+        unsigned char four[4];
+        for (unsigned char& byte : four) byte = next();
+        std::memcpy(picture.data() + i, four, sizeof four);
     }
+    for (; i < picture.size(); ++i) picture[i] = next();
 }
 
 }  // namespace
@@ -97,8 +106,10 @@ MessageOutcome CallRunner::Message(const std::string& command) {
     return outcome;
 }
 
-Painting CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawRect& rect) {
+void CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawRect& rect,
+                      Painting& into) {
     ++calls_;
+    drawnBytes_ += picture.size();
     if (Tracing()) {
         std::fprintf(stderr, "Draw(rect %d,%d,%d,%d) on %dx%d\n", rect.left, rect.top, rect.right,
                      rect.bottom, Host().screenWidth, Host().screenHeight);
@@ -111,22 +122,26 @@ Painting CallRunner::Draw(const std::vector<unsigned char>& picture, const DrawR
     std::memcpy(rect_.data(), &rect, sizeof(DrawRect));
     entries_.draw(frame.data(), reinterpret_cast<const DrawRect*>(rect_.data()));
     Host().insideDraw = false;
-    Painting painting{picture,
-                      {frame.data(), frame.data() + frame.size()},
-                      rect,
-                      Host().renderCalls,
-                      Host().renderDigest};
-    return painting;
+    if (&into.before != &picture) into.before.assign(picture.begin(), picture.end());
+    into.after.assign(frame.data(), frame.data() + frame.size());
+    into.rect = rect;
+    into.renderCalls = Host().renderCalls;
+    into.renderDigest = Host().renderDigest;
 }
 
-std::vector<unsigned char> DecodePicture(ByteSource& in, const ScreenSize& screen) {
-    std::vector<unsigned char> picture(3 * static_cast<size_t>(screen.width) *
-                                       static_cast<size_t>(screen.height));
+void SkipPicture(ByteSource& in) {
+    in.Below(4);
+    in.Bits32();
+}
+
+void DecodePicture(ByteSource& in, const ScreenSize& screen, std::vector<unsigned char>& picture) {
+    picture.resize(3 * static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height));
     const uint32_t kind = in.Below(4);
     const uint32_t seed = in.Bits32();
     switch (kind) {
         case 1:
-            break;  // black
+            std::fill(picture.begin(), picture.end(), 0);  // black
+            break;
         case 2:
             std::fill(picture.begin(), picture.end(), 0xFF);
             break;
@@ -137,7 +152,6 @@ std::vector<unsigned char> DecodePicture(ByteSource& in, const ScreenSize& scree
             FillRandom(picture, seed);
             break;
     }
-    return picture;
 }
 
 }  // namespace fuzzing

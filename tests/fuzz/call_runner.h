@@ -53,21 +53,33 @@ public:
     int32_t Finalize();
     int32_t Timer();
     MessageOutcome Message(const std::string& command);
-    Painting Draw(const std::vector<unsigned char>& picture, const DrawRect& rect);
+    // Paints `picture` through Draw into `into`, whose buffers are reused: screen-sized
+    // copies made afresh for every Draw cost more than the Draw itself.
+    void Draw(const std::vector<unsigned char>& picture, const DrawRect& rect, Painting& into);
 
     uint64_t calls() const { return calls_; }
+
+    // The screen bytes all Draws together may still be given: a Draw beyond is not made.
+    // Unbounded unless set.
+    void LimitDrawnBytes(uint64_t bytes) { drawBudget_ = bytes; }
+    bool MayDraw(size_t frameBytes) const { return drawnBytes_ + frameBytes <= drawBudget_; }
 
 private:
     PluginEntries entries_;
     uint64_t calls_ = 0;
+    uint64_t drawnBytes_ = 0;
+    uint64_t drawBudget_ = UINT64_MAX;
     // Refilled for every call; kept, since mapping guard pages costs more than most calls.
     guarded::GuardedBuffer result_;
     guarded::GuardedBuffer answer_;
     guarded::GuardedBuffer rect_;
 };
 
-// A picture of the host's screen size: random, black, white or striped.
-std::vector<unsigned char> DecodePicture(ByteSource& in, const ScreenSize& screen);
+// A picture of the host's screen size: random, black, white or striped, written into
+// `picture` (its buffer reused).
+void DecodePicture(ByteSource& in, const ScreenSize& screen, std::vector<unsigned char>& picture);
+// Reads the bytes DecodePicture reads, for a picture that is not painted.
+void SkipPicture(ByteSource& in);
 
 // Whether the FUZZ_TRACE environment variable asks for every call to be printed.
 bool Tracing();

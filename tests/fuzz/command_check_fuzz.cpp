@@ -1,10 +1,14 @@
-// Fuzz target: the command checker on any command text, for either plug-in. Beyond the
-// sanitizers' checks, every finding must stay within the command, be one printable line, and
-// report a wrapped value as the plug-ins' ReadInt reads it at that place.
+// Fuzz target: the command checker on any command text, for either plug-in, with or without
+// the scene's sprite numbers, and on any plugin-line argument. Beyond the sanitizers' checks,
+// every finding must stay within the text, be one printable line (printable ASCII and valid
+// UTF-8 characters that are no controls), and report a wrapped value as the plug-ins' ReadInt
+// reads it at that place.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check_text.h"
 #include "command_check.h"
 #include "failure.h"
 #include "read_int.h"
@@ -13,10 +17,18 @@ namespace {
 
 using fuzzing::Fail;
 
+bool IsControl(uint32_t code) {
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029;
+}
+
 void CheckText(const std::string& text) {
     if (text.empty() || text.size() > 1000) Fail("finding text of %zu bytes", text.size());
-    for (const char c : text) {
-        if (c < 0x20 || c >= 0x7f) Fail("unprintable byte 0x%02x in '%s'", c & 0xff, text.c_str());
+    for (size_t at = 0; at < text.size();) {
+        const fxcommands::Utf8Character c = fxcommands::CharacterAt(text, at);
+        if (c.length == 0 || IsControl(c.code)) {
+            Fail("unprintable byte 0x%02x in '%s'", text[at] & 0xff, text.c_str());
+        }
+        at += c.length;
     }
 }
 
@@ -34,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const char* plugin = (data[0] & 1) != 0 ? "agedfilm" : "fallpetal";
     const std::string_view command(reinterpret_cast<const char*>(data + 1), size - 1);
-    for (const fxcommands::Finding& finding : fxcommands::CheckCommand(plugin, command)) {
+    static const fxcommands::DeclaredSprites declared{0, 1, 2, 10, 11, 12};
+    const std::vector<fxcommands::Finding> findings =
+        (data[0] & 4) != 0   ? fxcommands::CheckArgument(plugin, command)
+        : (data[0] & 2) != 0 ? fxcommands::CheckCommand(plugin, command, &declared)
+                             : fxcommands::CheckCommand(plugin, command);
+    for (const fxcommands::Finding& finding : findings) {
         CheckText(finding.text);
         if (finding.position < 0 || static_cast<size_t>(finding.position) > command.size()) {
             Fail("position %d beyond a command of %zu bytes", finding.position, command.size());

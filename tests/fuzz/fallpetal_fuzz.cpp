@@ -26,19 +26,29 @@ namespace {
 using fallpetal::PetalState;
 using fuzzing::Fail;
 
-constexpr uint64_t kMaxCallsPerInput = 500;
+constexpr uint64_t kMaxCallsPerInput = 100;
+// The screen bytes an input's Draws give in all: two paints of 640 x 480, 32 of the 64 x 48
+// screen. Beyond it the input's paints are skipped: a few dozen screen-sized paints, each
+// copied, filled, painted and compared, made one input take as long as a hundred of the
+// others, while the paths a paint takes are all reached within the first few.
+constexpr uint64_t kDrawnBytesPerInput = 2 * 3 * 640 * 480;
 
 PetalState* current = nullptr;
+// Set by every call that may change the field (all but Draw, whose field is compared whole
+// with what it was), so that the field is checked again only after such a call.
+bool fieldChanged = false;
 
 int64_t SlotsHeld(const PetalState& state) {
     return state.ring ? int64_t{fallpetal::kLayerCount} * state.ringLength : 0;
 }
 
 int32_t FX_CALL InitializeCore(const char* argument) {
+    fieldChanged = true;
     return fallpetal::Initialize(*current, argument);
 }
 // Finalize answers non-zero exactly when it gave back a ring.
 int32_t FX_CALL FinalizeCore() {
+    fieldChanged = true;
     const bool held = current->ring != nullptr;
     const int32_t released = fallpetal::Finalize(*current);
     if (held != (released != 0))
@@ -57,31 +67,42 @@ void CheckDrift(const PetalState& state) {
 }
 
 int32_t FX_CALL TimerCore() {
+    fieldChanged = true;
     const int32_t advanced = fallpetal::Timer(*current);
     if (advanced == 1) CheckDrift(*current);
     return advanced;
 }
-// What Draw reads and must leave as it was: the rings, the layers and the phase.
+// What Draw reads and must leave as it was: the rings, the layers and the phase. Kept in one
+// buffer reused by every Draw, and compared in place, so that the check allocates nothing.
 struct FieldSnapshot {
     std::vector<fallpetal::PetalCode> slots;
     std::vector<unsigned char> layers;
-    int32_t phase;
-    bool operator==(const FieldSnapshot&) const = default;
+    int32_t phase = 0;
 };
 
-FieldSnapshot Snapshot(const PetalState& state) {
+void TakeSnapshot(const PetalState& state, FieldSnapshot& snapshot) {
     const auto* layers = reinterpret_cast<const unsigned char*>(state.layers);
-    return {{state.ring, state.ring + SlotsHeld(state)},
-            {layers, layers + sizeof state.layers},
-            state.phase};
+    snapshot.slots.assign(state.ring, state.ring + SlotsHeld(state));
+    snapshot.layers.assign(layers, layers + sizeof state.layers);
+    snapshot.phase = state.phase;
+}
+
+bool MatchesSnapshot(const PetalState& state, const FieldSnapshot& snapshot) {
+    const size_t slots = static_cast<size_t>(SlotsHeld(state));
+    return slots == snapshot.slots.size() && state.phase == snapshot.phase &&
+           (slots == 0 || std::memcmp(state.ring, snapshot.slots.data(),
+                                      slots * sizeof(fallpetal::PetalCode)) == 0) &&
+           std::memcmp(state.layers, snapshot.layers.data(), sizeof state.layers) == 0;
 }
 
 void FX_CALL DrawCore(unsigned char* frameBuffer, const DrawRect* rect) {
-    const FieldSnapshot before = Snapshot(*current);
+    static FieldSnapshot before;
+    TakeSnapshot(*current, before);
     fallpetal::Draw(*current, frameBuffer, rect);
-    if (!(Snapshot(*current) == before)) Fail("Draw changed the petal field");
+    if (!MatchesSnapshot(*current, before)) Fail("Draw changed the petal field");
 }
 int32_t FX_CALL MessageCore(char* command, int32_t* result, char* text) {
+    fieldChanged = true;
     return fallpetal::Message(*current, command, result, text);
 }
 
@@ -178,14 +199,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     PetalState state{};
     current = &state;
+    fieldChanged = false;
     fallpetal::Seed(state.random, StackPositionSeed());  // as the load notification does
     fuzzing::PetalDriver driver(kEntries);
+    driver.LimitDrawnBytes(kDrawnBytesPerInput);
     driver.afterDraw = [&state](const fuzzing::Painting& painting) {
         CheckOutsideBandUnchanged(state, painting);
     };
     while (!in.Empty() && driver.calls() < kMaxCallsPerInput) {
         driver.Step(in);
-        CheckField(state);
+        if (fieldChanged) CheckField(state);
+        fieldChanged = false;
     }
     driver.Finish();
     CheckReleased(state);

@@ -12,7 +12,7 @@ constexpr int32_t kDustOpacity = 192;
 }  // namespace
 
 void FilmDriver::Called() {
-    lastPainting_.reset();
+    hasLast_ = false;
     if (afterCall) afterCall();
 }
 
@@ -49,34 +49,40 @@ void FilmDriver::Paint(ByteSource& in) {
     const ScreenSize screen = HostScreen(Host());
     const DrawRect rect = DecodeRect(in, screen);
     Host().opacity = kDustOpacity;
-    Painting painting = runner_.Draw(DecodePicture(in, screen), rect);
+    if (!runner_.MayDraw(3 * static_cast<size_t>(screen.width) *
+                         static_cast<size_t>(screen.height))) {
+        SkipPicture(in);
+        return;
+    }
+    DecodePicture(in, screen, picture_);
+    runner_.Draw(picture_, rect, painting_);
     if (afterCall) afterCall();
-    if (!effectOn_ && (painting.after != painting.before || painting.renderCalls != 0)) {
+    if (!effectOn_ && (painting_.after != painting_.before || painting_.renderCalls != 0)) {
         Fail("a Draw with the effect off changed the picture");
     }
-    if (afterDraw) afterDraw(painting);
-    lastPainting_ = std::move(painting);
+    if (afterDraw) afterDraw(painting_);
+    std::swap(last_, painting_);
+    hasLast_ = true;
     lastPaintingTicked_ = ticked_;
     ticked_ = false;
 }
 
-Painting FilmDriver::Repaint() {
-    Painting again = runner_.Draw(lastPainting_->before, lastPainting_->rect);
+void FilmDriver::Repaint(Painting& into) {
+    runner_.Draw(last_.before, last_.rect, into);
     if (afterCall) afterCall();
-    return again;
 }
 
 // Without a tick between them two paints of the same picture make the same frame.
 void FilmDriver::RepaintUnchanged() {
-    if (!lastPainting_ || !replays_) return;
+    if (!hasLast_ || !replays_ || !runner_.MayDraw(2 * last_.before.size())) return;
     if (lastPaintingTicked_) {
-        lastPainting_ = Repaint();
+        Repaint(again_);
+        std::swap(last_, again_);
         lastPaintingTicked_ = false;
     }
-    const Painting again = Repaint();
-    if (again.after != lastPainting_->after) Fail("a paint without a tick made a new picture");
-    if (again.renderCalls != lastPainting_->renderCalls ||
-        again.renderDigest != lastPainting_->renderDigest) {
+    Repaint(again_);
+    if (again_.after != last_.after) Fail("a paint without a tick made a new picture");
+    if (again_.renderCalls != last_.renderCalls || again_.renderDigest != last_.renderDigest) {
         Fail("a paint without a tick put the dust elsewhere");
     }
 }

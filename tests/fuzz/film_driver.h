@@ -25,6 +25,9 @@ public:
     void Step(ByteSource& in);
 
     uint64_t calls() const { return runner_.calls(); }
+    // Bounds the screen bytes the Draws of this driver give in all (the fuzz targets: per
+    // input); a paint beyond is skipped, its input bytes read all the same.
+    void LimitDrawnBytes(uint64_t bytes) { runner_.LimitDrawnBytes(bytes); }
 
     std::function<void()> afterCall;                 // state checks after every call
     std::function<void(const Painting&)> afterDraw;  // picture checks after every Draw
@@ -34,15 +37,19 @@ private:
     void Tick(ByteSource& in);
     void Paint(ByteSource& in);
     void RepaintUnchanged();
-    Painting Repaint();
+    void Repaint(Painting& into);
     void Initialize(const std::optional<std::string>& argument);
     void ChangeHost(ByteSource& in);
     void Called();
 
     CallRunner runner_;
-    std::optional<Painting> lastPainting_;  // while no call has followed it
-    bool lastPaintingTicked_ = false;       // Timer was called before that Draw
-    bool ticked_ = false;                   // Timer was called since the last Draw
+    std::vector<unsigned char> picture_;  // the picture of the next Draw
+    Painting painting_;                   // the Draw under way
+    Painting again_;                      // a repaint of the last Draw
+    Painting last_;                       // the last Draw's, while hasLast_
+    bool hasLast_ = false;                // no call has followed the last Draw
+    bool lastPaintingTicked_ = false;     // Timer was called before that Draw
+    bool ticked_ = false;                 // Timer was called since the last Draw
     bool effectOn_ = false;
     // False once an Initialize argument asked for a new frame on every Draw, until an
     // Initialize argument asks for none again.

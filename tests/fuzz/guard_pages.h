@@ -12,5 +12,7 @@ void* MapPages(size_t bytes);
 void UnmapPages(void* block, size_t bytes);
 // Makes the pages inaccessible: any read or write faults at once.
 void ProtectPages(void* block, size_t bytes);
+// Makes protected pages readable and writable again, their contents as they were.
+void UnprotectPages(void* block, size_t bytes);
 
 }  // namespace guarded

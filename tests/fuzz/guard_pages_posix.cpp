@@ -31,4 +31,8 @@ void ProtectPages(void* block, size_t bytes) {
     mprotect(block, bytes, PROT_NONE);
 }
 
+void UnprotectPages(void* block, size_t bytes) {
+    mprotect(block, bytes, PROT_READ | PROT_WRITE);
+}
+
 }  // namespace guarded

@@ -31,4 +31,9 @@ void ProtectPages(void* block, size_t bytes) {
     VirtualProtect(block, bytes, PAGE_NOACCESS, &previous);
 }
 
+void UnprotectPages(void* block, size_t bytes) {
+    DWORD previous = 0;
+    VirtualProtect(block, bytes, PAGE_READWRITE, &previous);
+}
+
 }  // namespace guarded

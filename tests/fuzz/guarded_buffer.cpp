@@ -32,15 +32,66 @@ size_t RoundUpToPages(size_t bytes) {
     return (bytes + page - 1) / page * page;
 }
 
+// Mappings given back, kept for the next buffer of the same size: guard pages in place, the
+// inner pages made inaccessible too, so that a pointer kept into a released buffer still
+// faults, but resident, so that taking them again costs no page faults. A fuzz input makes
+// hundreds of buffers of a few sizes (the screen, the command texts); mapping, faulting in
+// and unmapping each anew took a third of the running time.
+struct KeptMapping {
+    unsigned char* base;
+    size_t mapped;
+};
+
+constexpr size_t kKeptMappings = 32;
+constexpr size_t kKeptBytes = size_t{256} << 20;
+
+struct MappingPool {
+    KeptMapping kept[kKeptMappings];
+    size_t count = 0;
+    size_t bytes = 0;
+};
+
+MappingPool& Pool() {
+    static MappingPool pool;
+    return pool;
+}
+
+// A kept mapping of exactly `mapped` bytes, or a new one with its two guard pages.
+unsigned char* TakeMapping(size_t mapped) {
+    MappingPool& pool = Pool();
+    for (size_t i = pool.count; i-- > 0;) {
+        if (pool.kept[i].mapped != mapped) continue;
+        unsigned char* base = pool.kept[i].base;
+        pool.kept[i] = pool.kept[--pool.count];
+        pool.bytes -= mapped;
+        UnprotectPages(base + PageSize(), mapped - 2 * PageSize());
+        return base;
+    }
+    const size_t page = PageSize();
+    auto* base = static_cast<unsigned char*>(MapPages(mapped));
+    ProtectPages(base, page);
+    ProtectPages(base + mapped - page, page);
+    return base;
+}
+
+void GiveBackMapping(unsigned char* base, size_t mapped) {
+    MappingPool& pool = Pool();
+    if (pool.count < kKeptMappings && pool.bytes + mapped <= kKeptBytes) {
+        ProtectPages(base + PageSize(), mapped - 2 * PageSize());
+        pool.kept[pool.count++] = KeptMapping{base, mapped};
+        pool.bytes += mapped;
+        return;
+    }
+    UnmapPages(base, mapped);
+}
+
 }  // namespace
 
 GuardedBuffer::GuardedBuffer(size_t size, Touching touching) : size_(size) {
     const size_t page = PageSize();
     const size_t inner = RoundUpToPages(size == 0 ? 1 : size);
     mapped_ = inner + 2 * page;
-    base_ = static_cast<unsigned char*>(MapPages(mapped_));
-    ProtectPages(base_, page);
-    ProtectPages(base_ + page + inner, page);
+    base_ = TakeMapping(mapped_);
     std::memset(base_ + page, kSlackPattern, inner);
     data_ = touching == Touching::Start ? base_ + page : base_ + page + inner - size;
 }
@@ -80,7 +131,7 @@ void GuardedBuffer::CheckSlack() const {
 void GuardedBuffer::Release() {
     if (base_ == nullptr) return;
     CheckSlack();
-    UnmapPages(base_, mapped_);
+    GiveBackMapping(base_, mapped_);
     base_ = nullptr;
 }
 

@@ -33,7 +33,7 @@ std::string CheckedReport(const MessageOutcome& outcome) {
 }
 
 void PetalDriver::Called() {
-    lastPainting_.reset();
+    hasLast_ = false;
     if (afterCall) afterCall();
 }
 
@@ -62,20 +62,27 @@ void PetalDriver::Paint(ByteSource& in) {
     const ScreenSize screen = HostScreen(Host());
     const DrawRect rect = DecodeRect(in, screen);
     Host().opacity = kSpriteOpacity;
-    Painting painting = runner_.Draw(DecodePicture(in, screen), rect);
+    if (!runner_.MayDraw(3 * static_cast<size_t>(screen.width) *
+                         static_cast<size_t>(screen.height))) {
+        SkipPicture(in);
+        return;
+    }
+    DecodePicture(in, screen, picture_);
+    runner_.Draw(picture_, rect, painting_);
     if (afterCall) afterCall();
-    if (afterDraw) afterDraw(painting);
-    lastPainting_ = std::move(painting);
+    if (afterDraw) afterDraw(painting_);
+    std::swap(last_, painting_);
+    hasLast_ = true;
 }
 
 // With no Timer or Message call between, the same petals land in the same places.
 void PetalDriver::RepaintUnchanged() {
-    if (!lastPainting_) return;
-    const Painting again = runner_.Draw(lastPainting_->before, lastPainting_->rect);
+    if (!hasLast_ || !runner_.MayDraw(last_.before.size())) return;
+    runner_.Draw(last_.before, last_.rect, again_);
+    const Painting& again = again_;
     if (afterCall) afterCall();
-    if (again.after != lastPainting_->after) Fail("a repeated Draw painted a different picture");
-    if (again.renderCalls != lastPainting_->renderCalls ||
-        again.renderDigest != lastPainting_->renderDigest) {
+    if (again.after != last_.after) Fail("a repeated Draw painted a different picture");
+    if (again.renderCalls != last_.renderCalls || again.renderDigest != last_.renderDigest) {
         Fail("a repeated Draw asked for different sprites");
     }
 }

@@ -26,6 +26,9 @@ public:
     void Finish();
 
     uint64_t calls() const { return runner_.calls(); }
+    // Bounds the screen bytes the Draws of this driver give in all (the fuzz targets: per
+    // input); a paint beyond is skipped, its input bytes read all the same.
+    void LimitDrawnBytes(uint64_t bytes) { runner_.LimitDrawnBytes(bytes); }
 
     std::function<void()> afterCall;                 // state checks after every call
     std::function<void(const Painting&)> afterDraw;  // picture checks after every Draw
@@ -40,7 +43,11 @@ private:
     void Called();
 
     CallRunner runner_;
-    std::optional<Painting> lastPainting_;  // while no call has followed it
+    std::vector<unsigned char> picture_;  // the picture of the next Draw
+    Painting painting_;                   // the Draw under way
+    Painting again_;                      // its repeat
+    Painting last_;                       // the last Draw's, while hasLast_
+    bool hasLast_ = false;                // no call has followed the last Draw
 };
 
 // Checks the answer buffer of a "g" command and returns the report it holds.
