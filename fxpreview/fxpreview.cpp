@@ -61,9 +61,11 @@ void PrintAnswer(const Answer& answer) {
 
 void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
     const int32_t fps = scene.rate * scene.paints;
-    std::printf("%s: %d frames (%.1f s at %d fps) rendered in %.2f s, memory estimated at %s\n",
+    const std::string encoding = summary.encoding.empty() ? "" : ", encoding: " + summary.encoding;
+    std::printf("%s: %d frames (%.1f s at %d fps) rendered in %.2f s, memory estimated at %s%s\n",
                 EscapeForMessage(scene.file).c_str(), summary.frames, double(summary.frames) / fps,
-                fps, summary.seconds, ApproximateBytes(summary.estimatedBytes).c_str());
+                fps, summary.seconds, ApproximateBytes(summary.estimatedBytes).c_str(),
+                encoding.c_str());
     for (const std::string& path : summary.written) {
         std::printf("  wrote %s\n", EscapeForMessage(path).c_str());
     }

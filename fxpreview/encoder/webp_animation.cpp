@@ -17,7 +17,7 @@ namespace fxhost {
 
 namespace {
 
-constexpr int kLossyMethod = 3;              // libwebp's effort 0..6: 3 balances speed and size
+constexpr int kLossyMethod = 3;  // libwebp's effort 0..6: 3 balances speed and size
 // Unsmoothed frames are much larger, and effort 3 would take 1.3 times as long as the
 // smoothed ones: effort 2 keeps the benchmark scene's time (bench/grain-keep.sh, docs).
 constexpr int kGrainMethod = 2;
@@ -35,6 +35,28 @@ constexpr int64_t kBytesPerThreadPerPixel = 24;
 constexpr uint64_t kLossyBytesPerThread = 28;
 constexpr uint64_t kLosslessBytesPerThread = 40;
 constexpr uint64_t kDraftBytesPerThread = 13;
+// The trial that chooses the encoding holds its frames (3 bytes a pixel each) within this,
+// and while it compares them the reference, two decoded canvases and an exact picture (RGBA)
+// and the stills of both encodings (at most about 2 bytes a pixel a frame, together).
+constexpr uint64_t kTrialMemory = uint64_t{256} << 20;
+constexpr uint64_t kTrialBytesPerFramePixel = 3 + 2;
+constexpr uint64_t kTrialBytesPerPixel = 16;
+
+// The frames the trial encodes both ways: kTrialFrames, fewer on screens so large that they
+// would hold more than kTrialMemory, at least 1.
+int32_t TrialFrameCount(int32_t width, int32_t height) {
+    const uint64_t frameBytes = uint64_t(width) * uint64_t(height) * 3;
+    return static_cast<int32_t>(
+        std::clamp<uint64_t>(kTrialMemory / std::max<uint64_t>(frameBytes, 1), 1, kTrialFrames));
+}
+
+// The settings of one of the two encodings the trial compares.
+AnimationSettings Variant(AnimationSettings settings, bool lossless) {
+    settings.lossless = lossless;
+    settings.nearLossless = 100;
+    settings.chooseEncoding = false;
+    return settings;
+}
 
 WebPConfig MakeConfig(const AnimationSettings& settings) {
     WebPConfig config;
@@ -117,6 +139,21 @@ struct WebpAnimation::Encoder {
     Encoder(const AnimationSettings& animation, int32_t threads)
         : settings(animation), config(MakeConfig(animation)), pool(threads, size_t(threads)) {}
 
+    // Queues the encoding of after (over before) into slot.
+    void Submit(Slot& slot, std::shared_ptr<const Frame> before, std::shared_ptr<const Frame> after,
+                const WebPConfig& with) {
+        pool.Submit([this, &slot, before, after, &with] {
+            try {
+                slot.frame = EncodeFrame(before.get(), *after, settings.draft, with);
+            } catch (...) {
+                failed = true;
+                slot.done = true;
+                throw;
+            }
+            slot.done = true;
+        });
+    }
+
     AnimationSettings settings;
     WebPConfig config;
     std::shared_ptr<const Frame> last;
@@ -136,6 +173,23 @@ WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSec
     : WebpAnimation(width, height, framesPerSecond, settings,
                     std::make_unique<FileSink>(streamPath)) {}
 
+// The first frames of a run that chooses its encoding, encoded both ways, and the exact
+// frames they are measured against.
+struct WebpAnimation::Trial {
+    Trial(const AnimationSettings& settings, int32_t count)
+        : lossyConfig(MakeConfig(Variant(settings, false))),
+          losslessConfig(MakeConfig(Variant(settings, true))),
+          frameCount(count) {}
+
+    WebPConfig lossyConfig;
+    WebPConfig losslessConfig;
+    int32_t frameCount;
+    std::shared_ptr<const Frame> reference;
+    std::vector<std::shared_ptr<const Frame>> frames;
+    std::deque<Slot> lossy;
+    std::deque<Slot> lossless;
+};
+
 WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
                              const AnimationSettings& settings, std::unique_ptr<AnimationSink> sink)
     : encoder_(
@@ -143,7 +197,72 @@ WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSec
       sink_(std::move(sink)),
       width_(width),
       height_(height),
-      rate_(framesPerSecond) {}
+      rate_(framesPerSecond),
+      threads_(EncodingThreads(settings.threads, width, height)) {
+    if (settings.chooseEncoding) {
+        trial_ = std::make_unique<Trial>(settings, TrialFrameCount(width, height));
+    }
+}
+
+void WebpAnimation::SetReference(const Frame& background) {
+    if (trial_) trial_->reference = std::make_shared<const Frame>(background);
+}
+
+bool WebpAnimation::lossless() const {
+    return encoder_->settings.lossless;
+}
+
+bool WebpAnimation::chosen() const {
+    return encoder_->settings.chooseEncoding;
+}
+
+const TrialOutcome* WebpAnimation::trial() const {
+    return outcome_.get();
+}
+
+// A frame of the trial: encoded both ways, in order, as the animation would encode it.
+void WebpAnimation::AddToTrial(const Frame& frame) {
+    auto after = std::make_shared<const Frame>(frame);
+    std::shared_ptr<const Frame> before = std::exchange(encoder_->last, after);
+    trial_->frames.push_back(after);
+    encoder_->Submit(trial_->lossy.emplace_back(), before, after, trial_->lossyConfig);
+    encoder_->Submit(trial_->lossless.emplace_back(), before, after, trial_->losslessConfig);
+}
+
+// Measures the trial's frames both ways and keeps the chosen encoding: for the frames to
+// come, and, as the animation's first frames, the trial's own encoding of them.
+void WebpAnimation::Decide() {
+    std::unique_ptr<Trial> trial = std::move(trial_);
+    try {
+        encoder_->pool.Wait();
+        const bool draft = encoder_->settings.draft;
+        const RgbaImage reference = trial->reference ? PictureOf(*trial->reference, draft)
+                                                     : PictureOf(*trial->frames.front(), draft);
+        PatternMeasure lossy(reference);
+        PatternMeasure lossless(reference);
+        for (size_t i = 0; i < trial->frames.size(); ++i) {
+            const RgbaImage exact = PictureOf(*trial->frames[i], draft);
+            lossy.Add(trial->lossy[i].frame, exact);
+            lossless.Add(trial->lossless[i].frame, exact);
+        }
+        outcome_ = std::make_unique<TrialOutcome>();
+        outcome_->lossy = lossy.Result();
+        outcome_->lossless = lossless.Result();
+        outcome_->choseLossless = ChoosesLossless(outcome_->lossy, outcome_->lossless);
+    } catch (...) {
+        encoder_->failed = true;  // an encoder or decoder failed, or memory ran out
+        return;
+    }
+    const bool useLossless = outcome_->choseLossless;
+    encoder_->settings.lossless = useLossless;
+    encoder_->config = useLossless ? trial->losslessConfig : trial->lossyConfig;
+    for (Slot& slot : useLossless ? trial->lossless : trial->lossy) {
+        Slot& kept = encoder_->slots.emplace_back();
+        kept.frame = std::move(slot.frame);
+        kept.done = true;
+    }
+    Drain();
+}
 
 WebpAnimation::~WebpAnimation() = default;
 
@@ -186,28 +305,23 @@ void WebpAnimation::Drain() {
 
 bool WebpAnimation::Add(const Frame& frame) {
     if (frame.width != width_ || frame.height != height_ || encoder_->failed) return false;
+    ++frames_;
+    if (trial_) {
+        AddToTrial(frame);
+        if (int32_t(trial_->frames.size()) == trial_->frameCount) Decide();
+        return !encoder_->failed;
+    }
     Drain();
     auto after = std::make_shared<const Frame>(frame);
     std::shared_ptr<const Frame> before = std::exchange(encoder_->last, after);
-    Slot& slot = encoder_->slots.emplace_back();
-    Encoder& encoder = *encoder_;
-    encoder.pool.Submit([&encoder, &slot, before, after] {
-        try {
-            slot.frame = EncodeFrame(before.get(), *after, encoder.settings.draft, encoder.config);
-        } catch (...) {
-            encoder.failed = true;
-            slot.done = true;
-            throw;
-        }
-        slot.done = true;
-    });
-    ++frames_;
+    encoder_->Submit(encoder_->slots.emplace_back(), before, after, encoder_->config);
     return true;
 }
 
 // The last changed frame lasts to the end. A picture that never changes is shown as two
 // halves, so that the file stays an animation of the scene's length rather than a still.
 bool WebpAnimation::Complete() {
+    if (trial_ && !trial_->frames.empty()) Decide();
     try {
         encoder_->pool.Wait();
     } catch (...) {
@@ -234,11 +348,18 @@ bool WebpAnimation::FinishFile() {
 
 uint64_t WebpAnimation::MemoryInFlight(int32_t width, int32_t height,
                                        const AnimationSettings& settings) {
-    const uint64_t bytesPerPixel = settings.draft      ? kDraftBytesPerThread
-                                   : settings.lossless ? kLosslessBytesPerThread
-                                                       : kLossyBytesPerThread;
-    const uint64_t perThread = uint64_t(width) * uint64_t(height) * bytesPerPixel;
-    return perThread * uint64_t(EncodingThreads(settings.threads, width, height));
+    const bool lossless = settings.lossless || settings.chooseEncoding;
+    const uint64_t bytesPerPixel = settings.draft ? kDraftBytesPerThread
+                                   : lossless     ? kLosslessBytesPerThread
+                                                  : kLossyBytesPerThread;
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    uint64_t bytes =
+        pixels * bytesPerPixel * uint64_t(EncodingThreads(settings.threads, width, height));
+    if (settings.chooseEncoding) {
+        bytes += pixels * (kTrialBytesPerFramePixel * uint64_t(TrialFrameCount(width, height)) +
+                           kTrialBytesPerPixel);
+    }
+    return bytes;
 }
 
 int32_t EncodingThreads(int32_t requested, int32_t width, int32_t height) {

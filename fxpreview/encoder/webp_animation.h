@@ -13,6 +13,7 @@
 
 #include "animation_settings.h"
 #include "animation_sink.h"
+#include "encoding_trial.h"
 #include "image_io.h"
 #include "pixel_rect.h"
 
@@ -62,17 +63,35 @@ public:
 
     int32_t frameCount() const { return frames_; }
 
+    // The picture the frames are drawn over (the scene's background), against which the
+    // trial that chooses the encoding measures what an encoding keeps of the effect's
+    // pattern. Without one the first frame stands for it.
+    void SetReference(const Frame& background);
+    // Whether the frames are lossless: as forced, or as the trial chose once it has run (it
+    // runs once the first frames are in, or at the end of a shorter run).
+    bool lossless() const;
+    // Whether the encoding was chosen by the trial rather than forced.
+    bool chosen() const;
+    // The trial's measures, once it has run.
+    const TrialOutcome* trial() const;
+    int32_t threadCount() const { return threads_; }
+
 private:
     WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
                   const AnimationSettings& settings, std::unique_ptr<AnimationSink> sink);
     int TimestampOf(int32_t frame) const;
     void Drain();
+    void AddToTrial(const Frame& frame);
+    void Decide();
     bool WriteHeld(int durationMs);
     bool Complete();
 
     struct Slot;
     struct Encoder;
+    struct Trial;
     std::unique_ptr<Encoder> encoder_;
+    std::unique_ptr<Trial> trial_;  // while the encoding is being chosen
+    std::unique_ptr<TrialOutcome> outcome_;
     std::unique_ptr<AnimationSink> sink_;
     std::unique_ptr<class WebpContainer> container_;
     EncodedFrame held_;  // the last changed frame taken, written once its length is known
@@ -84,11 +103,12 @@ private:
     int32_t height_;
     int32_t rate_;
     int32_t frames_ = 0;
+    int32_t threads_ = 1;
 };
 
 // The threads an animation of frames of the given size is encoded on: the requested number
-// (0: one per processor core), fewer where the frames in flight would take too much memory,
-// at least 1.
+// (0: one per processor the process may run on), fewer where the frames in flight would take too
+// much memory, at least 1.
 int32_t EncodingThreads(int32_t requested, int32_t width, int32_t height);
 
 }  // namespace fxhost

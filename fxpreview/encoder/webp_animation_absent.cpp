@@ -5,6 +5,7 @@
 namespace fxhost {
 
 struct WebpAnimation::Encoder {};
+struct WebpAnimation::Trial {};
 class WebpContainer {};
 
 bool WebpAnimation::Available() {
@@ -27,6 +28,20 @@ WebpAnimation::~WebpAnimation() = default;
 
 bool WebpAnimation::Add(const Frame&) {
     return false;
+}
+
+void WebpAnimation::SetReference(const Frame&) {}
+
+bool WebpAnimation::lossless() const {
+    return false;
+}
+
+bool WebpAnimation::chosen() const {
+    return false;
+}
+
+const TrialOutcome* WebpAnimation::trial() const {
+    return nullptr;
 }
 
 std::vector<uint8_t> WebpAnimation::Finish() {

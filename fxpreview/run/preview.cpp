@@ -155,6 +155,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
+    outputs.SetBackground(stage.background);
     const uint64_t estimate =
         CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
     if (!request.stills && !withAnimation) ReportSkippedAnimation(animationPath);
@@ -181,6 +182,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     directories.Keep();
     summary.frames = scene.ticks * scene.paints;
     summary.estimatedBytes = estimate;
+    summary.encoding = outputs.EncodingDescription();
     summary.warnings = warnings.all();
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

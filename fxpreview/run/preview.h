@@ -26,6 +26,7 @@ struct PreviewSummary {
     int32_t frames = 0;
     double seconds = 0;           // wall-clock time of the run
     uint64_t estimatedBytes = 0;  // the memory the run was estimated to take
+    std::string encoding;         // how the animation was encoded; empty without one
     std::vector<std::string> written;
     std::vector<std::string> warnings;  // as shown during the run, for the end summary
 };

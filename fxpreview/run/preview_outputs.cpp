@@ -68,6 +68,18 @@ void PreviewOutputs::AddRepaint(const Frame& frame) {
     }
 }
 
+void PreviewOutputs::SetBackground(const Frame& background) {
+    if (animation_) animation_->SetReference(background);
+}
+
+std::string PreviewOutputs::EncodingDescription() const {
+    if (!animation_) return encoding_;
+    const int32_t threads = animation_->threadCount();
+    return std::string(animation_->lossless() ? "lossless" : "lossy") +
+           (animation_->chosen() ? " (chosen)" : " (forced)") + " on " + std::to_string(threads) +
+           (threads == 1 ? " thread" : " threads");
+}
+
 void PreviewOutputs::AddPng(int32_t tick, const Frame& frame) {
     const std::string path = PngFramePath(animationPath_, tick);
     parts_.paths.push_back(path);
@@ -85,6 +97,7 @@ std::vector<std::string> PreviewOutputs::Commit() {
         throw std::runtime_error(animationPath_ +
                                  ": encoder failed or cannot write: " + PartPath(animationPath_));
     }
+    encoding_ = EncodingDescription();
     animation_.reset();
     RenamePartFiles(parts_.paths);
     parts_.renamed = true;

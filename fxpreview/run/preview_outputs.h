@@ -39,10 +39,18 @@ public:
     // Takes a repaint before the next tick's frame: a frame of the animation only.
     void AddRepaint(const Frame& frame);
 
+    // The picture the frames are drawn over, for the choice of the animation's encoding.
+    void SetBackground(const Frame& background);
+
     // Completes the files and renames them into place; answers their paths, the animation
     // first, then the PNG frames in tick order. Throws std::runtime_error when an encoder or
     // a write failed; nothing is renamed then.
     std::vector<std::string> Commit();
+
+    // How the animation was encoded, for the summary: "lossy (chosen) on 4 threads",
+    // "lossless (forced) on 1 thread"; empty without an animation. Known once the first
+    // frames are in, and after Commit.
+    std::string EncodingDescription() const;
 
 private:
     void AddPng(int32_t tick, const Frame& frame);
@@ -58,6 +66,7 @@ private:
     std::string animationPath_;
     std::vector<int32_t> pngTicks_;
     std::unique_ptr<WebpAnimation> animation_;
+    std::string encoding_;    // EncodingDescription, kept once the animation is done
     WorkerPool pngEncoders_;  // after the files it fills, so it stops first
 };
 

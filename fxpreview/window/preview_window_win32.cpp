@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "host_platform.h"
 #include "message_strip_win32.h"
 #include "message_text.h"
 #include "output_files.h"
@@ -86,10 +87,10 @@ void WritePng(const std::string& path, const RgbaImage& image) {
     std::fflush(stdout);
 }
 
-// The threads that scale the view: the processor's cores, up to 8, so that the scaling
-// takes a fraction of a tick at any screen size.
+// The threads that scale the view: the processors the program may run on, up to 8, so that the
+// scaling takes a fraction of a tick at any screen size.
 int32_t ScalingThreads() {
-    return std::clamp<int32_t>(int32_t(std::thread::hardware_concurrency()), 1, 8);
+    return std::clamp<int32_t>(UsableProcessorCount(), 1, 8);
 }
 
 std::string WindowsSpelling(std::string path) {
