@@ -154,7 +154,9 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--frames") {
             const std::string& list = reader.ValueOf(argument);
             std::string why = "it names no tick";
-            if (!ParseTickList(list, options.pngFrames, &why) || list.empty()) {
+            const size_t before = options.pngFrames.size();
+            if (!ParseTickList(list, options.pngFrames, &why) ||
+                options.pngFrames.size() == before) {
                 throw std::invalid_argument(
                     "--frames takes ticks and ranges such as 0,30,60 or "
                     "0-149/5, not '" +

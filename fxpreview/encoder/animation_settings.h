@@ -15,9 +15,6 @@ struct AnimationSettings {
 
     int32_t quality = kDefaultQuality;  // 0..100, lossy frames
     bool lossless = false;              // exact frames, much larger files for photographs
-    // Choose between lossy (as set here) and lossless from the run's first frames, as
-    // encoding_trial.h tells; the command line asks for it unless an encoding is forced.
-    bool chooseEncoding = false;
     bool draft = false;   // half size, fastest encoding
     int32_t threads = 0;  // encoding threads; 0: one per usable processor
     // With lossless: libwebp's near-lossless preprocessing, 0..100 (100: off, exact frames;
@@ -26,6 +23,9 @@ struct AnimationSettings {
     // Lossy frames tuned for noise: no spatial noise shaping and no loop filter, which
     // otherwise smooth fine grain away. False for --smooth: smaller files, softer grain.
     bool keepGrain = true;
+    // Choose between lossy (as set here) and lossless from the run's first frames, as
+    // encoding_trial.h tells; the command line asks for it unless an encoding is forced.
+    bool chooseEncoding = false;
 };
 
 }  // namespace fxhost

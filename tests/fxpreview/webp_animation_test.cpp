@@ -208,6 +208,150 @@ TEST(WebpAnimation, RefusesAFrameOfAnotherSize) {
     EXPECT_TRUE(animation.Finish().empty());
 }
 
+// Twelve frames over a background: a square sliding across it. Drawn: flat colour, as drawn
+// art is; photographic: fine irregular detail at every pixel over smooth light.
+std::vector<Frame> SlidingSquare(const Frame& background, int count) {
+    std::vector<Frame> frames;
+    for (int i = 0; i < count; ++i) {
+        Frame frame = background;
+        for (int32_t y = 10; y < 26; ++y) {
+            for (int32_t x = 3 * i; x < 3 * i + 16 && x < frame.width; ++x) {
+                uint8_t* p = &frame.bgr[(size_t(y) * frame.width + x) * 3];
+                p[0] = 40, p[1] = 200, p[2] = 250;
+            }
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+Frame DrawnBackground(int32_t width, int32_t height) {
+    Frame frame{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};
+    for (size_t p = 0; p < frame.bgr.size(); p += 3) {
+        const bool sky = p / 3 / size_t(width) < size_t(height) / 2;
+        frame.bgr[p] = sky ? 230 : 60, frame.bgr[p + 1] = sky ? 180 : 140, frame.bgr[p + 2] = 90;
+    }
+    return frame;
+}
+
+Frame PhotographicBackground(int32_t width, int32_t height) {
+    Frame frame{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};
+    uint32_t state = 12345;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int light = 100 + int(50 * std::sin(x * 0.05) * std::cos(y * 0.07));
+            for (int c = 0; c < 3; ++c) {
+                frame.bgr[(size_t(y) * width + x) * 3 + size_t(c)] =
+                    static_cast<uint8_t>(light + int(state >> 27) - 16 + 10 * c);
+            }
+        }
+    }
+    return frame;
+}
+
+// A run that chooses its encoding: its file, and what the trial measured.
+struct ChosenRun {
+    std::vector<uint8_t> file;
+    bool lossless = false;
+    fxhost::TrialOutcome outcome;
+};
+
+ChosenRun EncodeChoosing(const Frame& background, const std::vector<Frame>& frames,
+                         int32_t threads) {
+    AnimationSettings settings;
+    settings.chooseEncoding = true;
+    settings.threads = threads;
+    WebpAnimation animation(background.width, background.height, 10, settings);
+    animation.SetReference(background);
+    for (const Frame& frame : frames) EXPECT_TRUE(animation.Add(frame));
+    ChosenRun run;
+    run.file = animation.Finish();
+    run.lossless = animation.lossless();
+    EXPECT_TRUE(animation.chosen());
+    if (animation.trial()) run.outcome = *animation.trial();
+    EXPECT_NE(animation.trial(), nullptr);
+    return run;
+}
+
+AnimationSettings Forced(bool lossless) {
+    AnimationSettings settings;
+    settings.lossless = lossless;
+    return settings;
+}
+
+// Drawn art is smaller lossless, a photograph lossy; either way the file is byte for byte the
+// one the forced encoding writes (the trial's frames are the animation's), whatever the
+// threads, and for runs shorter than the trial too.
+TEST(EncodingChoice, DrawnArtIsLosslessAndAPhotographLossy) {
+    const struct {
+        const char* scene;
+        Frame background;
+        bool lossless;
+    } cases[] = {{"drawn", DrawnBackground(96, 64), true},
+                 {"photographic", PhotographicBackground(96, 64), false}};
+    for (const auto& c : cases) {
+        for (const int count : {12, 3}) {
+            const std::vector<Frame> frames = SlidingSquare(c.background, count);
+            const ChosenRun run = EncodeChoosing(c.background, frames, 3);
+            EXPECT_EQ(run.lossless, c.lossless) << c.scene << ", " << count << " frames";
+            EXPECT_EQ(run.outcome.choseLossless, c.lossless) << c.scene;
+            EXPECT_GE(run.outcome.lossy.correlation, fxhost::kKeepsPattern) << c.scene;
+            EXPECT_DOUBLE_EQ(run.outcome.lossless.correlation, 1.0) << c.scene;
+            EXPECT_EQ(run.outcome.lossless.bytes < run.outcome.lossy.bytes, c.lossless) << c.scene;
+            EXPECT_EQ(run.file, Encode(frames, 10, Forced(c.lossless)))
+                << c.scene << ", " << count << " frames";
+            EXPECT_EQ(EncodeChoosing(c.background, frames, 1).file, run.file) << c.scene;
+        }
+    }
+}
+
+// Grain that lossy encoding at a low quality washes out: the trial sees the pattern lost and
+// keeps it lossless although lossy is smaller.
+TEST(EncodingChoice, LosslessWhereLossyLosesThePattern) {
+    const Frame background = DrawnBackground(64, 48);
+    std::vector<Frame> frames;
+    uint32_t state = 7;
+    for (int i = 0; i < 6; ++i) {
+        Frame frame = background;
+        for (uint8_t& value : frame.bgr) {
+            state = state * 1664525u + 1013904223u;
+            value = static_cast<uint8_t>(value + int(state >> 29) - 4);
+        }
+        frames.push_back(frame);
+    }
+    AnimationSettings settings;
+    settings.chooseEncoding = true;
+    settings.quality = 5;
+    WebpAnimation animation(64, 48, 10, settings);
+    animation.SetReference(background);
+    for (const Frame& frame : frames) ASSERT_TRUE(animation.Add(frame));
+    ASSERT_FALSE(animation.Finish().empty());
+    ASSERT_NE(animation.trial(), nullptr);
+    EXPECT_LT(animation.trial()->lossy.correlation, fxhost::kKeepsPattern);
+    EXPECT_LT(animation.trial()->lossy.bytes, animation.trial()->lossless.bytes);
+    EXPECT_TRUE(animation.lossless());
+}
+
+TEST(EncodingChoice, TheSmallerOfThoseThatKeepThePattern) {
+    using fxhost::TrialMeasure;
+    const struct {
+        TrialMeasure lossy, lossless;
+        bool choosesLossless;
+    } cases[] = {
+        {{100, 0.95}, {200, 1.0}, false},  // both keep it: the smaller
+        {{200, 0.95}, {100, 1.0}, true},  {{100, 0.80}, {200, 1.0}, false},  // 0.8 keeps it
+        {{100, 0.79}, {200, 1.0}, true},                                     // lossy loses it
+        {{100, 1.0}, {100, 1.0}, true},                                      // a tie: exact frames
+        {{100, 0.5}, {200, 0.5}, false},  // neither keeps it (not a choice made): the smaller
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fxhost::ChoosesLossless(c.lossy, c.lossless), c.choosesLossless)
+            << c.lossy.bytes << " at " << c.lossy.correlation << " against " << c.lossless.bytes
+            << " at " << c.lossless.correlation;
+    }
+}
+
 TEST(EncodingThreads, AsRequestedWithinTheMemoryForFramesInFlight) {
     EXPECT_EQ(fxhost::EncodingThreads(3, 640, 480), 3);
     EXPECT_EQ(fxhost::EncodingThreads(64, 1920, 1080), 21);  // 1 GiB / (24 bytes x 2 Mpixels)
