@@ -15,8 +15,8 @@ struct AnimationSettings {
 
     int32_t quality = kDefaultQuality;  // 0..100, lossy frames
     bool lossless = false;              // exact frames, much larger files for photographs
-    bool draft = false;   // half size, fastest encoding
-    int32_t threads = 0;  // encoding threads; 0: one per usable processor
+    bool draft = false;                 // half size, fastest encoding
+    int32_t threads = 0;                // encoding threads; 0: one per usable processor
     // With lossless: libwebp's near-lossless preprocessing, 0..100 (100: off, exact frames;
     // lower values let pixels move by a little for smaller files).
     int32_t nearLossless = 100;

@@ -33,11 +33,18 @@ void LayOver(const EncodedFrame& frame, RgbaImage& canvas) {
 
 }  // namespace
 
-bool ChoosesLossless(const TrialMeasure& lossy, const TrialMeasure& lossless) {
-    const bool lossyKeeps = lossy.correlation >= kKeepsPattern;
-    const bool losslessKeeps = lossless.correlation >= kKeepsPattern;
+uint64_t ProjectedBytes(const TrialMeasure& measure, int64_t frames) {
+    if (measure.laterFrames == 0 || frames <= 1) return measure.firstBytes;
+    const double perFrame = double(measure.laterBytes) / measure.laterFrames;
+    return measure.firstBytes + static_cast<uint64_t>(perFrame * double(frames - 1));
+}
+
+bool ChoosesLossless(const TrialMeasure& lossy, const TrialMeasure& lossless, int64_t frames,
+                     bool keepPattern) {
+    const bool lossyKeeps = !keepPattern || lossy.correlation >= kKeepsPattern;
+    const bool losslessKeeps = !keepPattern || lossless.correlation >= kKeepsPattern;
     if (lossyKeeps != losslessKeeps) return losslessKeeps;
-    return lossless.bytes <= lossy.bytes;
+    return ProjectedBytes(lossless, frames) <= ProjectedBytes(lossy, frames);
 }
 
 PatternMeasure::PatternMeasure(const RgbaImage& reference)
@@ -46,7 +53,12 @@ PatternMeasure::PatternMeasure(const RgbaImage& reference)
 }
 
 void PatternMeasure::Add(const EncodedFrame& encoded, const RgbaImage& exact) {
-    bytes_ += encoded.still.size();
+    if (added_++ == 0) {
+        measure_.firstBytes += encoded.still.size();
+    } else {
+        measure_.laterBytes += encoded.still.size();
+        ++measure_.laterFrames;
+    }
     LayOver(encoded, canvas_);
     const std::vector<uint8_t>& base = reference_.pixels;
     for (size_t p = 0; p < exact.pixels.size() && p < base.size(); ++p) {
@@ -59,8 +71,7 @@ void PatternMeasure::Add(const EncodedFrame& encoded, const RgbaImage& exact) {
 
 // 1 where the exact frames do not differ from the reference: there is no pattern to lose.
 TrialMeasure PatternMeasure::Result() const {
-    TrialMeasure measure;
-    measure.bytes = bytes_;
+    TrialMeasure measure = measure_;
     if (n_ == 0) return measure;
     const double vx = sxx_ / n_ - (sx_ / n_) * (sx_ / n_);
     const double vy = syy_ / n_ - (sy_ / n_) * (sy_ / n_);

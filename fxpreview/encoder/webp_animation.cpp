@@ -185,6 +185,7 @@ struct WebpAnimation::Trial {
     WebPConfig losslessConfig;
     int32_t frameCount;
     std::shared_ptr<const Frame> reference;
+    int32_t expectedFrames = 0;  // 0: as many as the trial's
     std::vector<std::shared_ptr<const Frame>> frames;
     std::deque<Slot> lossy;
     std::deque<Slot> lossless;
@@ -206,6 +207,10 @@ WebpAnimation::WebpAnimation(int32_t width, int32_t height, int32_t framesPerSec
 
 void WebpAnimation::SetReference(const Frame& background) {
     if (trial_) trial_->reference = std::make_shared<const Frame>(background);
+}
+
+void WebpAnimation::ExpectFrames(int32_t frames) {
+    if (trial_) trial_->expectedFrames = frames;
 }
 
 bool WebpAnimation::lossless() const {
@@ -248,7 +253,9 @@ void WebpAnimation::Decide() {
         outcome_ = std::make_unique<TrialOutcome>();
         outcome_->lossy = lossy.Result();
         outcome_->lossless = lossless.Result();
-        outcome_->choseLossless = ChoosesLossless(outcome_->lossy, outcome_->lossless);
+        outcome_->frames = std::max<int64_t>(trial->expectedFrames, int64_t(trial->frames.size()));
+        outcome_->choseLossless =
+            ChoosesLossless(outcome_->lossy, outcome_->lossless, outcome_->frames, !draft);
     } catch (...) {
         encoder_->failed = true;  // an encoder or decoder failed, or memory ran out
         return;

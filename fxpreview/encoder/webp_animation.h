@@ -67,6 +67,9 @@ public:
     // trial that chooses the encoding measures what an encoding keeps of the effect's
     // pattern. Without one the first frame stands for it.
     void SetReference(const Frame& background);
+    // How many frames the run will have, to which the trial projects each encoding's size;
+    // without it, the trial's own.
+    void ExpectFrames(int32_t frames);
     // Whether the frames are lossless: as forced, or as the trial chose once it has run (it
     // runs once the first frames are in, or at the end of a shorter run).
     bool lossless() const;

@@ -32,6 +32,8 @@ bool WebpAnimation::Add(const Frame&) {
 
 void WebpAnimation::SetReference(const Frame&) {}
 
+void WebpAnimation::ExpectFrames(int32_t) {}
+
 bool WebpAnimation::lossless() const {
     return false;
 }

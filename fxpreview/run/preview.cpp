@@ -155,7 +155,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
-    outputs.SetBackground(stage.background);
+    outputs.SetBackground(stage.background, scene.ticks * scene.paints);
     const uint64_t estimate =
         CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
     if (!request.stills && !withAnimation) ReportSkippedAnimation(animationPath);

@@ -68,8 +68,10 @@ void PreviewOutputs::AddRepaint(const Frame& frame) {
     }
 }
 
-void PreviewOutputs::SetBackground(const Frame& background) {
-    if (animation_) animation_->SetReference(background);
+void PreviewOutputs::SetBackground(const Frame& background, int32_t frames) {
+    if (!animation_) return;
+    animation_->SetReference(background);
+    animation_->ExpectFrames(frames);
 }
 
 std::string PreviewOutputs::EncodingDescription() const {

@@ -39,8 +39,9 @@ public:
     // Takes a repaint before the next tick's frame: a frame of the animation only.
     void AddRepaint(const Frame& frame);
 
-    // The picture the frames are drawn over, for the choice of the animation's encoding.
-    void SetBackground(const Frame& background);
+    // The picture the frames are drawn over and the animation's frame count, for the choice
+    // of its encoding.
+    void SetBackground(const Frame& background, int32_t frames);
 
     // Completes the files and renames them into place; answers their paths, the animation
     // first, then the PNG frames in tick order. Throws std::runtime_error when an encoder or

@@ -239,6 +239,61 @@ TEST_F(PreviewRun, TheFileIsTheSameWhateverTheThreadCount) {
     EXPECT_EQ(files[2], files[0]);
 }
 
+// By default the run chooses its encoding and the summary says which: lossless for petals
+// over flat colour, lossy for petals over a photograph-like picture; an encoding asked for
+// is forced. The chosen file is the one the forced encoding writes.
+TEST_F(PreviewRun, TheSummarySaysWhichEncodingWasChosen) {
+    fxhost::RgbaImage photo{96, 64, std::vector<uint8_t>(96 * 64 * 4, 255)};
+    uint32_t state = 99;
+    for (size_t p = 0; p < photo.pixels.size(); ++p) {
+        state = state * 1664525u + 1013904223u;
+        if (p % 4 != 3) photo.pixels[p] = static_cast<uint8_t>(80 + (p / 4 % 96) + (state >> 27));
+    }
+    const std::vector<uint8_t> png = fxhost::EncodePng(photo);
+    hosttest::WriteText(dir.File("photo.png"), std::string(png.begin(), png.end()));
+    const auto scene = [&](const std::string& background, const std::string& name) {
+        return ParseScene("screen 96 64\nbackground " + background +
+                              "\nplugin fallpetal\nsprite 1 12 builtin:petal-large\nseed 5\n"
+                              "ticks 12\nrate 10\noutput " +
+                              dir.File("out/run.webp") +
+                              "\nat 0 fallpetal i,1,12,1,12,1,12\nat 0 fallpetal s,2,2,1,4,3\n"
+                              "at 0 fallpetal f\n",
+                          dir.File(name));
+    };
+    const fxhost::Scene drawn = scene("#336699", "drawn.scene");
+    const fxhost::Scene photographic = scene(dir.File("photo.png"), "photo.scene");
+    const struct {
+        const fxhost::Scene& scene;
+        int choice;  // 0: chosen, 1: forced lossy, 2: forced lossless
+        const char* encoding;
+    } cases[] = {
+        {drawn, 0, "lossless (chosen) on 2 threads"},
+        {drawn, 2, "lossless (forced) on 2 threads"},
+        {photographic, 0, "lossy (chosen) on 2 threads"},
+        {photographic, 1, "lossy (forced) on 2 threads"},
+    };
+    std::vector<uint8_t> chosen;
+    for (const auto& c : cases) {
+        PreviewRequest request = Request();
+        request.animation.threads = 2;
+        request.animation.chooseEncoding = c.choice == 0;
+        request.animation.lossless = c.choice == 2;
+        const auto summary = RenderPreview(c.scene, request, nullptr);
+        EXPECT_EQ(summary.encoding, c.encoding) << c.scene.file;
+        const std::vector<uint8_t> file = ReadBytes(dir.File("out/run.webp"));
+        ASSERT_FALSE(file.empty());
+        if (c.choice == 0) {
+            chosen = file;
+        } else {
+            EXPECT_EQ(file, chosen) << c.scene.file << ": the chosen file is the forced one";
+        }
+    }
+    PreviewRequest stills = Request();
+    stills.stills = true;
+    stills.pngFrames = {1};
+    EXPECT_EQ(RenderPreview(drawn, stills, nullptr).encoding, "");
+}
+
 TEST_F(PreviewRun, DraftIsHalfSizeWithFullSizePngs) {
     PreviewRequest request = Request();
     request.animation.draft = true;

@@ -13,6 +13,7 @@ namespace {
 
 using fxhost::AnimationSettings;
 using fxhost::Frame;
+using fxhost::ProjectedBytes;
 using fxhost::RgbaImage;
 using fxhost::WebpAnimation;
 
@@ -298,7 +299,10 @@ TEST(EncodingChoice, DrawnArtIsLosslessAndAPhotographLossy) {
             EXPECT_EQ(run.outcome.choseLossless, c.lossless) << c.scene;
             EXPECT_GE(run.outcome.lossy.correlation, fxhost::kKeepsPattern) << c.scene;
             EXPECT_DOUBLE_EQ(run.outcome.lossless.correlation, 1.0) << c.scene;
-            EXPECT_EQ(run.outcome.lossless.bytes < run.outcome.lossy.bytes, c.lossless) << c.scene;
+            EXPECT_EQ(ProjectedBytes(run.outcome.lossless, count) <
+                          ProjectedBytes(run.outcome.lossy, count),
+                      c.lossless)
+                << c.scene;
             EXPECT_EQ(run.file, Encode(frames, 10, Forced(c.lossless)))
                 << c.scene << ", " << count << " frames";
             EXPECT_EQ(EncodeChoosing(c.background, frames, 1).file, run.file) << c.scene;
@@ -329,27 +333,43 @@ TEST(EncodingChoice, LosslessWhereLossyLosesThePattern) {
     ASSERT_FALSE(animation.Finish().empty());
     ASSERT_NE(animation.trial(), nullptr);
     EXPECT_LT(animation.trial()->lossy.correlation, fxhost::kKeepsPattern);
-    EXPECT_LT(animation.trial()->lossy.bytes, animation.trial()->lossless.bytes);
+    EXPECT_LT(ProjectedBytes(animation.trial()->lossy, 6),
+              ProjectedBytes(animation.trial()->lossless, 6));
     EXPECT_TRUE(animation.lossless());
 }
 
 TEST(EncodingChoice, TheSmallerOfThoseThatKeepThePattern) {
     using fxhost::TrialMeasure;
+    // A trial's first frame and 7 later ones (of 70 bytes together), for runs of 8 frames.
+    const auto trial = [](uint64_t first, double correlation) {
+        return TrialMeasure{first, 70, 7, correlation};
+    };
     const struct {
         TrialMeasure lossy, lossless;
+        bool keepPattern;
         bool choosesLossless;
     } cases[] = {
-        {{100, 0.95}, {200, 1.0}, false},  // both keep it: the smaller
-        {{200, 0.95}, {100, 1.0}, true},  {{100, 0.80}, {200, 1.0}, false},  // 0.8 keeps it
-        {{100, 0.79}, {200, 1.0}, true},                                     // lossy loses it
-        {{100, 1.0}, {100, 1.0}, true},                                      // a tie: exact frames
-        {{100, 0.5}, {200, 0.5}, false},  // neither keeps it (not a choice made): the smaller
+        {trial(100, 0.95), trial(200, 1.0), true, false},  // both keep it: the smaller
+        {trial(200, 0.95), trial(100, 1.0), true, true},
+        {trial(100, 0.80), trial(200, 1.0), true, false},  // 0.8 keeps it
+        {trial(100, 0.79), trial(200, 1.0), true, true},   // lossy loses it
+        {trial(100, 1.0), trial(100, 1.0), true, true},    // a tie: exact frames
+        {trial(100, 0.5), trial(200, 0.5), true, false},   // neither keeps it: the smaller
+        {trial(100, 0.3), trial(200, 1.0), false, false},  // a draft: the smaller
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fxhost::ChoosesLossless(c.lossy, c.lossless), c.choosesLossless)
-            << c.lossy.bytes << " at " << c.lossy.correlation << " against " << c.lossless.bytes
-            << " at " << c.lossless.correlation;
+        EXPECT_EQ(fxhost::ChoosesLossless(c.lossy, c.lossless, 8, c.keepPattern), c.choosesLossless)
+            << c.lossy.firstBytes << " at " << c.lossy.correlation << " against "
+            << c.lossless.firstBytes << " at " << c.lossless.correlation;
     }
+    // A run is mostly its later frames: a larger first frame is made up by smaller changes.
+    const TrialMeasure lossy{100, 70, 7, 0.95};
+    const TrialMeasure lossless{300, 35, 7, 1.0};
+    EXPECT_EQ(fxhost::ProjectedBytes(lossless, 150), 300u + 5u * 149);
+    EXPECT_EQ(fxhost::ProjectedBytes(lossy, 150), 100u + 10u * 149);
+    EXPECT_FALSE(fxhost::ChoosesLossless(lossy, lossless, 8));
+    EXPECT_TRUE(fxhost::ChoosesLossless(lossy, lossless, 150));
+    EXPECT_EQ(fxhost::ProjectedBytes(TrialMeasure{42, 0, 0, 1.0}, 150), 42u);
 }
 
 TEST(EncodingThreads, AsRequestedWithinTheMemoryForFramesInFlight) {
