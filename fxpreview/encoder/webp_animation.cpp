@@ -29,18 +29,28 @@ constexpr int kMaxDuration = (1 << 24) - 1;  // milliseconds a WebP frame can la
 // about 21 bytes as measured at 1920 x 1080) and the BGR copy of a frame waiting for it.
 constexpr int64_t kEncodingMemory = int64_t{1} << 30;
 constexpr int64_t kBytesPerThreadPerPixel = 24;
-// What each thread holds at most per pixel, by mode, as measured at 1920 x 1080 (peak memory
-// over 1 to 16 threads): the frame it encodes and the one queued for it, their conversions
-// and the encoder's buffers. Lossless keeps more, a draft (half size) less.
-constexpr uint64_t kLossyBytesPerThread = 28;
-constexpr uint64_t kLosslessBytesPerThread = 40;
-constexpr uint64_t kDraftBytesPerThread = 13;
-// The trial that chooses the encoding holds its frames (3 bytes a pixel each) within this,
-// and while it compares them the reference, two decoded canvases and an exact picture (RGBA)
-// and the stills of both encodings (at most about 2 bytes a pixel a frame, together).
+// What each thread holds at most, by mode, as measured at 320 x 240, 1280 x 720, 1920 x 1080
+// and 8192 x 8192 on 1, 2 and 15 threads (peak memory of runs of bench/encoding-choice.sh's
+// scenes and the benchmark scene): per pixel the frame it encodes and the one queued for it,
+// their conversions and the encoder's buffers, and a part that does not grow with the frame
+// (the thread's stack and heap, the lossless encoder's tables). A single thread encodes on
+// the painting thread, with no frame queued or handed over, and holds less. Lossless keeps
+// more, a draft (half size) less. A run that chooses its encoding holds lossless's.
+struct ThreadMemory {
+    uint64_t fixed;
+    uint64_t perPixel;
+    uint64_t perPixelAlone;  // with a single thread
+};
+constexpr uint64_t kThreadBytes = uint64_t{3} << 18;  // 0.75 MiB
+constexpr ThreadMemory kLossyThread{kThreadBytes / 2, 29, 21};
+constexpr ThreadMemory kLosslessThread{kThreadBytes + (uint64_t{1} << 20), 44, 36};
+constexpr ThreadMemory kDraftThread{kThreadBytes, 14, 10};
+// The trial that chooses the encoding holds its frames (3 bytes a pixel each) within
+// kTrialMemory, and while it compares them the reference, a decoded canvas, an exact picture
+// and the stills of both encodings: about 8 bytes a pixel.
 constexpr uint64_t kTrialMemory = uint64_t{256} << 20;
-constexpr uint64_t kTrialBytesPerFramePixel = 3 + 2;
-constexpr uint64_t kTrialBytesPerPixel = 16;
+constexpr uint64_t kTrialBytesPerFramePixel = 3;
+constexpr uint64_t kTrialBytesPerPixel = 8;
 
 // The frames the trial encodes both ways: kTrialFrames, fewer on screens so large that they
 // would hold more than kTrialMemory, at least 1.
@@ -356,12 +366,13 @@ bool WebpAnimation::FinishFile() {
 uint64_t WebpAnimation::MemoryInFlight(int32_t width, int32_t height,
                                        const AnimationSettings& settings) {
     const bool lossless = settings.lossless || settings.chooseEncoding;
-    const uint64_t bytesPerPixel = settings.draft ? kDraftBytesPerThread
-                                   : lossless     ? kLosslessBytesPerThread
-                                                  : kLossyBytesPerThread;
+    const ThreadMemory thread = settings.draft ? kDraftThread
+                                : lossless     ? kLosslessThread
+                                               : kLossyThread;
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
-    uint64_t bytes =
-        pixels * bytesPerPixel * uint64_t(EncodingThreads(settings.threads, width, height));
+    const uint64_t threads = uint64_t(EncodingThreads(settings.threads, width, height));
+    const uint64_t perPixel = threads == 1 ? thread.perPixelAlone : thread.perPixel;
+    uint64_t bytes = threads * (thread.fixed + perPixel * pixels);
     if (settings.chooseEncoding) {
         bytes += pixels * (kTrialBytesPerFramePixel * uint64_t(TrialFrameCount(width, height)) +
                            kTrialBytesPerPixel);

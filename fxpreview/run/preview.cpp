@@ -60,13 +60,8 @@ bool MakesAnimation(const PreviewRequest& request) {
 // The run's estimate; over the budget a SceneError at the ticks line, unless --no-limit.
 uint64_t CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
                      uint64_t pictureBytes) {
-    RunSize size{scene.width, scene.height, pictureBytes};
-    if (MakesAnimation(request)) {
-        size.encoderBytes =
-            WebpAnimation::MemoryInFlight(scene.width, scene.height, request.animation);
-    }
-    size.pngEncoderBytes =
-        PreviewOutputs::PngMemoryInFlight(scene.width, scene.height, request.animation, pngFrames);
+    const RunSize size = SizeOfRun(scene.width, scene.height, request.animation,
+                                   MakesAnimation(request), pngFrames, pictureBytes);
     if (!request.noLimit) CheckRunBudget(size, scene.file, scene.ticksLine);
     return EstimateRun(size).total();
 }
@@ -117,6 +112,17 @@ struct StageGuard {
 };
 
 }  // namespace
+
+RunSize SizeOfRun(int32_t width, int32_t height, const AnimationSettings& animation,
+                  bool withAnimation, size_t pngFrames, uint64_t pictureBytes) {
+    RunSize size{width, height, pictureBytes};
+    size.animation = withAnimation;
+    if (withAnimation) size.encoderBytes = WebpAnimation::MemoryInFlight(width, height, animation);
+    size.pngEncoderBytes = PreviewOutputs::PngMemoryInFlight(width, height, animation, pngFrames);
+    size.encodersInline = EncodingThreads(animation.threads, width, height) == 1 &&
+                          PreviewOutputs::PngThreadCount(width, height, animation, pngFrames) == 1;
+    return size;
+}
 
 std::string PngFramePath(const std::string& animationPath, int32_t tick) {
     char number[16];

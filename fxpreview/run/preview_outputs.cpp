@@ -40,17 +40,27 @@ PreviewOutputs::PreviewOutputs(int32_t width, int32_t height, int32_t framesPerS
 
 PreviewOutputs::~PreviewOutputs() = default;
 
-// A job under way holds about 12 bytes a pixel (measured at 1920 x 1080: the frame's copy,
-// its RGBA picture, stb's filtered rows and the file); one waiting holds its frame's copy.
+int PreviewOutputs::PngThreadCount(int32_t width, int32_t height, const AnimationSettings& settings,
+                                   size_t pngCount) {
+    return PngThreads(settings, width, height, pngCount);
+}
+
+// A job under way holds about 14 bytes a pixel (measured at 320 x 240, 1280 x 720 and
+// 1920 x 1080: the frame's copy, its RGBA picture, stb's filtered rows and the file) and its
+// thread's stack and heap; one waiting holds its frame's copy. With one thread the jobs run
+// at once on the caller's thread, so none waits.
 uint64_t PreviewOutputs::PngMemoryInFlight(int32_t width, int32_t height,
                                            const AnimationSettings& settings, size_t pngCount) {
-    constexpr uint64_t kJobBytesPerPixel = 12;
+    constexpr uint64_t kJobBytesPerPixel = 14;
+    constexpr uint64_t kJobBytes = uint64_t{1} << 20;
     constexpr uint64_t kWaitingBytesPerPixel = 3;
+    if (pngCount == 0) return 0;
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
     const uint64_t running =
         std::min<uint64_t>(PngThreads(settings, width, height, pngCount), pngCount);
-    const uint64_t waiting = pngCount > running ? 1 : 0;
-    return (running * kJobBytesPerPixel + waiting * kWaitingBytesPerPixel) * pixels;
+    const uint64_t waiting = running > 1 && pngCount > running ? 1 : 0;
+    return running * (kJobBytes + kJobBytesPerPixel * pixels) +
+           waiting * kWaitingBytesPerPixel * pixels;
 }
 
 PreviewOutputs::PartFiles::~PartFiles() {

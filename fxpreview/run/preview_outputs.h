@@ -28,6 +28,9 @@ public:
                    const AnimationSettings& settings, bool withAnimation);
     ~PreviewOutputs();
 
+    // The threads that encode pngCount PNG frames; 1: on the caller's thread.
+    static int PngThreadCount(int32_t width, int32_t height, const AnimationSettings& settings,
+                              size_t pngCount);
     // The memory the PNG encoders' frames take at most while pngCount frames are encoded.
     static uint64_t PngMemoryInFlight(int32_t width, int32_t height,
                                       const AnimationSettings& settings, size_t pngCount);
