@@ -250,8 +250,8 @@ std::string PreviewUsage() {
                         each run chooses lossy or lossless from its first frames
       --lossless        encode the animation without loss (exact; small for drawn art,
                         large for photographs)
-      --near-lossless N lossless after libwebp's near-lossless step, 0..99 (lower: smaller,
-                        pixels move by a little)
+      --near-lossless N lossless after libwebp's near-lossless step, 0..99 (lower: pixels
+                        move by more; smaller over photographs, not over drawn art)
       --draft           a fast, small preview: the animation at half size, quickest encoding
                         (smoothed as with --smooth unless --quality is given)
       --stills          write only the --frames PNGs (and the scene's frames), no animation:
