@@ -46,6 +46,11 @@ const TrialOutcome* WebpAnimation::trial() const {
     return nullptr;
 }
 
+// No animation is encoded here, so none of its threads is ever started.
+int32_t EncodingThreads(int32_t, int32_t, int32_t) {
+    return 1;
+}
+
 std::vector<uint8_t> WebpAnimation::Finish() {
     return {};
 }
