@@ -252,8 +252,9 @@ std::string PreviewUsage() {
                         large for photographs)
       --near-lossless N lossless after libwebp's near-lossless step, 0..99 (lower: pixels
                         move by more; smaller over photographs, not over drawn art)
-      --draft           a fast, small preview: the animation at half size, quickest encoding
-                        (smoothed as with --smooth unless --quality is given)
+      --draft           a small preview: the animation at half size, quickest encoding
+                        (smoothed as with --smooth unless --quality is given, or lossless
+                        where that is smaller)
       --stills          write only the --frames PNGs (and the scene's frames), no animation:
                         the quick loop while tuning
       --threads N       encode on N threads, 1..64 (default: one per processor the program

@@ -46,8 +46,10 @@ constexpr ThreadMemory kLossyThread{kThreadBytes / 2, 29, 21};
 constexpr ThreadMemory kLosslessThread{kThreadBytes + (uint64_t{1} << 20), 44, 36};
 constexpr ThreadMemory kDraftThread{kThreadBytes, 14, 10};
 // The trial that chooses the encoding holds its frames (3 bytes a pixel each) within
-// kTrialMemory, and while it compares them the reference, a decoded canvas, an exact picture
-// and the stills of both encodings: about 8 bytes a pixel.
+// kTrialMemory and the stills of both encodings; it compares them (a reference, two decoded
+// canvases and an exact picture, 16 bytes a pixel) only once the encoding threads are idle
+// and have given back most of what they held, so 8 bytes a pixel more cover it (measured as
+// above).
 constexpr uint64_t kTrialMemory = uint64_t{256} << 20;
 constexpr uint64_t kTrialBytesPerFramePixel = 3;
 constexpr uint64_t kTrialBytesPerPixel = 8;
