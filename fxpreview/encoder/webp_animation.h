@@ -92,9 +92,11 @@ private:
     struct Slot;
     struct Encoder;
     struct Trial;
-    std::unique_ptr<Encoder> encoder_;
-    std::unique_ptr<Trial> trial_;  // while the encoding is being chosen
+    // While the encoding is being chosen; before encoder_, so that the encoder's threads,
+    // which fill the trial's frames, are stopped before the trial goes.
+    std::unique_ptr<Trial> trial_;
     std::unique_ptr<TrialOutcome> outcome_;
+    std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<AnimationSink> sink_;
     std::unique_ptr<class WebpContainer> container_;
     EncodedFrame held_;  // the last changed frame taken, written once its length is known

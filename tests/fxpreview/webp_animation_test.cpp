@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -336,6 +337,24 @@ TEST(EncodingChoice, LosslessWhereLossyLosesThePattern) {
     EXPECT_LT(ProjectedBytes(animation.trial()->lossy, 6),
               ProjectedBytes(animation.trial()->lossless, 6));
     EXPECT_TRUE(animation.lossless());
+}
+
+// A run stopped while its first frames are still being encoded both ways (an interrupt, a
+// failed tick) drops the animation with the trial's jobs under way: they end before what
+// they fill goes.
+TEST(EncodingChoice, AnAnimationDroppedDuringItsTrialStopsItsJobsFirst) {
+    const Frame background = PhotographicBackground(640, 360);
+    const std::vector<Frame> frames = SlidingSquare(background, 5);
+    for (int round = 0; round < 4; ++round) {
+        AnimationSettings settings;
+        settings.chooseEncoding = true;
+        settings.threads = 4;
+        auto animation = std::make_unique<WebpAnimation>(640, 360, 30, settings);
+        animation->SetReference(background);
+        for (int i = 0; i <= round; ++i) ASSERT_TRUE(animation->Add(frames[size_t(i)]));
+        EXPECT_EQ(animation->trial(), nullptr) << "still choosing after " << round + 1;
+        animation.reset();
+    }
 }
 
 TEST(EncodingChoice, TheSmallerOfThoseThatKeepThePattern) {
