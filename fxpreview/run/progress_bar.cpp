@@ -121,12 +121,10 @@ void ProgressBar::Advance(uint64_t bytesWritten) {
 
 std::string ProgressBar::Line(double now) const {
     const int percent = static_cast<int>(int64_t{done_} * 100 / total_);
-    std::string figures =
-        " " + std::to_string(percent) + "% " + std::to_string(done_) + "/" + std::to_string(total_);
-    if (percent < 10)
-        figures.insert(1, "  ");
-    else if (percent < 100)
-        figures.insert(1, " ");
+    // A blank, then the percentage right-aligned in three columns.
+    std::string figures(percent < 10 ? 3 : percent < 100 ? 2 : 1, ' ');
+    figures.append(std::to_string(percent)).append("% ").append(std::to_string(done_));
+    figures.append("/").append(std::to_string(total_));
     if (done_ < total_ && done_ > 0) {
         figures += ", " + TimeLeft((now - start_) / done_ * (total_ - done_));
     }
@@ -165,7 +163,9 @@ void ProgressBar::Draw(double now) {
 
 void ProgressBar::Clear() {
     if (!face_.terminal || !drawn_) return;
-    face_.write("\r" + std::string(size_t(std::max(face_.columns - 1, 1)), ' ') + "\r");
+    std::string blank(1, '\r');
+    blank.append(size_t(std::max(face_.columns - 1, 1)), ' ').push_back('\r');
+    face_.write(blank);
     drawn_ = false;
 }
 
