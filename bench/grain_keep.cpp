@@ -5,7 +5,12 @@
 // of the exact one) and the pattern correlation (Pearson, over every pixel and channel). Also
 // the file's size and the encoding's wall-clock time. A measurement, not a test.
 //
-// usage: grain_keep PLUGIN_DIR [TICKS]
+// usage: grain_keep PLUGIN_DIR [TICKS [PHOTO]]
+//        grain_keep PLUGIN_DIR --scenes SCENE...
+// The first form measures every candidate on the built-in scenes and on subtle grain over a
+// photograph-like picture drawn here, and with PHOTO (a picture file) over that photograph
+// too. The second plays each scene file and measures the encodings the previewer offers:
+// lossy (--lossy), lossless (--lossless), the one it chooses (its default) and the draft.
 #include <webp/demux.h>
 
 #include <chrono>
@@ -49,6 +54,8 @@ std::vector<Candidate> Candidates() {
             {"q95 unsmoothed", lossy(95, true)},
             {"q97 unsmoothed (default)", lossy(97, true)},
             {"q100 unsmoothed", lossy(100, true)},
+            {"near-lossless 20", lossless(20)},
+            {"near-lossless 40", lossless(40)},
             {"near-lossless 60", lossless(60)},
             {"near-lossless 80", lossless(80)},
             {"lossless", lossless(100)}};
@@ -81,7 +88,7 @@ struct Played {
 
 Played Play(const Scene& scene, const std::string& pluginDir, const Frame* background) {
     HostState& host = ActiveHost();
-    Stage stage = SetUpStage(scene, pluginDir, host);
+    Stage stage = SetUpStage(scene, pluginDir, host, nullptr);
     if (background) stage.background = *background;
     Played played{stage.background, {}};
     TimelineHooks hooks;
@@ -142,24 +149,72 @@ Kept Compare(const Played& played, const std::vector<DecodedFrame>& decoded, int
     return {std::sqrt(vx), std::sqrt(vy), vx > 0 && vy > 0 ? cov / std::sqrt(vx * vy) : 0.0};
 }
 
+struct Encoded {
+    std::vector<uint8_t> bytes;
+    double seconds = 0;
+    bool lossless = false;  // as chosen, where the encoding was chosen
+};
+
+Encoded EncodeAll(const Played& played, int32_t rate, const AnimationSettings& settings) {
+    const auto start = std::chrono::steady_clock::now();
+    WebpAnimation animation(played.background.width, played.background.height, rate, settings);
+    animation.SetReference(played.background);
+    animation.ExpectFrames(int32_t(played.frames.size()));
+    for (const Frame& frame : played.frames) animation.Add(frame);
+    Encoded encoded;
+    encoded.bytes = animation.Finish();
+    encoded.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    encoded.lossless = animation.lossless();
+    return encoded;
+}
+
 void Measure(const char* label, const Played& played, int32_t rate) {
     std::printf("\n%s (%d x %d, %zu ticks)\n", label, played.background.width,
                 played.background.height, played.frames.size());
     std::printf("  %-30s %11s %8s %14s %7s %12s\n", "encoding", "size", "seconds", "spread (exact)",
                 "ratio", "correlation");
     for (const Candidate& candidate : Candidates()) {
-        const auto start = std::chrono::steady_clock::now();
-        WebpAnimation animation(played.background.width, played.background.height, rate,
-                                candidate.settings);
-        for (const Frame& frame : played.frames) animation.Add(frame);
-        const std::vector<uint8_t> bytes = animation.Finish();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const Kept kept = Compare(played, DecodeFrames(bytes), rate);
+        const Encoded encoded = EncodeAll(played, rate, candidate.settings);
+        const Kept kept = Compare(played, DecodeFrames(encoded.bytes), rate);
         const double ratio = kept.exactSpread > 0 ? kept.decodedSpread / kept.exactSpread : 0;
         std::printf("  %-30s %8.2f MB %8.2f %6.2f (%5.2f) %7.2f %12.2f\n", candidate.name,
-                    bytes.size() / 1e6, seconds, kept.decodedSpread, kept.exactSpread, ratio,
-                    kept.correlation);
+                    encoded.bytes.size() / 1e6, encoded.seconds, kept.decodedSpread,
+                    kept.exactSpread, ratio, kept.correlation);
+    }
+}
+
+// The previewer's own choices for a scene file, one line each: the encoding, what it chose,
+// size, encoding time and pattern correlation (none for the half-size draft).
+void MeasureScene(const std::string& path, const std::string& plugins) {
+    const Scene scene = ReadSceneFile(path);
+    const Played played = Play(scene, plugins, nullptr);
+    const int32_t rate = scene.rate * scene.paints;
+    std::printf("\n%s (%d x %d, %zu frames)\n", path.c_str(), scene.width, scene.height,
+                played.frames.size());
+    std::printf("  %-12s %-9s %10s %8s %12s\n", "encoding", "as", "size", "seconds", "correlation");
+    AnimationSettings lossy, lossless, chosen, draft;
+    lossless.lossless = true;
+    chosen.chooseEncoding = draft.chooseEncoding = true;
+    draft.draft = true;
+    draft.keepGrain = false;
+    draft.quality = AnimationSettings::kSmoothQuality;
+    const struct {
+        const char* name;
+        AnimationSettings settings;
+    } choices[] = {
+        {"--lossy", lossy}, {"--lossless", lossless}, {"default", chosen}, {"--draft", draft}};
+    for (const auto& choice : choices) {
+        const Encoded encoded = EncodeAll(played, rate, choice.settings);
+        const char* as = encoded.lossless ? "lossless" : "lossy";
+        char correlation[16] = "-";
+        if (!choice.settings.draft) {
+            std::snprintf(correlation, sizeof correlation, "%.2f",
+                          Compare(played, DecodeFrames(encoded.bytes), rate).correlation);
+        }
+        std::printf("  %-12s %-9s %7.2f MB %8.2f %12s\n", choice.name, as,
+                    encoded.bytes.size() / 1e6, encoded.seconds, correlation);
+        std::fflush(stdout);
     }
 }
 
@@ -167,10 +222,16 @@ void Measure(const char* label, const Played& played, int32_t rate) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: grain_keep PLUGIN_DIR [TICKS]\n");
+        std::fprintf(stderr,
+                     "usage: grain_keep PLUGIN_DIR [TICKS [PHOTO]]\n"
+                     "       grain_keep PLUGIN_DIR --scenes SCENE...\n");
         return 2;
     }
     const std::string plugins = argv[1];
+    if (argc > 2 && std::string(argv[2]) == "--scenes") {
+        for (int i = 3; i < argc; ++i) MeasureScene(argv[i], plugins);
+        return 0;
+    }
     const int ticks = argc > 2 ? std::atoi(argv[2]) : 30;
     for (const char* name : {"fallpetal", "agedfilm"}) {
         const Scene scene =
@@ -187,5 +248,11 @@ int main(int argc, char** argv) {
                              std::to_string(ticks) + "\nat 0 agedfilm s,0,0,0,0,0,10\n";
     Measure("the same without grain (s,0,0,0,0,0,10): what the encoding alone adds",
             Play(ParseScene(none, "none.scene"), plugins, &photo), 30);
+    if (argc > 3) {
+        const std::string real = "screen 1280 720\nbackground fill " + std::string(argv[3]) + "\n" +
+                                 subtle.substr(subtle.find("plugin"));
+        Measure("the photograph, subtle grain s,0,3,0,0,0,10",
+                Play(ParseScene(real, "photo.scene"), plugins, nullptr), 30);
+    }
     return 0;
 }

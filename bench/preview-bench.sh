@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # preview-bench.sh [BUILD_DIR]
 # Times fxpreview on the 1920 x 1080, 300-tick scene (bench/scenes/fullhd.scene, or SCENE):
-# the animation encoded on one thread, on every core, as a draft and losslessly, and, when
+# the animation encoded as the run chooses on one thread and on every processor it may use,
+# forced lossy, as a draft and forced lossless, and, when
 # BASELINE names another fxpreview (say, one built from an earlier commit), that program too.
 # The cases run in turn RUNS times (default 3); each one's median wall-clock time is printed
 # with the one-thread case's median divided by it (the speed-up), all from the same run. A
@@ -21,10 +22,10 @@ if [ ! -x "$fxpreview" ]; then
   exit 1
 fi
 
-names=("1 thread" "all cores" "draft" "lossless")
+names=("1 thread" "all cores" "draft" "lossless" "lossy")
 # A fixed seed: every run of this build draws the same frames (the baseline may not know it).
 seeded="$fxpreview --seed 1"
-commands=("$seeded --threads 1" "$seeded" "$seeded --draft" "$seeded --lossless")
+commands=("$seeded --threads 1" "$seeded" "$seeded --draft" "$seeded --lossless" "$seeded --lossy")
 if [ -n "${BASELINE:-}" ]; then
   names+=("baseline")
   commands+=("$BASELINE")
@@ -62,7 +63,7 @@ done
 
 median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-echo "fxpreview on $(basename "$scene"), $(nproc) cores, medians of $runs runs"
+echo "fxpreview on $(basename "$scene"), $(nproc) usable processors, medians of $runs runs"
 printf '%-12s %10s %12s %10s\n' case seconds "speed-up" "file MB"
 one=$(echo "${times[0]}" | median)
 for i in "${!names[@]}"; do
@@ -77,7 +78,7 @@ else
 fi
 if [ -n "${BASELINE:-}" ]; then
   all=$(echo "${times[1]}" | median)
-  base=$(echo "${times[4]}" | median)
+  base=$(echo "${times[5]}" | median)
   awk -v all="$all" -v base="$base" \
     'BEGIN { printf "all cores against the baseline: %.2fx faster\n", base / all }'
 fi

@@ -67,13 +67,14 @@ std::string ShownPath(const std::string& path) {
 
 void PrintSummary(const Scene& scene, const PreviewSummary& summary) {
     const int32_t fps = scene.rate * scene.paints;
+    const std::string encoding = summary.encoding.empty() ? "" : ", encoding: " + summary.encoding;
     ConsolePrint(ConsoleStream::kOutput,
                  "%s: %d frames (%.1f s at %d fps) rendered in %.2f s, memory estimated at %s, "
-                 "files estimated at %s and written %s\n",
+                 "files estimated at %s and written %s%s\n",
                  ShownPath(scene.file).c_str(), summary.frames, double(summary.frames) / fps, fps,
                  summary.seconds, ApproximateBytes(summary.estimatedBytes).c_str(),
                  ApproximateBytes(summary.estimatedOutputBytes).c_str(),
-                 ApproximateBytes(summary.writtenBytes).c_str());
+                 ApproximateBytes(summary.writtenBytes).c_str(), encoding.c_str());
     for (const std::string& path : summary.written) {
         ConsoleWrite(ConsoleStream::kOutput, "  wrote " + ShownPath(path) + "\n");
     }

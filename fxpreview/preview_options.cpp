@@ -43,11 +43,20 @@ int32_t NumberIn(const std::string& option, const std::string& text, int32_t low
 }
 
 // The options that shape the animation; false when the argument is none of them.
+// Which options chose the animation's encoding: a lossy one (--lossy, --quality, --smooth)
+// or a lossless one (--lossless, --near-lossless); with neither, the run chooses.
+struct EncodingAsked {
+    bool quality = false;
+    bool lossy = false;
+};
+
 bool ReadAnimationOption(const std::string& argument, ArgumentReader& reader,
-                         AnimationSettings& animation, bool& qualityGiven) {
+                         AnimationSettings& animation, EncodingAsked& asked) {
     if (argument == "--quality") {
         animation.quality = NumberIn(argument, reader.ValueOf(argument), 0, 100);
-        qualityGiven = true;
+        asked.quality = asked.lossy = true;
+    } else if (argument == "--lossy") {
+        asked.lossy = true;
     } else if (argument == "--lossless") {
         animation.lossless = true;
     } else if (argument == "--near-lossless") {
@@ -55,6 +64,7 @@ bool ReadAnimationOption(const std::string& argument, ArgumentReader& reader,
         animation.nearLossless = NumberIn(argument, reader.ValueOf(argument), 0, 99);
     } else if (argument == "--smooth") {
         animation.keepGrain = false;
+        asked.lossy = true;
     } else if (argument == "--draft") {
         animation.draft = true;
     } else if (argument == "--threads") {
@@ -95,7 +105,7 @@ int32_t ParseTickCount(const std::string& option, const std::string& text) {
     return ticks.front();
 }
 
-void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
+void CheckConsistent(const PreviewOptions& options, const EncodingAsked& asked) {
     if (!options.scenePath.empty() && !options.builtin.empty()) {
         throw std::invalid_argument("give either a scene file or --builtin, not both");
     }
@@ -103,10 +113,10 @@ void CheckConsistent(const PreviewOptions& options, bool qualityGiven) {
         throw std::invalid_argument("--output needs a scene file or --builtin NAME");
     }
     const AnimationSettings& animation = options.animation;
-    if (animation.lossless && (qualityGiven || !animation.keepGrain)) {
+    if (animation.lossless && asked.lossy) {
         throw std::invalid_argument(
-            "give either --quality or --smooth (lossy) or --lossless or --near-lossless, "
-            "not both");
+            "give either --lossy, --quality or --smooth (lossy) or --lossless or "
+            "--near-lossless, not both");
     }
     if (options.copyHints && !options.printScript) {
         throw std::invalid_argument("--copy-hints goes with --print-script");
@@ -124,10 +134,10 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
     }
     PreviewOptions options;
     ArgumentReader reader(arguments);
-    bool qualityGiven = false;
+    EncodingAsked asked;
     while (!reader.Done()) {
         const std::string& argument = reader.Next();
-        if (ReadAnimationOption(argument, reader, options.animation, qualityGiven)) continue;
+        if (ReadAnimationOption(argument, reader, options.animation, asked)) continue;
         if (argument == "-h" || argument == "--help") {
             options.help = true;
         } else if (argument == "--version") {
@@ -148,9 +158,14 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             options.printScene = reader.ValueOf(argument);
         } else if (argument == "--frames") {
             const std::string& list = reader.ValueOf(argument);
-            if (!ParseTickList(list, options.pngFrames) || list.empty()) {
-                throw std::invalid_argument("--frames takes ticks such as 0,30,60, not '" + list +
-                                            "'");
+            std::string why = "it names no tick";
+            const size_t before = options.pngFrames.size();
+            if (!ParseTickList(list, options.pngFrames, &why) ||
+                options.pngFrames.size() == before) {
+                throw std::invalid_argument(
+                    "--frames takes ticks and ranges such as 0,30,60 or "
+                    "0-149/5, not '" +
+                    list + "': " + why);
             }
         } else if (argument == "--stills") {
             options.stills = true;
@@ -192,11 +207,12 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& arguments) {
             throw std::invalid_argument("more than one scene file: " + argument);
         }
     }
-    CheckConsistent(options, qualityGiven);
+    CheckConsistent(options, asked);
     // A draft is for a quick look: small and fast, smoothed unless a quality is asked for.
     AnimationSettings& animation = options.animation;
-    if (animation.draft && !qualityGiven && !animation.lossless) animation.keepGrain = false;
-    if (!animation.keepGrain && !qualityGiven) {
+    if (animation.draft && !asked.quality && !animation.lossless) animation.keepGrain = false;
+    animation.chooseEncoding = !asked.lossy && !animation.lossless;
+    if (!animation.keepGrain && !asked.quality) {
         animation.quality = AnimationSettings::kSmoothQuality;
     }
     return options;
@@ -251,20 +267,26 @@ std::string PreviewUsage() {
     return UsageIntro() + WithBuildValues(R"(options:
   -o, --output PATH     the animation to write (.webp); replaces the scene's output line
       --no-limit        render even when the run is estimated to need more than {BUDGET}
-      --frames LIST     also write the frames of these ticks as PNG, e.g. 0,30,60; each goes
-                        beside the animation as NAME-TICK.png ({FRAME})
+      --frames LIST     also write the frames of these ticks as PNG: 0,30,60, a range 0-149,
+                        every fifth tick 0-149/5, or a list of them; each goes beside the
+                        animation as NAME-TICK.png ({FRAME})
       --quality N       lossy quality of the animation, 0..100 (default 97), encoded so that
                         fine grain keeps its pattern
       --smooth          lossy with libwebp's smoothing: smaller files, softer grain (quality
                         80 unless --quality is given)
-      --lossless        encode the animation without loss (exact, larger files)
-      --near-lossless N lossless after libwebp's near-lossless step, 0..99 (lower: smaller,
-                        pixels move by a little)
-      --draft           a fast, small preview: the animation at half size, quickest encoding
-                        (smoothed as with --smooth unless --quality is given)
-      --stills          write only the --frames PNGs (and the scene's frames), no animation
-      --threads N       encode on N threads, 1..64 (default: one per processor core); the
-                        animation is the same whatever N
+      --lossy           encode the animation lossy, keeping grain (quality 97); by default
+                        each run chooses lossy or lossless from its first frames
+      --lossless        encode the animation without loss (exact; small for drawn art,
+                        large for photographs)
+      --near-lossless N lossless after libwebp's near-lossless step, 0..99 (lower: pixels
+                        move by more; smaller over photographs, not over drawn art)
+      --draft           a small preview: the animation at half size, quickest encoding
+                        (smoothed as with --smooth unless --quality is given, or lossless
+                        where that is smaller)
+      --stills          write only the --frames PNGs (and the scene's frames), no animation:
+                        the quick loop while tuning
+      --threads N       encode on N threads, 1..64 (default: one per processor the program
+                        may run on); the animation is the same whatever N
       --print-script    print the scene's timeline as game script lines, render nothing
       --copy-hints SHELL
                         with --print-script: write the picture copy hints for cmd or sh

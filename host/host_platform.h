@@ -62,4 +62,8 @@ std::string WhyPathCannotBeCreated(const std::string& path);
 // True when this process may create files in the directory.
 bool DirectoryIsWritable(const std::string& path);
 
+// The processors this process may run on, at least 1: those of its CPU affinity (as taskset
+// or a job's limits set it), not every processor of the machine.
+int UsableProcessorCount();
+
 }  // namespace fxhost

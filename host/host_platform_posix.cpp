@@ -1,11 +1,14 @@
 // The host on POSIX systems: dlopen and dlsym, /proc/self/exe, isatty, access, signals.
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <thread>
 
 #include "host_platform.h"
 #include "plugin_loader.h"
@@ -118,6 +121,16 @@ std::string WhyPathCannotBeCreated(const std::string&) {
 
 bool DirectoryIsWritable(const std::string& path) {
     return access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+int UsableProcessorCount() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) return count;
+    }
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 }  // namespace fxhost

@@ -301,4 +301,17 @@ bool DirectoryIsWritable(const std::string& path) {
     return _waccess(Utf8Path(path).c_str(), 2) == 0;  // 2: write permission
 }
 
+int UsableProcessorCount() {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+        int count = 0;
+        for (; process != 0; process &= process - 1) ++count;
+        return count;
+    }
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return std::max<int>(1, static_cast<int>(info.dwNumberOfProcessors));
+}
+
 }  // namespace fxhost

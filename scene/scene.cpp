@@ -204,8 +204,9 @@ private:
     }
 
     void Frames() {
-        if (!ParseTickList(Rest("frame ticks"), scene_.pngFrames)) {
-            Fail("frame ticks " + Quoted(rest_) + " must be numbers 0 or more");
+        std::string why;
+        if (!ParseTickList(Rest("frame ticks"), scene_.pngFrames, &why)) {
+            Fail("frame ticks " + Quoted(rest_) + ": " + why);
         }
         scene_.framesLine = line_;
     }
@@ -356,17 +357,58 @@ bool ParseSeed(const std::string& text, uint32_t& seed) {
     return !text.empty() && status == std::errc{} && stop == end;
 }
 
-bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks) {
-    // Ticks are separated by commas and white space, any number of them.
+namespace {
+
+// One item of a tick list: "30", "0-149" or "0-149/5" (every fifth tick from 0 to 149).
+// Answers why it is not one, or "" once its ticks are added.
+std::string AddTickItem(const std::string& item, std::vector<int32_t>& ticks) {
+    const std::string quoted = Quoted(item);
+    const size_t dash = item.find('-');
+    const size_t slash = item.find('/');
+    int32_t first = 0;
+    int32_t last = 0;
+    int32_t step = 1;
+    const bool isRange = dash != std::string::npos && dash > 0;
+    if (!isRange) {
+        if (slash != std::string::npos || !ParseInt(item, first) || first < 0) {
+            return quoted + " is not a tick or a range such as 0-149 or 0-149/5";
+        }
+        last = first;
+    } else {
+        const std::string to =
+            item.substr(dash + 1, slash == std::string::npos ? slash : slash - dash - 1);
+        if (!ParseInt(item.substr(0, dash), first) || first < 0 || !ParseInt(to, last) ||
+            last < 0 ||
+            (slash != std::string::npos &&
+             (slash < dash || !ParseInt(item.substr(slash + 1), step)))) {
+            return quoted + " is not a tick or a range such as 0-149 or 0-149/5";
+        }
+        if (last < first) return quoted + " runs backwards: write the first tick first";
+        if (step <= 0) return quoted + " needs a step of 1 or more";
+    }
+    if (last >= kMaxTicks) {
+        return quoted + " goes past tick " + std::to_string(kMaxTicks - 1) +
+               ", the last a scene can have";
+    }
+    for (int64_t tick = first; tick <= last; tick += step) ticks.push_back(int32_t(tick));
+    return {};
+}
+
+}  // namespace
+
+bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks, std::string* why) {
+    // Items are separated by commas and white space, any number of them.
     const auto separates = [](char c) {
         return c == ',' || std::isspace(static_cast<unsigned char>(c));
     };
     for (auto at = text.begin(); at != text.end();) {
         const auto end = std::find_if(at, text.end(), separates);
         if (end != at) {
-            int32_t tick = 0;
-            if (!ParseInt(std::string(at, end), tick) || tick < 0) return false;
-            ticks.push_back(tick);
+            const std::string fault = AddTickItem(std::string(at, end), ticks);
+            if (!fault.empty()) {
+                if (why) *why = fault;
+                return false;
+            }
         }
         at = end == text.end() ? end : end + 1;
     }

@@ -93,7 +93,11 @@ bool IsPlainName(const std::string& name);
 // Parses a seed: a decimal number 0..4294967295; false on anything else.
 bool ParseSeed(const std::string& text, uint32_t& seed);
 
-// Parses "1,5,10" or "1 5 10" into ticks; false on anything else.
-bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks);
+// Parses a list of ticks and ranges, separated by commas or blanks, into ticks: "1,5,10",
+// "1 5 10", "0-149" (every tick from 0 to 149), "0-149/5" (0, 5, ..., 145) or a mix of them.
+// False on anything else, with the reason in why: an item that is neither, a range that runs
+// backwards, a step of 0, a tick past the last a scene can have.
+bool ParseTickList(const std::string& text, std::vector<int32_t>& ticks,
+                   std::string* why = nullptr);
 
 }  // namespace fxhost

@@ -14,15 +14,18 @@ struct AnimationSettings {
     static constexpr int32_t kSmoothQuality = 80;  // --smooth without --quality
 
     int32_t quality = kDefaultQuality;  // 0..100, lossy frames
-    bool lossless = false;              // exact frames, much larger files
+    bool lossless = false;              // exact frames, much larger files for photographs
     bool draft = false;                 // half size, fastest encoding
-    int32_t threads = 0;                // encoding threads; 0: one per processor core
+    int32_t threads = 0;                // encoding threads; 0: one per usable processor
     // With lossless: libwebp's near-lossless preprocessing, 0..100 (100: off, exact frames;
     // lower values let pixels move by a little for smaller files).
     int32_t nearLossless = 100;
     // Lossy frames tuned for noise: no spatial noise shaping and no loop filter, which
     // otherwise smooth fine grain away. False for --smooth: smaller files, softer grain.
     bool keepGrain = true;
+    // Choose between lossy (as set here) and lossless from the run's first frames, as
+    // encoding_trial.h tells; the command line asks for it unless an encoding is forced.
+    bool chooseEncoding = false;
 };
 
 }  // namespace fxhost

@@ -13,6 +13,7 @@
 
 #include "animation_settings.h"
 #include "animation_sink.h"
+#include "encoding_trial.h"
 #include "image_io.h"
 #include "part_file.h"
 #include "pixel_rect.h"
@@ -70,20 +71,45 @@ public:
         uint64_t firstBytes = 0;
         uint64_t laterBytes = 0;
     };
-    // Waits until every frame added is encoded and taken; false when the encoder failed.
+    // Waits until every frame added is encoded and taken, in the chosen encoding where the
+    // run chooses it (a trial short of its frames decides on those it has); false when the
+    // encoder failed.
     bool Settle();
     EncodedSizes encodedSizes() const { return sizes_; }
+
+    // The picture the frames are drawn over (the scene's background), against which the
+    // trial that chooses the encoding measures what an encoding keeps of the effect's
+    // pattern. Without one the first frame stands for it.
+    void SetReference(const Frame& background);
+    // How many frames the run will have, to which the trial projects each encoding's size;
+    // without it, the trial's own.
+    void ExpectFrames(int32_t frames);
+    // Whether the frames are lossless: as forced, or as the trial chose once it has run (it
+    // runs once the first frames are in, or at the end of a shorter run).
+    bool lossless() const;
+    // Whether the encoding was chosen by the trial rather than forced.
+    bool chosen() const;
+    // The trial's measures, once it has run.
+    const TrialOutcome* trial() const;
+    int32_t threadCount() const { return threads_; }
 
 private:
     WebpAnimation(int32_t width, int32_t height, int32_t framesPerSecond,
                   const AnimationSettings& settings, std::unique_ptr<AnimationSink> sink);
     int TimestampOf(int32_t frame) const;
     void Drain();
+    void AddToTrial(const Frame& frame);
+    void Decide();
     bool WriteHeld(int durationMs);
     bool Complete();
 
     struct Slot;
     struct Encoder;
+    struct Trial;
+    // While the encoding is being chosen; before encoder_, so that the encoder's threads,
+    // which fill the trial's frames, are stopped before the trial goes.
+    std::unique_ptr<Trial> trial_;
+    std::unique_ptr<TrialOutcome> outcome_;
     std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<AnimationSink> sink_;
     std::unique_ptr<class WebpContainer> container_;
@@ -97,11 +123,12 @@ private:
     int32_t rate_;
     int32_t frames_ = 0;
     EncodedSizes sizes_;
+    int32_t threads_ = 1;
 };
 
 // The threads an animation of frames of the given size is encoded on: the requested number
-// (0: one per processor core), fewer where the frames in flight would take too much memory,
-// at least 1.
+// (0: one per processor the process may run on), fewer where the frames in flight would take too
+// much memory, at least 1.
 int32_t EncodingThreads(int32_t requested, int32_t width, int32_t height);
 
 }  // namespace fxhost

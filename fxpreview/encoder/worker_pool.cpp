@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "host_platform.h"
+
 namespace fxhost {
 
 namespace {
@@ -12,8 +14,7 @@ constexpr int64_t kMaxThreads = 64;
 }  // namespace
 
 int ThreadsWithin(int requested, int64_t bytesPerThread, int64_t memoryBudget) {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const int64_t wanted = requested > 0 ? requested : std::max(cores, 1);
+    const int64_t wanted = requested > 0 ? requested : UsableProcessorCount();
     const int64_t affordable = memoryBudget / std::max<int64_t>(bytesPerThread, 1);
     return static_cast<int>(std::clamp<int64_t>(std::min(wanted, affordable), 1, kMaxThreads));
 }

@@ -16,7 +16,8 @@
 namespace fxhost {
 
 // The threads for jobs that each hold bytesPerThread: the requested number (0: one per
-// processor core), fewer where they would hold more than memoryBudget together, 1 to 64.
+// processor the process may run on, by its affinity), fewer where they would hold more than
+// memoryBudget together, 1 to 64.
 int ThreadsWithin(int requested, int64_t bytesPerThread, int64_t memoryBudget);
 
 class WorkerPool {

@@ -40,10 +40,6 @@ std::string OutputPath(const Scene& scene, const PreviewRequest& request) {
     return path;
 }
 
-// The animation frames a run takes before it estimates what it will write: enough to see
-// the changes from frame to frame, few enough to stop a run that cannot be written at once.
-constexpr int32_t kTrialFrames = 8;
-
 // The file and line that chose the run's outputs: the scene's output line, or --output.
 struct OutputChoice {
     std::string file;
@@ -94,13 +90,8 @@ bool MakesAnimation(const PreviewRequest& request) {
 // The run's estimate; over the budget a SceneError at the ticks line, unless --no-limit.
 uint64_t CheckBudget(const Scene& scene, const PreviewRequest& request, size_t pngFrames,
                      uint64_t pictureBytes) {
-    RunSize size{scene.width, scene.height, pictureBytes};
-    if (MakesAnimation(request)) {
-        size.encoderBytes =
-            WebpAnimation::MemoryInFlight(scene.width, scene.height, request.animation);
-    }
-    size.pngEncoderBytes =
-        PreviewOutputs::PngMemoryInFlight(scene.width, scene.height, request.animation, pngFrames);
+    const RunSize size = SizeOfRun(scene.width, scene.height, request.animation,
+                                   MakesAnimation(request), pngFrames, pictureBytes);
     if (!request.noLimit) CheckRunBudget(size, scene.file, scene.ticksLine);
     return EstimateRun(size).total();
 }
@@ -182,6 +173,17 @@ struct StageGuard {
 
 }  // namespace
 
+RunSize SizeOfRun(int32_t width, int32_t height, const AnimationSettings& animation,
+                  bool withAnimation, size_t pngFrames, uint64_t pictureBytes) {
+    RunSize size{width, height, pictureBytes};
+    size.animation = withAnimation;
+    if (withAnimation) size.encoderBytes = WebpAnimation::MemoryInFlight(width, height, animation);
+    size.pngEncoderBytes = PreviewOutputs::PngMemoryInFlight(width, height, animation, pngFrames);
+    size.encodersInline = EncodingThreads(animation.threads, width, height) == 1 &&
+                          PreviewOutputs::PngThreadCount(width, height, animation, pngFrames) == 1;
+    return size;
+}
+
 std::string PngFramePath(const std::string& animationPath, int32_t tick) {
     char number[16];
     std::snprintf(number, sizeof number, "-%04d.png", tick);
@@ -220,6 +222,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     HostState& host = ActiveHost();
     Stage stage = SetUpStage(scene, request.pluginDirectory, host, &warnings);
     StageGuard guard{stage, host};
+    outputs.SetBackground(stage.background, scene.ticks * scene.paints);
     const uint64_t estimate =
         CheckBudget(scene, request, pngTicks.size(), PictureBytes(stage, host));
     if (!request.stills && !withAnimation) ReportSkippedAnimation(animationPath);
@@ -240,6 +243,10 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     hooks.onFrame = [&](int32_t tick, const Frame& frame) {
         if (InterruptRequested()) ThrowInterrupted(scene, tick);
         outputs.Add(tick, frame);
+        // What the run will write is estimated once it has the frames from which it chooses
+        // its encoding (kTrialFrames), from their chosen encoding: one trial for both, enough
+        // frames to see the changes from frame to frame, few enough to stop a run that cannot
+        // be written at once.
         if (!outputEstimate &&
             (!withAnimation || outputs.framesAdded() >= kTrialFrames || tick == scene.ticks - 1)) {
             outputEstimate = CheckOutputSize(scene, request, animationPath, withAnimation,
@@ -261,6 +268,7 @@ PreviewSummary RenderPreview(const Scene& scene, const PreviewRequest& request,
     directories.Keep();
     summary.frames = scene.ticks * scene.paints;
     summary.estimatedBytes = estimate;
+    summary.encoding = outputs.EncodingDescription();
     summary.warnings = warnings.all();
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "animation_settings.h"
+#include "run_budget.h"
 #include "scene.h"
 #include "timeline.h"
 
@@ -28,9 +29,15 @@ struct PreviewSummary {
     uint64_t estimatedBytes = 0;        // the memory the run was estimated to take
     uint64_t estimatedOutputBytes = 0;  // the files, as estimated from the first frames
     uint64_t writtenBytes = 0;          // the files, as written
+    std::string encoding;               // how the animation was encoded; empty without one
     std::vector<std::string> written;
     std::vector<std::string> warnings;  // as shown during the run, for the end summary
 };
+
+// What a run of that screen holds, for its memory estimate: the animation's encoder (when it
+// makes one), the PNG encoders of pngFrames frames and the decoded pictures.
+RunSize SizeOfRun(int32_t width, int32_t height, const AnimationSettings& animation,
+                  bool withAnimation, size_t pngFrames, uint64_t pictureBytes);
 
 // The path of tick's PNG frame beside the animation: out/name.webp -> out/name-0042.png.
 std::string PngFramePath(const std::string& animationPath, int32_t tick);

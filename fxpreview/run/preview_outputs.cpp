@@ -43,17 +43,27 @@ PreviewOutputs::PreviewOutputs(int32_t width, int32_t height, int32_t framesPerS
 
 PreviewOutputs::~PreviewOutputs() = default;
 
-// A job under way holds about 12 bytes a pixel (measured at 1920 x 1080: the frame's copy,
-// its RGBA picture, stb's filtered rows and the file); one waiting holds its frame's copy.
+int PreviewOutputs::PngThreadCount(int32_t width, int32_t height, const AnimationSettings& settings,
+                                   size_t pngCount) {
+    return PngThreads(settings, width, height, pngCount);
+}
+
+// A job under way holds about 14 bytes a pixel (measured at 320 x 240, 1280 x 720 and
+// 1920 x 1080: the frame's copy, its RGBA picture, stb's filtered rows and the file) and its
+// thread's stack and heap; one waiting holds its frame's copy. With one thread the jobs run
+// at once on the caller's thread, so none waits.
 uint64_t PreviewOutputs::PngMemoryInFlight(int32_t width, int32_t height,
                                            const AnimationSettings& settings, size_t pngCount) {
-    constexpr uint64_t kJobBytesPerPixel = 12;
+    constexpr uint64_t kJobBytesPerPixel = 14;
+    constexpr uint64_t kJobBytes = uint64_t{1} << 20;
     constexpr uint64_t kWaitingBytesPerPixel = 3;
+    if (pngCount == 0) return 0;
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
     const uint64_t running =
         std::min<uint64_t>(PngThreads(settings, width, height, pngCount), pngCount);
-    const uint64_t waiting = pngCount > running ? 1 : 0;
-    return (running * kJobBytesPerPixel + waiting * kWaitingBytesPerPixel) * pixels;
+    const uint64_t waiting = running > 1 && pngCount > running ? 1 : 0;
+    return running * (kJobBytes + kJobBytesPerPixel * pixels) +
+           waiting * kWaitingBytesPerPixel * pixels;
 }
 
 void PreviewOutputs::AnimationFailed(const std::string& what) const {
@@ -75,6 +85,20 @@ void PreviewOutputs::AddRepaint(const Frame& frame) {
                         " a WebP file can hold at frame " + std::to_string(framesAdded_) +
                         ": give fewer ticks, --draft, or --stills with --frames");
     }
+}
+
+void PreviewOutputs::SetBackground(const Frame& background, int32_t frames) {
+    if (!animation_) return;
+    animation_->SetReference(background);
+    animation_->ExpectFrames(frames);
+}
+
+std::string PreviewOutputs::EncodingDescription() const {
+    if (!animation_) return encoding_;
+    const int32_t threads = animation_->threadCount();
+    return std::string(animation_->lossless() ? "lossless" : "lossy") +
+           (animation_->chosen() ? " (chosen)" : " (forced)") + " on " + std::to_string(threads) +
+           (threads == 1 ? " thread" : " threads");
 }
 
 void PreviewOutputs::AddPng(int32_t tick, const Frame& frame) {
@@ -114,6 +138,7 @@ std::vector<std::string> PreviewOutputs::Commit() {
     std::vector<std::string> written;
     if (animation_) {
         if (!animation_->FinishFile()) AnimationFailed("the WebP encoder failed");
+        encoding_ = EncodingDescription();
         animation_.reset();
         try {
             animationPart_->Commit();

@@ -39,6 +39,9 @@ public:
                    const AnimationSettings& settings, bool withAnimation);
     ~PreviewOutputs();
 
+    // The threads that encode pngCount PNG frames; 1: on the caller's thread.
+    static int PngThreadCount(int32_t width, int32_t height, const AnimationSettings& settings,
+                              size_t pngCount);
     // The memory the PNG encoders' frames take at most while pngCount frames are encoded.
     static uint64_t PngMemoryInFlight(int32_t width, int32_t height,
                                       const AnimationSettings& settings, size_t pngCount);
@@ -60,6 +63,10 @@ public:
     // The bytes written to the part files so far.
     uint64_t bytesWritten() const;
 
+    // The picture the frames are drawn over and the animation's frame count, for the choice
+    // of its encoding.
+    void SetBackground(const Frame& background, int32_t frames);
+
     // Completes the files and renames them into place; answers their paths, the animation
     // first, then the PNG frames in tick order. Throws AnimationFailure or std::runtime_error
     // (a PNG frame) when an encoder or a write failed; nothing is renamed then.
@@ -67,6 +74,11 @@ public:
     // After the animation failed: waits for the PNG frames under way and renames those written
     // whole into place; answers their paths. The rest are removed.
     std::vector<std::string> KeepFinishedPngs();
+
+    // How the animation was encoded, for the summary: "lossy (chosen) on 4 threads",
+    // "lossless (forced) on 1 thread"; empty without an animation. Known once the first
+    // frames are in, and after Commit.
+    std::string EncodingDescription() const;
 
 private:
     void AddPng(int32_t tick, const Frame& frame);
@@ -86,6 +98,7 @@ private:
     std::unique_ptr<WebpAnimation> animation_;  // after the file it writes, so it goes first
     std::atomic<uint64_t> pngBytes_{0};
     int32_t framesAdded_ = 0;
+    std::string encoding_;    // EncodingDescription, kept once the animation is done
     WorkerPool pngEncoders_;  // after the files it fills, so it stops first
 };
 

@@ -1,5 +1,6 @@
 #include "run_budget.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "scene.h"
@@ -9,8 +10,11 @@ namespace fxhost {
 RunEstimate EstimateRun(const RunSize& size) {
     const uint64_t pixels = uint64_t(size.width) * uint64_t(size.height);
     RunEstimate estimate;
-    estimate.paintingBytes = kPaintingBytesPerPixel * pixels;
-    estimate.encoderBytes = size.encoderBytes + size.pngEncoderBytes;
+    estimate.programBytes = kProgramBytes;
+    estimate.paintingBytes =
+        (size.animation ? kPaintingBytesPerPixel : kStillsPaintingBytesPerPixel) * pixels;
+    estimate.encoderBytes = size.encodersInline ? std::max(size.encoderBytes, size.pngEncoderBytes)
+                                                : size.encoderBytes + size.pngEncoderBytes;
     estimate.pictureBytes = size.pictureBytes;
     return estimate;
 }
@@ -36,8 +40,9 @@ void CheckRunBudget(const RunSize& size, const std::string& file, int line) {
                       " of memory (" + ApproximateBytes(estimate.encoderBytes) +
                       " for the frames being encoded at " + std::to_string(size.width) + " x " +
                       std::to_string(size.height) + ", " +
-                      ApproximateBytes(estimate.paintingBytes + estimate.pictureBytes) +
-                      " for painting and pictures), more than the budget of " +
+                      ApproximateBytes(estimate.programBytes + estimate.paintingBytes +
+                                       estimate.pictureBytes) +
+                      " for the program, painting and pictures), more than the budget of " +
                       ApproximateBytes(kRunBudgetBytes) +
                       ": use a smaller screen or smaller pictures, fewer --threads, or give "
                       "--no-limit");

@@ -17,8 +17,12 @@ inline constexpr uint64_t kRunBudgetBytes =
 
 // The frames being painted: the background, the frame the plug-ins draw on and the copy the
 // animation encoder keeps of the frame before, 3 bytes a pixel each, and a frame handed to
-// an encoder.
+// an encoder. Without an animation there is no copy of the frame before.
 inline constexpr uint64_t kPaintingBytesPerPixel = 12;
+inline constexpr uint64_t kStillsPaintingBytesPerPixel = 9;
+// What every run holds whatever its size: the program, its libraries and the plug-ins, their
+// static data and the heap's own (measured as the peak of a 320 x 240 run: 7 MiB).
+inline constexpr uint64_t kProgramBytes = uint64_t{6} << 20;
 
 struct RunSize {
     int32_t width = 0;
@@ -26,13 +30,20 @@ struct RunSize {
     uint64_t pictureBytes = 0;     // decoded background and sprite pictures
     uint64_t encoderBytes = 0;     // the animation encoder's frames in flight
     uint64_t pngEncoderBytes = 0;  // the PNG encoders' frames in flight
+    bool animation = true;         // false for PNG frames alone
+    // Both encoders run their jobs on the painting thread, one at a time (a single thread
+    // each): the larger of the two is held at once, not both.
+    bool encodersInline = false;
 };
 
+// An upper bound of the run's peak memory (its resident set), never more than about 1.5 times
+// the peak measured in the benchmark and test cases.
 struct RunEstimate {
+    uint64_t programBytes = 0;
     uint64_t paintingBytes = 0;
     uint64_t encoderBytes = 0;  // animation and PNG encoders
     uint64_t pictureBytes = 0;
-    uint64_t total() const { return paintingBytes + encoderBytes + pictureBytes; }
+    uint64_t total() const { return programBytes + paintingBytes + encoderBytes + pictureBytes; }
 };
 
 RunEstimate EstimateRun(const RunSize& size);

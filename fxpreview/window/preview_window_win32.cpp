@@ -96,10 +96,10 @@ void WritePng(const std::string& path, const RgbaImage& image) {
                  "  wrote " + EscapeForMessage(PathForDisplay(path)) + "\n");
 }
 
-// The threads that scale the view: the processor's cores, up to 8, so that the scaling
-// takes a fraction of a tick at any screen size.
+// The threads that scale the view: the processors the program may run on, up to 8, so that the
+// scaling takes a fraction of a tick at any screen size.
 int32_t ScalingThreads() {
-    return std::clamp<int32_t>(int32_t(std::thread::hardware_concurrency()), 1, 8);
+    return std::clamp<int32_t>(UsableProcessorCount(), 1, 8);
 }
 
 struct StageGuard {

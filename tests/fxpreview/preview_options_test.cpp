@@ -66,6 +66,58 @@ TEST(PreviewOptions, ReadsTheAnimationAndOutputChoices) {
     EXPECT_EQ(ParsePreviewOptions({"--quality", "100"}).animation.quality, 100);
 }
 
+// Without an encoding asked for, each run chooses between lossy and lossless; --lossy,
+// --quality and --smooth force lossy, --lossless and --near-lossless lossless.
+TEST(PreviewOptions, AnEncodingIsChosenUnlessOneIsAskedFor) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool chooses;
+        bool lossless;
+    } cases[] = {
+        {{"a.scene"}, true, false},
+        {{"a.scene", "--draft"}, true, false},
+        {{"a.scene", "--threads", "2"}, true, false},
+        {{"a.scene", "--lossy"}, false, false},
+        {{"a.scene", "--quality", "90"}, false, false},
+        {{"a.scene", "--smooth"}, false, false},
+        {{"a.scene", "--lossy", "--draft"}, false, false},
+        {{"a.scene", "--lossless"}, false, true},
+        {{"a.scene", "--near-lossless", "40"}, false, true},
+    };
+    for (const auto& c : cases) {
+        const PreviewOptions o = ParsePreviewOptions(c.arguments);
+        EXPECT_EQ(o.animation.chooseEncoding, c.chooses) << c.arguments.back();
+        EXPECT_EQ(o.animation.lossless, c.lossless) << c.arguments.back();
+    }
+    const PreviewOptions lossy = ParsePreviewOptions({"a.scene", "--lossy"});
+    EXPECT_EQ(lossy.animation.quality, 97);
+    EXPECT_TRUE(lossy.animation.keepGrain);
+}
+
+// Ranges, ranges with a step and single ticks, in any mix.
+TEST(PreviewOptions, FramesTakeRangesAndSteps) {
+    const struct {
+        const char* list;
+        std::vector<int32_t> ticks;
+    } cases[] = {
+        {"0-4", {0, 1, 2, 3, 4}},
+        {"0-149/50", {0, 50, 100}},
+        {"10-20/5", {10, 15, 20}},
+        {"7-7", {7}},
+        {"3-4/9", {3}},
+        {"1,3-5,8-12/2,99999", {1, 3, 4, 5, 8, 10, 12, 99999}},
+        {"2 0-1", {2, 0, 1}},
+        {"1\t2,,3-4\n", {1, 2, 3, 4}},
+        // A step past the end of the range, as large as a step can be: no overflow.
+        {"5-10/2147483647", {5}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParsePreviewOptions({"a.scene", "--frames", c.list}).pngFrames, c.ticks)
+            << c.list;
+    }
+    EXPECT_EQ(ParsePreviewOptions({"a.scene", "--frames", "0-149"}).pngFrames.size(), 150u);
+}
+
 TEST(PreviewOptions, SeedTakesTheWholeUnsignedRange) {
     EXPECT_FALSE(ParsePreviewOptions({"a.scene"}).seed.has_value());
     EXPECT_EQ(ParsePreviewOptions({"a.scene", "--seed", "0"}).seed, 0u);
@@ -99,6 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"a.scene", "--output"}, "--output needs a value"},
                       BadLine{{"a.scene", "--frames", "1,two"}, "--frames takes ticks"},
                       BadLine{{"a.scene", "--frames", "-3"}, "--frames takes ticks"},
+                      BadLine{{"a.scene", "--frames", "149-0"}, "'149-0' runs backwards"},
+                      BadLine{{"a.scene", "--frames", "0-9/0"}, "'0-9/0' needs a step of 1"},
+                      BadLine{{"a.scene", "--frames", "0-200000"}, "goes past tick 99999"},
+                      BadLine{{"a.scene", "--frames", "100000"}, "goes past tick 99999"},
+                      BadLine{{"a.scene", "--frames", "3-"}, "'3-' is not a tick or a range"},
+                      BadLine{{"a.scene", "--frames", "0-9/"}, "'0-9/' is not a tick"},
+                      BadLine{{"a.scene", "--frames", "5/2"}, "'5/2' is not a tick"},
+                      BadLine{{"a.scene", "--frames", "0-9/2/3"}, "is not a tick"},
+                      BadLine{{"a.scene", "--frames", "1-2-3"}, "is not a tick"},
+                      BadLine{{"a.scene", "--frames", ","}, "it names no tick"},
+                      BadLine{{"a.scene", "--lossy", "--lossless"}, "not both"},
+                      BadLine{{"a.scene", "--near-lossless", "9", "--lossy"}, "not both"},
                       BadLine{{"a.scene", "b.scene"}, "more than one scene file"},
                       BadLine{{"a.scene", "--seed"}, "--seed needs a value"},
                       BadLine{{"a.scene", "--seed", "4294967296"}, "--seed takes a number"},

@@ -353,6 +353,61 @@ TEST_F(PreviewRun, TheFileIsTheSameWhateverTheThreadCount) {
     EXPECT_EQ(files[2], files[0]);
 }
 
+// By default the run chooses its encoding and the summary says which: lossless for petals
+// over flat colour, lossy for petals over a photograph-like picture; an encoding asked for
+// is forced. The chosen file is the one the forced encoding writes.
+TEST_F(PreviewRun, TheSummarySaysWhichEncodingWasChosen) {
+    fxhost::RgbaImage photo{96, 64, std::vector<uint8_t>(96 * 64 * 4, 255)};
+    uint32_t state = 99;
+    for (size_t p = 0; p < photo.pixels.size(); ++p) {
+        state = state * 1664525u + 1013904223u;
+        if (p % 4 != 3) photo.pixels[p] = static_cast<uint8_t>(80 + (p / 4 % 96) + (state >> 27));
+    }
+    const std::vector<uint8_t> png = fxhost::EncodePng(photo);
+    hosttest::WriteText(dir.File("photo.png"), std::string(png.begin(), png.end()));
+    const auto scene = [&](const std::string& background, const std::string& name) {
+        return ParseScene("screen 96 64\nbackground " + background +
+                              "\nplugin fallpetal\nsprite 1 12 builtin:petal-large\nseed 5\n"
+                              "ticks 12\nrate 10\noutput " +
+                              dir.File("out/run.webp") +
+                              "\nat 0 fallpetal i,1,12,1,12,1,12\nat 0 fallpetal s,2,2,1,4,3\n"
+                              "at 0 fallpetal f\n",
+                          dir.File(name));
+    };
+    const fxhost::Scene drawn = scene("#336699", "drawn.scene");
+    const fxhost::Scene photographic = scene(dir.File("photo.png"), "photo.scene");
+    const struct {
+        const fxhost::Scene& scene;
+        int choice;  // 0: chosen, 1: forced lossy, 2: forced lossless
+        const char* encoding;
+    } cases[] = {
+        {drawn, 0, "lossless (chosen) on 2 threads"},
+        {drawn, 2, "lossless (forced) on 2 threads"},
+        {photographic, 0, "lossy (chosen) on 2 threads"},
+        {photographic, 1, "lossy (forced) on 2 threads"},
+    };
+    std::vector<uint8_t> chosen;
+    for (const auto& c : cases) {
+        PreviewRequest request = Request();
+        request.animation.threads = 2;
+        request.animation.chooseEncoding = c.choice == 0;
+        request.animation.lossless = c.choice == 2;
+        const auto summary = RenderPreview(c.scene, request, nullptr);
+        EXPECT_EQ(summary.encoding, c.encoding) << c.scene.file;
+        const std::vector<uint8_t> file = ReadBytes(dir.File("out/run.webp"));
+        ASSERT_FALSE(file.empty());
+        if (c.choice == 0) {
+            chosen = file;
+        } else {
+            EXPECT_EQ(file, chosen) << c.scene.file << ": the chosen file is the forced one";
+        }
+    }
+    PreviewRequest stills = Request();
+    stills.stills = true;
+    stills.pngFrames = {1};
+    EXPECT_EQ(RenderPreview(drawn, stills, nullptr).encoding, "");
+}
+
 TEST_F(PreviewRun, DraftIsHalfSizeWithFullSizePngs) {
     PreviewRequest request = Request();
     request.animation.draft = true;
@@ -514,17 +569,20 @@ TEST_F(PreviewRun, ChecksTheOutputBeforeRendering) {
             "--output: output '" + dir.File("taken-0001.png") + "' is a directory")));
 }
 
-// A run over the budget is refused at its ticks line before anything is decoded or written:
-// an 8192 x 8192 screen whose lossless animation and two PNG frames are encoded at once.
+// A run over the budget is refused at its ticks line before anything is written: an
+// 8192 x 8192 screen whose animation's encoding is chosen by a trial, with a sprite picture
+// of that size.
 TEST_F(PreviewRun, ARunOverTheMemoryBudgetIsRefusedUnlessTheLimitIsLifted) {
-    const std::string text = "screen 8192 8192\nplugin agedfilm 0\nticks 100\nframes 0 1\noutput " +
-                             dir.File("big.webp") + "\n";
+    const std::string text =
+        "screen 8192 8192\nsprite 1 1 builtin:landscape\nplugin agedfilm 0\nticks 100\n"
+        "frames 0 1\noutput " +
+        dir.File("big.webp") + "\n";
     PreviewRequest lossless = Request();
-    lossless.animation.lossless = true;
+    lossless.animation.chooseEncoding = true;
     EXPECT_THAT(
         [&] { RenderPreview(ParseScene(text, "big.scene"), lossless, nullptr); },
         ::testing::ThrowsMessage<fxhost::SceneError>(::testing::AllOf(
-            ::testing::StartsWith("big.scene:3: the run would take about 4.2 GiB of memory"),
+            ::testing::StartsWith("big.scene:4: the run would take about 4.1 GiB of memory"),
             ::testing::HasSubstr("more than the budget of 4.0 GiB"),
             ::testing::HasSubstr("--no-limit"))));
     EXPECT_FALSE(hosttest::FileExists(dir.File("big.webp")));
@@ -543,58 +601,71 @@ TEST_F(PreviewRun, ARunOverTheMemoryBudgetIsRefusedUnlessTheLimitIsLifted) {
 // the PNG frames and the decoded pictures.
 uint64_t Estimate(int32_t width, int32_t height, const fxhost::AnimationSettings& settings,
                   bool animation, size_t pngFrames, uint64_t pictureBytes) {
-    fxhost::RunSize size{width, height, pictureBytes};
-    if (animation)
-        size.encoderBytes = fxhost::WebpAnimation::MemoryInFlight(width, height, settings);
-    size.pngEncoderBytes =
-        fxhost::PreviewOutputs::PngMemoryInFlight(width, height, settings, pngFrames);
-    return fxhost::EstimateRun(size).total();
+    return fxhost::EstimateRun(
+               fxhost::SizeOfRun(width, height, settings, animation, pngFrames, pictureBytes))
+        .total();
 }
 
-// The estimate against the peaks measured with /usr/bin/time -v (maximum resident set) on 15
-// cores, for the runs the budget used to refuse although they fit and for the benchmark
-// scene: each within a factor of 2, and none of them over the budget. The frames are
-// streamed to disk, so the ticks play no part.
-TEST(RunBudget, EstimatesAreWithinTwiceTheMeasuredPeaks) {
+// The estimate against the peaks measured with /usr/bin/time -v (maximum resident set) for
+// the benchmark cases, on 15, 2 and 1 threads: never below the peak, at most 1.5 times it,
+// and none of them over the budget. The frames are streamed to disk, so the ticks play no
+// part. The scenes: 80 sprites of 1920 x 1080 over the landscape with petals; petals and
+// film over examples/landscape.png at 1280 x 720; the benchmark scene at 1920 x 1080.
+TEST(RunBudget, EstimatesAreUpperBoundsOfTheMeasuredPeaks) {
+    enum Mode { chosen, lossy, lossless, draft, stills };
     struct Measured {
         const char* run;
         int32_t width, height;
-        fxhost::AnimationSettings settings;
-        bool animation;
+        Mode mode;
+        int32_t threads;
         size_t pngFrames;
-        uint64_t peakKiB;
+        uint64_t pictureBytes;
+        double peakMiB;
     };
-    const uint64_t hd = 1920 * 1080;
-    const uint64_t hdPictures = 3 * hd;  // the background as a frame; the sheets are small
-    fxhost::AnimationSettings lossless, draft, onFifteen;
-    onFifteen.threads = lossless.threads = draft.threads = 15;
-    lossless.lossless = true;
-    draft.draft = true;
+    const uint64_t hd = 1280 * 720, fullHd = 1920 * 1080;
+    const uint64_t sprites = 3 * fullHd + 80 * 4 * fullHd;
     const Measured runs[] = {
-        {"benchmark scene, 300 ticks", 1920, 1080, onFifteen, true, 0, 875572},
-        {"benchmark scene, lossless", 1920, 1080, lossless, true, 0, 1305328},
-        {"benchmark scene, draft", 1920, 1080, draft, true, 0, 520160},
-        {"still landscape, 2600 ticks", 1920, 1080, onFifteen, true, 0, 485988},
-        {"benchmark scene, 300 PNG stills", 1920, 1080, onFifteen, false, 300, 421464},
-        {"film at 8192 x 8192", 8192, 8192, onFifteen, true, 0, 2119704},
-        {"film at 8192 x 8192 with two PNG frames", 8192, 8192, onFifteen, true, 2, 2127000},
-        {"benchmark scene, 60 ticks, each a PNG", 1920, 1080, onFifteen, true, 60, 1268104},
+        {"80 sprites", 1920, 1080, chosen, 15, 0, sprites, 1443.2},
+        {"80 sprites", 1920, 1080, chosen, 2, 0, sprites, 808.6},
+        {"80 sprites", 1920, 1080, chosen, 1, 0, sprites, 754.7},
+        {"720p", 1280, 720, chosen, 15, 0, 3 * hd, 560.3},
+        {"720p", 1280, 720, chosen, 2, 0, 3 * hd, 105.8},
+        {"720p", 1280, 720, chosen, 1, 0, 3 * hd, 73.2},
+        {"720p --lossy", 1280, 720, lossy, 15, 0, 3 * hd, 388.7},
+        {"720p --lossless", 1280, 720, lossless, 15, 0, 3 * hd, 550.1},
+        {"720p --lossless", 1280, 720, lossless, 2, 0, 3 * hd, 96.9},
+        {"720p --draft", 1280, 720, draft, 15, 0, 3 * hd, 224.5},
+        {"720p, 30 stills", 1280, 720, stills, 15, 30, 3 * hd, 195.3},
+        {"benchmark scene", 1920, 1080, chosen, 15, 0, 3 * fullHd, 1255.0},
+        {"benchmark scene", 1920, 1080, chosen, 1, 0, 3 * fullHd, 157.9},
+        {"benchmark scene --lossy", 1920, 1080, lossy, 15, 0, 3 * fullHd, 815.1},
+        {"benchmark scene --lossy", 1920, 1080, lossy, 1, 0, 3 * fullHd, 70.5},
+        {"benchmark scene --lossless", 1920, 1080, lossless, 15, 0, 3 * fullHd, 1261.1},
+        {"benchmark scene --lossless", 1920, 1080, lossless, 2, 0, 3 * fullHd, 204.2},
+        {"benchmark scene --draft", 1920, 1080, draft, 15, 0, 3 * fullHd, 469.4},
+        {"benchmark scene --draft", 1920, 1080, draft, 1, 0, 3 * fullHd, 89.1},
+        {"benchmark scene, 30 stills", 1920, 1080, stills, 15, 30, 3 * fullHd, 410.0},
+        {"benchmark scene, 30 stills", 1920, 1080, stills, 1, 30, 3 * fullHd, 42.1},
     };
     for (const Measured& m : runs) {
-        const uint64_t pictures = m.width == 1920 ? hdPictures : 3ull * 8192 * 8192;
+        fxhost::AnimationSettings settings;
+        settings.threads = m.threads;
+        settings.chooseEncoding = m.mode == chosen || m.mode == draft;
+        settings.lossless = m.mode == lossless;
+        settings.draft = m.mode == draft;
         const uint64_t estimate =
-            Estimate(m.width, m.height, m.settings, m.animation, m.pngFrames, pictures);
-        const uint64_t peak = m.peakKiB * 1024;
-        EXPECT_LE(estimate, 2 * peak) << m.run;
-        EXPECT_GE(2 * estimate, peak) << m.run;
+            Estimate(m.width, m.height, settings, m.mode != stills, m.pngFrames, m.pictureBytes);
+        const double peak = m.peakMiB * (1 << 20);
+        EXPECT_GE(double(estimate), peak) << m.run << " on " << m.threads << " threads";
+        EXPECT_LE(double(estimate), 1.5 * peak) << m.run << " on " << m.threads << " threads";
         EXPECT_LE(estimate, fxhost::kRunBudgetBytes) << m.run;
     }
 }
 
 TEST(RunBudget, AnEstimateOfExactlyTheBudgetRuns) {
-    // 12 bytes a pixel of painting and the rest in pictures: exactly the budget.
+    // The program, 12 bytes a pixel of painting and the rest in pictures: exactly the budget.
     const uint64_t painting = fxhost::kPaintingBytesPerPixel * 1000 * 1000;
-    fxhost::RunSize size{1000, 1000, fxhost::kRunBudgetBytes - painting};
+    fxhost::RunSize size{1000, 1000, fxhost::kRunBudgetBytes - painting - fxhost::kProgramBytes};
     EXPECT_EQ(fxhost::EstimateRun(size).total(), fxhost::kRunBudgetBytes);
     EXPECT_NO_THROW(fxhost::CheckRunBudget(size, "s.scene", 3));
     size.pictureBytes += 1;

@@ -31,7 +31,7 @@ ticks 90
 rate 24
 seed 4294967295
 output out/both.webp
-frames 10, 20
+frames 10, 20, 30-40/5
 
 at 0 fallpetal i,1,12,1,12,1,12
 at 0 agedfilm s,2,8,6,150,300,-5
@@ -57,7 +57,7 @@ TEST(SceneParser, ReadsEveryLine) {
     EXPECT_EQ(scene.rate, 24);
     EXPECT_EQ(scene.seed, 4294967295u);
     EXPECT_EQ(scene.output, "out/both.webp");
-    EXPECT_EQ(scene.pngFrames, (std::vector<int32_t>{10, 20}));
+    EXPECT_EQ(scene.pngFrames, (std::vector<int32_t>{10, 20, 30, 35, 40}));
     ASSERT_EQ(scene.timeline.size(), 4u);
     EXPECT_EQ(scene.timeline[1].plugin, "agedfilm");
     EXPECT_EQ(scene.timeline[1].command, "s,2,8,6,150,300,-5");
@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"seed 5 6\n", 1, "unexpected '6'"},
         Fault{"seed 5\n# again\nseed 6\n", 3, "a second 'seed' line; the first is on line 1"},
         Fault{"frames 1,x\n", 1, "frame ticks"},
+        Fault{"frames 0-9 20-10\n", 1, "frame ticks '0-9 20-10': '20-10' runs backwards"},
+        Fault{"frames 0-9/0\n", 1, "'0-9/0' needs a step of 1 or more"},
         Fault{"at 0 agedfilm s,1\n", 1, "plug-in 'agedfilm' is not loaded"},
         Fault{"plugin agedfilm\nat zero agedfilm s\n", 2, "tick 'zero' is not a number"},
         Fault{"plugin agedfilm\nat 1 agedfilm\n", 2, "missing command"},

@@ -8,11 +8,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 using fxhost::AnimationSettings;
 using fxhost::Frame;
+using fxhost::ProjectedBytes;
 using fxhost::RgbaImage;
 using fxhost::WebpAnimation;
 
@@ -206,6 +208,222 @@ TEST(WebpAnimation, RefusesAFrameOfAnotherSize) {
     WebpAnimation animation(4, 4, 10);
     EXPECT_FALSE(animation.Add(Frame{4, 2, std::vector<uint8_t>(24)}));
     EXPECT_TRUE(animation.Finish().empty());
+}
+
+// Twelve frames over a background: a square sliding across it. Drawn: flat colour, as drawn
+// art is; photographic: fine irregular detail at every pixel over smooth light.
+std::vector<Frame> SlidingSquare(const Frame& background, int count) {
+    std::vector<Frame> frames;
+    for (int i = 0; i < count; ++i) {
+        Frame frame = background;
+        for (int32_t y = 10; y < 26; ++y) {
+            for (int32_t x = 3 * i; x < 3 * i + 16 && x < frame.width; ++x) {
+                uint8_t* p = &frame.bgr[(size_t(y) * frame.width + x) * 3];
+                p[0] = 40, p[1] = 200, p[2] = 250;
+            }
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+Frame DrawnBackground(int32_t width, int32_t height) {
+    Frame frame{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};
+    for (size_t p = 0; p < frame.bgr.size(); p += 3) {
+        const bool sky = p / 3 / size_t(width) < size_t(height) / 2;
+        frame.bgr[p] = sky ? 230 : 60, frame.bgr[p + 1] = sky ? 180 : 140, frame.bgr[p + 2] = 90;
+    }
+    return frame;
+}
+
+Frame PhotographicBackground(int32_t width, int32_t height) {
+    Frame frame{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};
+    uint32_t state = 12345;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int light = 100 + int(50 * std::sin(x * 0.05) * std::cos(y * 0.07));
+            for (int c = 0; c < 3; ++c) {
+                frame.bgr[(size_t(y) * width + x) * 3 + size_t(c)] =
+                    static_cast<uint8_t>(light + int(state >> 27) - 16 + 10 * c);
+            }
+        }
+    }
+    return frame;
+}
+
+// A run that chooses its encoding: its file, and what the trial measured.
+struct ChosenRun {
+    std::vector<uint8_t> file;
+    bool lossless = false;
+    fxhost::TrialOutcome outcome;
+};
+
+ChosenRun EncodeChoosing(const Frame& background, const std::vector<Frame>& frames,
+                         int32_t threads) {
+    AnimationSettings settings;
+    settings.chooseEncoding = true;
+    settings.threads = threads;
+    WebpAnimation animation(background.width, background.height, 10, settings);
+    animation.SetReference(background);
+    for (const Frame& frame : frames) EXPECT_TRUE(animation.Add(frame));
+    ChosenRun run;
+    run.file = animation.Finish();
+    run.lossless = animation.lossless();
+    EXPECT_TRUE(animation.chosen());
+    if (animation.trial()) run.outcome = *animation.trial();
+    EXPECT_NE(animation.trial(), nullptr);
+    return run;
+}
+
+AnimationSettings Forced(bool lossless) {
+    AnimationSettings settings;
+    settings.lossless = lossless;
+    return settings;
+}
+
+// Drawn art is smaller lossless, a photograph lossy; either way the file is byte for byte the
+// one the forced encoding writes (the trial's frames are the animation's), whatever the
+// threads, and for runs shorter than the trial too.
+TEST(EncodingChoice, DrawnArtIsLosslessAndAPhotographLossy) {
+    const struct {
+        const char* scene;
+        Frame background;
+        bool lossless;
+    } cases[] = {{"drawn", DrawnBackground(96, 64), true},
+                 {"photographic", PhotographicBackground(96, 64), false}};
+    for (const auto& c : cases) {
+        for (const int count : {12, 3}) {
+            const std::vector<Frame> frames = SlidingSquare(c.background, count);
+            const ChosenRun run = EncodeChoosing(c.background, frames, 3);
+            EXPECT_EQ(run.lossless, c.lossless) << c.scene << ", " << count << " frames";
+            EXPECT_EQ(run.outcome.choseLossless, c.lossless) << c.scene;
+            EXPECT_GE(run.outcome.lossy.correlation, fxhost::kKeepsPattern) << c.scene;
+            EXPECT_DOUBLE_EQ(run.outcome.lossless.correlation, 1.0) << c.scene;
+            EXPECT_EQ(ProjectedBytes(run.outcome.lossless, count) <
+                          ProjectedBytes(run.outcome.lossy, count),
+                      c.lossless)
+                << c.scene;
+            EXPECT_EQ(run.file, Encode(frames, 10, Forced(c.lossless)))
+                << c.scene << ", " << count << " frames";
+            EXPECT_EQ(EncodeChoosing(c.background, frames, 1).file, run.file) << c.scene;
+        }
+    }
+}
+
+// The sizes a run estimates its files from (Settle, then encodedSizes) are those of the
+// encoding chosen, as the forced encoding gives them, never both encodings': after a whole
+// trial, and after fewer frames than a trial, on which Settle then decides. The run then goes
+// on to the forced encoding's file.
+TEST(EncodingChoice, TheSizesSettledAreThoseOfTheChosenEncoding) {
+    const Frame background = DrawnBackground(96, 64);
+    const std::vector<Frame> frames = SlidingSquare(background, 12);
+    for (const int settleAfter : {3, int(fxhost::kTrialFrames)}) {
+        AnimationSettings settings;
+        settings.chooseEncoding = true;
+        settings.threads = 3;
+        WebpAnimation chosen(96, 64, 10, settings);
+        chosen.SetReference(background);
+        WebpAnimation forced(96, 64, 10, WithThreads(Forced(true), 3));
+        for (int i = 0; i < settleAfter; ++i) {
+            ASSERT_TRUE(chosen.Add(frames[size_t(i)]));
+            ASSERT_TRUE(forced.Add(frames[size_t(i)]));
+        }
+        ASSERT_TRUE(chosen.Settle());
+        ASSERT_TRUE(forced.Settle());
+        ASSERT_NE(chosen.trial(), nullptr) << settleAfter << " frames";
+        EXPECT_TRUE(chosen.lossless()) << settleAfter << " frames";
+        const WebpAnimation::EncodedSizes seen = chosen.encodedSizes();
+        EXPECT_EQ(seen.frames, settleAfter);
+        EXPECT_GT(seen.firstBytes, 0u);
+        EXPECT_EQ(seen.firstBytes, forced.encodedSizes().firstBytes) << settleAfter << " frames";
+        EXPECT_EQ(seen.laterBytes, forced.encodedSizes().laterBytes) << settleAfter << " frames";
+        for (size_t i = size_t(settleAfter); i < frames.size(); ++i) {
+            ASSERT_TRUE(chosen.Add(frames[i]));
+            ASSERT_TRUE(forced.Add(frames[i]));
+        }
+        EXPECT_EQ(chosen.Finish(), forced.Finish()) << settleAfter << " frames";
+    }
+}
+
+// Grain that lossy encoding at a low quality washes out: the trial sees the pattern lost and
+// keeps it lossless although lossy is smaller.
+TEST(EncodingChoice, LosslessWhereLossyLosesThePattern) {
+    const Frame background = DrawnBackground(64, 48);
+    std::vector<Frame> frames;
+    uint32_t state = 7;
+    for (int i = 0; i < 6; ++i) {
+        Frame frame = background;
+        for (uint8_t& value : frame.bgr) {
+            state = state * 1664525u + 1013904223u;
+            value = static_cast<uint8_t>(value + int(state >> 29) - 4);
+        }
+        frames.push_back(frame);
+    }
+    AnimationSettings settings;
+    settings.chooseEncoding = true;
+    settings.quality = 5;
+    WebpAnimation animation(64, 48, 10, settings);
+    animation.SetReference(background);
+    for (const Frame& frame : frames) ASSERT_TRUE(animation.Add(frame));
+    ASSERT_FALSE(animation.Finish().empty());
+    ASSERT_NE(animation.trial(), nullptr);
+    EXPECT_LT(animation.trial()->lossy.correlation, fxhost::kKeepsPattern);
+    EXPECT_LT(ProjectedBytes(animation.trial()->lossy, 6),
+              ProjectedBytes(animation.trial()->lossless, 6));
+    EXPECT_TRUE(animation.lossless());
+}
+
+// A run stopped while its first frames are still being encoded both ways (an interrupt, a
+// failed tick) drops the animation with the trial's jobs under way: they end before what
+// they fill goes.
+TEST(EncodingChoice, AnAnimationDroppedDuringItsTrialStopsItsJobsFirst) {
+    const Frame background = PhotographicBackground(640, 360);
+    const std::vector<Frame> frames = SlidingSquare(background, 5);
+    for (int round = 0; round < 4; ++round) {
+        AnimationSettings settings;
+        settings.chooseEncoding = true;
+        settings.threads = 4;
+        auto animation = std::make_unique<WebpAnimation>(640, 360, 30, settings);
+        animation->SetReference(background);
+        for (int i = 0; i <= round; ++i) ASSERT_TRUE(animation->Add(frames[size_t(i)]));
+        EXPECT_EQ(animation->trial(), nullptr) << "still choosing after " << round + 1;
+        animation.reset();
+    }
+}
+
+TEST(EncodingChoice, TheSmallerOfThoseThatKeepThePattern) {
+    using fxhost::TrialMeasure;
+    // A trial's first frame and 7 later ones (of 70 bytes together), for runs of 8 frames.
+    const auto trial = [](uint64_t first, double correlation) {
+        return TrialMeasure{first, 70, 7, correlation};
+    };
+    const struct {
+        TrialMeasure lossy, lossless;
+        bool keepPattern;
+        bool choosesLossless;
+    } cases[] = {
+        {trial(100, 0.95), trial(200, 1.0), true, false},  // both keep it: the smaller
+        {trial(200, 0.95), trial(100, 1.0), true, true},
+        {trial(100, 0.80), trial(200, 1.0), true, false},  // 0.8 keeps it
+        {trial(100, 0.79), trial(200, 1.0), true, true},   // lossy loses it
+        {trial(100, 1.0), trial(100, 1.0), true, true},    // a tie: exact frames
+        {trial(100, 0.5), trial(200, 0.5), true, false},   // neither keeps it: the smaller
+        {trial(100, 0.3), trial(200, 1.0), false, false},  // a draft: the smaller
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fxhost::ChoosesLossless(c.lossy, c.lossless, 8, c.keepPattern), c.choosesLossless)
+            << c.lossy.firstBytes << " at " << c.lossy.correlation << " against "
+            << c.lossless.firstBytes << " at " << c.lossless.correlation;
+    }
+    // A run is mostly its later frames: a larger first frame is made up by smaller changes.
+    const TrialMeasure lossy{100, 70, 7, 0.95};
+    const TrialMeasure lossless{300, 35, 7, 1.0};
+    EXPECT_EQ(fxhost::ProjectedBytes(lossless, 150), 300u + 5u * 149);
+    EXPECT_EQ(fxhost::ProjectedBytes(lossy, 150), 100u + 10u * 149);
+    EXPECT_FALSE(fxhost::ChoosesLossless(lossy, lossless, 8));
+    EXPECT_TRUE(fxhost::ChoosesLossless(lossy, lossless, 150));
+    EXPECT_EQ(fxhost::ProjectedBytes(TrialMeasure{42, 0, 0, 1.0}, 150), 42u);
 }
 
 TEST(EncodingThreads, AsRequestedWithinTheMemoryForFramesInFlight) {

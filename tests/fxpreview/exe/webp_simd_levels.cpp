@@ -4,7 +4,7 @@
 // on the processor it was made on; built for Linux (over Debian's libwebp) and for Windows
 // (over the same source compiled with MinGW-w64), the two print the same lines. Frames with
 // odd sides, so that every row has a tail, changed in parts and repeated, for each kind of
-// encoding the previewer offers.
+// encoding the previewer offers, and the choice between them it makes from the first frames.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -105,7 +105,15 @@ std::vector<Case> Cases() {
     nearLossless.nearLossless = 60;
     AnimationSettings low;
     low.quality = 50;
-    return {{"default", {}},
+    // The run's own choice: both encodings of the first frames decoded and compared, so
+    // that the decoder and the comparison must agree too.
+    AnimationSettings chosen;
+    chosen.chooseEncoding = true;
+    AnimationSettings chosenDraft = draft;
+    chosenDraft.chooseEncoding = true;
+    return {{"lossy", {}},
+            {"chosen", chosen},
+            {"chosen-draft", chosenDraft},
             {"smooth", smooth},
             {"draft", draft},
             {"lossless", lossless},
