@@ -40,7 +40,7 @@ std::string TwinName(char twin) {
         case '+':
             return "plus sign";
         default:
-            return "'" + std::string(1, twin) + "'";
+            return std::string{'\'', twin, '\''};
     }
 }
 
