@@ -4,6 +4,7 @@
 
 #include "host_services.h"
 #include "petal_field.h"
+#include "platform.h"
 
 namespace fallpetal {
 
@@ -234,15 +235,26 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
 
 void PaintInStrips(PetalState& state, int64_t stripRows) {
     if (state.target == nullptr || state.blits.name == nullptr || stripRows < 1) return;
+    const RowSpan rows = BandRows(state);
+    const int64_t bandBytes = (rows.bottom - rows.top) * state.rowStride;
+    if (bandBytes <= kReadAheadBytes) {
+        PaintStrips(state, stripRows, false);
+        return;
+    }
+    const bool readAhead = ChooseReadAhead(state.readAheadChoice, FieldBytes(state), bandBytes);
+    const int64_t start = platform::MonotonicNanoseconds();
+    PaintStrips(state, stripRows, readAhead);
+    RecordDrawCost(state.readAheadChoice, platform::MonotonicNanoseconds() - start);
+}
+
+void PaintStrips(PetalState& state, int64_t stripRows, bool readAhead) {
+    if (state.target == nullptr || state.blits.name == nullptr || stripRows < 1) return;
     SetClipColumns(state);
     for (int32_t k = 0; k < kLayerCount; ++k) {
         if (state.layers[k].image != 0)
             BuildPlaceTable(state, state.layers[k], state.placeTables[k]);
     }
     const RowSpan rows = BandRows(state);
-    const int64_t bandBytes = (rows.bottom - rows.top) * state.rowStride;
-    const bool readAhead =
-        bandBytes > kReadAheadBytes && FieldBytes(state) * kDenseField >= bandBytes;
     for (int64_t top = rows.top; top < rows.bottom; top += stripRows) {
         const int64_t bottom = std::min(top + stripRows, rows.bottom);
         // The next strip is read ahead while this one is painted.

@@ -6,6 +6,7 @@
 
 #include "host_services.h"
 #include "mt19937.h"
+#include "read_ahead_choice.h"
 
 namespace fallpetal {
 
@@ -158,6 +159,7 @@ struct PetalState {
     const PackedPicture* packedLayer;     // its PackedPicture; null: blit over the PetalImage
     PackedPicture packed[kLayerCount];    // per layer; none while the layer has no PetalImage
     ReadAhead readAhead;                  // during PaintInStrips
+    ReadAheadChoice readAheadChoice;      // whether PaintInStrips reads ahead, by measured cost
     PlaceTable placeTables[kLayerCount];  // per layer, for the Draw under way
     const PlaceTable* placeTable;         // the one of the layer being painted
     Mt19937 random;

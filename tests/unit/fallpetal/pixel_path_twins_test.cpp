@@ -193,9 +193,9 @@ TEST_F(PixelPathTwins, DrawWithTheBlitsChosenForEachProcessorPaintsWhatThePlainP
     }
 }
 
-// A frame too large to be left in the cache, with a field sparse enough to be painted
-// straight and one dense enough to be read ahead strip by strip: either way the plain path's
-// bytes, and no read or write outside the screen.
+// A frame too large to be left in the cache, with a sparse field and a dense one, painted
+// with and without the read-ahead, and drawn as often as the choice between the two takes to
+// try both: every time the plain path's bytes, and no read or write outside the screen.
 TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsReadAheadOrNot) {
     const int32_t width = 2001, height = 1430;
     const int64_t frameBytes = int64_t{3} * width * height;
@@ -208,17 +208,37 @@ TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsReadAheadOrNot) {
                     static_cast<uint32_t>(Roll(0, 359) * 65536 + Roll(0, state.wrapWidth - 1));
             }
         }
-        ASSERT_EQ(FieldBytes(state) * kDenseField >= frameBytes, dense);
         for (const DrawRect rect : {DrawRect{0, 0, width, height}, DrawRect{-5, 700, 1500, 1431}}) {
             SCOPED_TRACE(dense ? "dense field" : "sparse field");
             const TwinScreen original(width, height, dice);
-            TwinScreen drawn = original, expected = original;
-            Draw(state, drawn.Bits(), &rect);
+            TwinScreen expected = original;
             const BlitKernels chosen = state.blits;
             PaintPlain(expected.Bits(), rect);
             state.blits = chosen;
-            ASSERT_TRUE(drawn.GuardsIntact());
-            ASSERT_EQ(drawn.bytes, expected.bytes);
+            for (const bool readAhead : {false, true}) {
+                SCOPED_TRACE(readAhead ? "read ahead" : "straight");
+                TwinScreen painted = original;
+                ComputeClipBand(state, rect);
+                state.target = painted.Bits();
+                PaintStrips(state, StripRows(state), readAhead);
+                ASSERT_TRUE(painted.GuardsIntact());
+                ASSERT_EQ(painted.bytes, expected.bytes);
+            }
+            state.readAheadChoice = ReadAheadChoice{};
+            bool tried[2] = {false, false};
+            for (int32_t draw = 0; draw < 3; ++draw) {
+                SCOPED_TRACE(::testing::Message() << "Draw " << draw);
+                TwinScreen drawn = original;
+                Draw(state, drawn.Bits(), &rect);
+                tried[state.readAheadChoice.pendingWay] = true;
+                ASSERT_TRUE(drawn.GuardsIntact());
+                ASSERT_EQ(drawn.bytes, expected.bytes);
+            }
+            // A band of the cache's size or less is painted straight.
+            const RowSpan rows = BandRows(state);
+            const bool large = (rows.bottom - rows.top) * state.rowStride > kReadAheadBytes;
+            EXPECT_TRUE(tried[0]);
+            EXPECT_EQ(tried[1], large);
         }
     }
 }
