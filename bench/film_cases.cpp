@@ -22,9 +22,12 @@ inline constexpr double kDrawLimit = 1.5;
 // Goal at 7680 x 4320 for the Draw with the pass Initialize picks: this share of the memory
 // stream, the frame being too large to stay in a cache between paints.
 inline constexpr double kStreamGoal = 0.8;
-// Further sizes, for the scaling table: the Draw with the pass Initialize picks, at level 3.
+// Further sizes, for the scaling table: the Draw with the pass Initialize picks, at level 3,
+// and the SSE2 pass alone at levels 3 and 8, so that its cost per byte shows at every cache
+// level from the L2 up to memory.
 inline constexpr FrameSize kScalingSizes[] = {{640, 360}, {2560, 1440}, {7680, 4320}};
 inline constexpr int32_t kScalingLevel = 3;
+inline constexpr int32_t kSse2ScalingLevels[] = {3, 8};
 
 double FrameMovedBytes(FrameSize size) {
     return 2.0 * 3.0 * size.width * size.height;
@@ -229,6 +232,14 @@ std::vector<FilmCase> FilmCases() {
              },
              "", FrameMovedBytes(size),
              FrameComesFromMemory(FrameMovedBytes(size) / 2, LastLevelCache()) ? kStreamGoal : 0});
+        for (int v = 0; v < count; ++v) {
+            if (std::strcmp(variants[v].name, "sse2") != 0) continue;
+            const agedfilm::GhostPassRoutine pass = variants[v].pass;
+            for (const int32_t level : kSse2ScalingLevels) {
+                cases.push_back({CaseName("GhostPass", size, level, "sse2"), memcpyName, 0,
+                                 [=] { return PrepareGhostPass(size, level, pass); }, ""});
+            }
+        }
     }
     return cases;
 }
