@@ -55,13 +55,13 @@ int64_t StripRows(const PetalState& state);
 
 // The pixel path over the band, in strips of the given number of rows (at least 1), layer 2,
 // 1, then 0 in each: the same pixels as PixelPath over each layer in turn. A band of more than
-// kReadAheadBytes is read ahead or not as the state's ReadAheadChoice finds cheaper, by the
-// time this takes; the pixels are the same either way.
+// kReadAheadBytes is read ahead in the way the state's ReadAheadChoice finds cheapest, by the
+// time this takes; the pixels are the same every way.
 void PaintInStrips(PetalState& state, int64_t stripRows);
 
-// PaintInStrips with the way given: with readAhead, each strip's successor is asked for while
-// it is painted.
-void PaintStrips(PetalState& state, int64_t stripRows, bool readAhead);
+// PaintInStrips with the way of reading ahead given: each strip's successor (all of it, or the
+// lines under its petals) is asked for while the strip is painted, or nothing is.
+void PaintStrips(PetalState& state, int64_t stripRows, ReadAheadWay way);
 
 struct PetalPlace {
     int32_t angle;   // the effective angle, 0..359

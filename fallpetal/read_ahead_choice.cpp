@@ -13,12 +13,26 @@ int64_t Smoothed(int64_t before, int64_t measured) {
     return before == 0 ? measured : before + (measured - before) / 4;
 }
 
-// Draws of the cheaper way between two trials of the other.
-int64_t TrialGap(const DensityCosts& costs) {
-    const int64_t cheaper =
-        std::max<int64_t>(std::min(costs.nanoseconds[0], costs.nanoseconds[1]), 1);
-    const int64_t dearer = std::max(costs.nanoseconds[0], costs.nanoseconds[1]);
-    const int64_t times = std::min(dearer / cheaper, kLongestTrialGap / kTrialDraws);
+int32_t CheapestWay(const DensityCosts& costs) {
+    int32_t best = 0;
+    for (int32_t way = 1; way < kReadAheadWays; ++way) {
+        if (costs.nanoseconds[way] < costs.nanoseconds[best]) best = way;
+    }
+    return best;
+}
+
+// The way after `way` that is not the cheapest, cycling.
+int32_t OtherWayAfter(int32_t way, int32_t cheapest) {
+    int32_t next = way % kReadAheadWays;
+    if (next == cheapest) next = (next + 1) % kReadAheadWays;
+    return next;
+}
+
+// Draws of the cheapest way before a trial of the way given.
+int64_t TrialGap(const DensityCosts& costs, int32_t cheapest, int32_t tried) {
+    const int64_t cheaper = std::max<int64_t>(costs.nanoseconds[cheapest], 1);
+    const int64_t times =
+        std::min(costs.nanoseconds[tried] / cheaper, kLongestTrialGap / kTrialDraws);
     return std::max<int64_t>(times, 1) * kTrialDraws;
 }
 
@@ -34,27 +48,30 @@ int32_t DensityClass(int64_t fieldBytes, int64_t bandBytes) {
     return static_cast<int32_t>(std::min<int64_t>(index, kDensityClasses - 1));
 }
 
-bool ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_t bandBytes) {
+ReadAheadWay ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_t bandBytes) {
     if (choice.bandBytes != bandBytes) {
         choice = ReadAheadChoice{};
         choice.bandBytes = bandBytes;
     }
     const int32_t index = DensityClass(fieldBytes, bandBytes);
     DensityCosts& costs = choice.classes[index];
-    int32_t way = 0;
-    if (costs.nanoseconds[0] == 0) {
-        way = 0;
-    } else if (costs.nanoseconds[1] == 0) {
-        way = 1;
-    } else {
-        const int32_t cheaper = costs.nanoseconds[1] < costs.nanoseconds[0] ? 1 : 0;
-        const bool trial = ++costs.drawsSinceTrial >= TrialGap(costs);
-        if (trial) costs.drawsSinceTrial = 0;
-        way = trial ? 1 - cheaper : cheaper;
+    int32_t way = kReadAheadWays;
+    for (int32_t w = 0; w < kReadAheadWays && way == kReadAheadWays; ++w) {
+        if (costs.nanoseconds[w] == 0) way = w;
+    }
+    if (way == kReadAheadWays) {
+        const int32_t cheapest = CheapestWay(costs);
+        const int32_t tried = OtherWayAfter(costs.nextTrial, cheapest);
+        way = cheapest;
+        if (++costs.drawsSinceTrial >= TrialGap(costs, cheapest, tried)) {
+            costs.drawsSinceTrial = 0;
+            costs.nextTrial = tried + 1;
+            way = tried;
+        }
     }
     choice.pendingClass = index + 1;
     choice.pendingWay = way;
-    return way == 1;
+    return static_cast<ReadAheadWay>(way);
 }
 
 void RecordDrawCost(ReadAheadChoice& choice, int64_t nanoseconds) {

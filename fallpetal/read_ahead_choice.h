@@ -1,27 +1,37 @@
-// Whether the pixel path reads the band ahead strip by strip, chosen by what Draws of about the
-// same field cost each way on this machine. Reading ahead pays where the petals cover much of
-// the band and costs a whole band's reads where they cover little; where the two ways cost the
-// same depends on the memory and on what else uses it, so the choice follows measured times.
-// Only the speed depends on it: the read-ahead asks for lines and never changes a pixel.
+// How the pixel path reads the band ahead, chosen by what Draws of about the same field cost
+// each way on this machine. Reading the whole band ahead pays where the petals cover much of
+// it and costs a whole band's reads where they cover little; asking for the lines under the
+// next strip's petals costs a second walk over them; where each way is cheapest depends on
+// the memory, on the cache and on what else uses them, so the choice follows measured times.
+// Only the speed depends on it: a read-ahead asks for lines and never changes a pixel.
 #pragma once
 
 #include <cstdint>
 
 namespace fallpetal {
 
+enum ReadAheadWay : int32_t {
+    kStraight = 0,  // no read-ahead: each petal row waits for its lines
+    kWholeBand,     // each strip's successor, every line of it
+    kUnderPetals,   // the lines the successor's petals will be drawn on
+};
+inline constexpr int32_t kReadAheadWays = 3;
+
 // Fields are told apart by their density (the petals' bytes over the band's) in classes of a
-// quarter octave: fields of one class cost about the same either way.
+// quarter octave: fields of one class cost about the same each way.
 inline constexpr int32_t kDensityClasses = 64;
 
-// Each way is taken again now and then, so that a change of the machine's memory speed is
-// followed: after kTrialDraws Draws of the class times how many times the cheaper way the
-// other costs (at most kLongestTrialGap), so that a way far dearer is rarely paid for.
+// The ways not the cheapest are taken again now and then, in turn, so that a change of the
+// machine's memory speed is followed: after kTrialDraws Draws of the class times how many
+// times the cheapest way's cost the way tried costs (at most kLongestTrialGap Draws), so
+// that a way far dearer is rarely paid for.
 inline constexpr int64_t kTrialDraws = 64;
 inline constexpr int64_t kLongestTrialGap = 4096;
 
 struct DensityCosts {
-    int64_t nanoseconds[2];  // a Draw's smoothed cost, [0] straight, [1] read ahead; 0: unmeasured
+    int64_t nanoseconds[kReadAheadWays];  // a Draw's smoothed cost each way; 0: unmeasured
     int64_t drawsSinceTrial;
+    int32_t nextTrial;  // the way the next trial may take (the cheapest is skipped)
 };
 
 struct ReadAheadChoice {
@@ -35,9 +45,10 @@ struct ReadAheadChoice {
 // density, 0 .. kDensityClasses - 1.
 int32_t DensityClass(int64_t fieldBytes, int64_t bandBytes);
 
-// Whether the coming Draw reads ahead: each way once while a class has no cost of it, then the
-// cheaper way, and the other one now and then. The Draw's cost is then given to RecordDrawCost.
-bool ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_t bandBytes);
+// The way the coming Draw reads ahead: each way once, in order, while a class has no cost of
+// it, then the cheapest, and the others now and then. The Draw's cost then goes to
+// RecordDrawCost.
+ReadAheadWay ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_t bandBytes);
 
 // The cost of the Draw ChooseReadAhead chose for; ignored when none is pending.
 void RecordDrawCost(ReadAheadChoice& choice, int64_t nanoseconds);

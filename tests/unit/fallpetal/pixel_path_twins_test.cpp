@@ -194,9 +194,11 @@ TEST_F(PixelPathTwins, DrawWithTheBlitsChosenForEachProcessorPaintsWhatThePlainP
 }
 
 // A frame too large to be left in the cache, with a sparse field and a dense one, painted
-// with and without the read-ahead, and drawn as often as the choice between the two takes to
-// try both: every time the plain path's bytes, and no read or write outside the screen.
-TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsReadAheadOrNot) {
+// each way of reading ahead (in strips of the usual height, and in strips so tall that the
+// dense field's next strip holds more pieces than the read-ahead under the petals notes), and
+// drawn as often as the choice between the ways takes to try them all: every time the plain
+// path's bytes, and no read or write outside the screen.
+TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsEveryWayOfReadingAhead) {
     const int32_t width = 2001, height = 1430;
     const int64_t frameBytes = int64_t{3} * width * height;
     ASSERT_GT(frameBytes, kReadAheadBytes);
@@ -215,18 +217,21 @@ TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsReadAheadOrNot) {
             const BlitKernels chosen = state.blits;
             PaintPlain(expected.Bits(), rect);
             state.blits = chosen;
-            for (const bool readAhead : {false, true}) {
-                SCOPED_TRACE(readAhead ? "read ahead" : "straight");
-                TwinScreen painted = original;
-                ComputeClipBand(state, rect);
-                state.target = painted.Bits();
-                PaintStrips(state, StripRows(state), readAhead);
-                ASSERT_TRUE(painted.GuardsIntact());
-                ASSERT_EQ(painted.bytes, expected.bytes);
+            for (const ReadAheadWay way : {kStraight, kWholeBand, kUnderPetals}) {
+                for (const int64_t strip : {StripRows(state), int64_t{715}}) {
+                    SCOPED_TRACE(::testing::Message() << "way " << way << ", strips of " << strip);
+                    TwinScreen painted = original;
+                    ComputeClipBand(state, rect);
+                    state.target = painted.Bits();
+                    PaintStrips(state, strip, way);
+                    ASSERT_TRUE(painted.GuardsIntact());
+                    ASSERT_EQ(painted.bytes, expected.bytes);
+                    EXPECT_EQ(state.collectingPieces, 0);
+                }
             }
             state.readAheadChoice = ReadAheadChoice{};
-            bool tried[2] = {false, false};
-            for (int32_t draw = 0; draw < 3; ++draw) {
+            bool tried[kReadAheadWays] = {};
+            for (int32_t draw = 0; draw < kReadAheadWays + 1; ++draw) {
                 SCOPED_TRACE(::testing::Message() << "Draw " << draw);
                 TwinScreen drawn = original;
                 Draw(state, drawn.Bits(), &rect);
@@ -237,10 +242,17 @@ TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsReadAheadOrNot) {
             // A band of the cache's size or less is painted straight.
             const RowSpan rows = BandRows(state);
             const bool large = (rows.bottom - rows.top) * state.rowStride > kReadAheadBytes;
-            EXPECT_TRUE(tried[0]);
-            EXPECT_EQ(tried[1], large);
+            EXPECT_TRUE(tried[kStraight]);
+            EXPECT_EQ(tried[kWholeBand], large);
+            EXPECT_EQ(tried[kUnderPetals], large);
         }
     }
+    // The dense field's tall strips held more pieces than are noted.
+    ComputeClipBand(state, DrawRect{0, 0, width, height});
+    TwinScreen painted(width, height, dice);
+    state.target = painted.Bits();
+    PaintStrips(state, 715, kUnderPetals);
+    EXPECT_EQ(state.pieceCount, kMaxReadAheadPieces);
 }
 
 }  // namespace

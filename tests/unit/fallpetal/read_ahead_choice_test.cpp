@@ -1,10 +1,12 @@
 // The read-ahead's choice by measured cost, fed with made-up costs: each way tried once, then
-// the cheaper one kept, the other tried again now and then and taken over when it has become
-// cheaper; fields of other densities and other bands kept apart.
+// the cheapest one kept, the others tried again now and then, rarer the dearer they are, and
+// one taken over when it has become cheaper; fields of other densities and other bands kept
+// apart.
 #include "read_ahead_choice.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 
 namespace fallpetal {
@@ -14,88 +16,98 @@ constexpr int64_t kBand = 100'000'000;
 constexpr int64_t kSparse = kBand / 50;
 constexpr int64_t kDense = kBand / 3;
 
-// Runs draws Draws of a field of fieldBytes over kBand, each costing what cost says for the way
-// taken; answers how many were read ahead.
-int64_t ReadAheadDraws(ReadAheadChoice& choice, int64_t fieldBytes, int64_t draws,
-                       int64_t straightCost, int64_t readAheadCost) {
-    int64_t readAhead = 0;
+using Costs = std::array<int64_t, kReadAheadWays>;  // nanoseconds a Draw, by way
+using Counts = std::array<int64_t, kReadAheadWays>;
+
+// Runs draws Draws of a field of fieldBytes over kBand, each costing what costs says for the
+// way taken; answers how many took each way.
+Counts DrawsEachWay(ReadAheadChoice& choice, int64_t fieldBytes, int64_t draws,
+                    const Costs& costs) {
+    Counts taken{};
     for (int64_t i = 0; i < draws; ++i) {
-        const bool way = ChooseReadAhead(choice, fieldBytes, kBand);
-        readAhead += way;
-        RecordDrawCost(choice, way ? readAheadCost : straightCost);
+        const ReadAheadWay way = ChooseReadAhead(choice, fieldBytes, kBand);
+        ++taken[way];
+        RecordDrawCost(choice, costs[way]);
     }
-    return readAhead;
+    return taken;
 }
 
-TEST(ReadAheadChoice, TriesEachWayOnceThenKeepsTheCheaper) {
+TEST(ReadAheadChoice, TriesEachWayOnceInOrderThenKeepsTheCheapest) {
     struct Case {
-        int64_t straightCost, readAheadCost;
-        bool keptReadAhead;
+        Costs costs;
+        ReadAheadWay kept;
     };
-    for (const Case c : {Case{300'000, 3'800'000, false}, Case{2'500'000, 1'900'000, true},
-                         Case{1'000'000, 1'000'001, false}}) {
-        SCOPED_TRACE(::testing::Message() << c.straightCost << " ns against " << c.readAheadCost);
+    const Case cases[] = {
+        {{300'000, 3'800'000, 500'000}, kStraight},
+        {{2'500'000, 1'900'000, 2'000'000}, kWholeBand},
+        {{900'000, 2'500'000, 600'000}, kUnderPetals},
+        {{1'000'000, 1'000'000, 1'000'000}, kStraight},  // a tie keeps the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kept " << c.kept);
         ReadAheadChoice choice{};
-        EXPECT_FALSE(ChooseReadAhead(choice, kDense, kBand));
-        RecordDrawCost(choice, c.straightCost);
-        EXPECT_TRUE(ChooseReadAhead(choice, kDense, kBand));
-        RecordDrawCost(choice, c.readAheadCost);
-        const int64_t kept =
-            ReadAheadDraws(choice, kDense, kTrialDraws - 1, c.straightCost, c.readAheadCost);
-        EXPECT_EQ(kept, c.keptReadAhead ? kTrialDraws - 1 : 0);
+        for (const ReadAheadWay way : {kStraight, kWholeBand, kUnderPetals}) {
+            EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand), way);
+            RecordDrawCost(choice, c.costs[way]);
+        }
+        const Counts taken = DrawsEachWay(choice, kDense, kTrialDraws - 1, c.costs);
+        EXPECT_EQ(taken[c.kept], kTrialDraws - 1);
     }
 }
 
-TEST(ReadAheadChoice, TriesTheDearerWayRarerTheDearerItIs) {
+TEST(ReadAheadChoice, TriesTheDearerWaysInTurnRarerTheDearerTheyAre) {
     struct Case {
-        int64_t readAheadCost;  // against 1 ms straight
-        int64_t trialsIn8192;
+        int64_t dearer;            // both other ways' cost, against 1 ms straight
+        int64_t trialsEachIn8192;  // of each other way
     };
-    // Twice as dear: one trial each 128 Draws; 12 times: each 768; 100 times: the longest gap.
-    for (const Case c : {Case{2'000'000, 64}, Case{12'000'000, 10}, Case{100'000'000, 2}}) {
-        SCOPED_TRACE(::testing::Message() << c.readAheadCost << " ns read ahead");
+    // Twice as dear: a trial each 128 Draws, the two ways in turn; 12 times: each 768; 100
+    // times: the longest gap.
+    for (const Case c : {Case{2'000'000, 32}, Case{12'000'000, 5}, Case{100'000'000, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.dearer << " ns");
         ReadAheadChoice choice{};
-        ReadAheadDraws(choice, kSparse, 2, 1'000'000, c.readAheadCost);
-        EXPECT_EQ(ReadAheadDraws(choice, kSparse, 8192, 1'000'000, c.readAheadCost),
-                  c.trialsIn8192);
+        const Costs costs{1'000'000, c.dearer, c.dearer};
+        DrawsEachWay(choice, kSparse, kReadAheadWays, costs);
+        const Counts taken = DrawsEachWay(choice, kSparse, 8192, costs);
+        EXPECT_EQ(taken[kWholeBand], c.trialsEachIn8192);
+        EXPECT_EQ(taken[kUnderPetals], c.trialsEachIn8192);
     }
 }
 
 TEST(ReadAheadChoice, FollowsAWayThatHasBecomeCheaper) {
     ReadAheadChoice choice{};
-    // The first trial of each way, then one of the read-ahead each kTrialDraws Draws.
-    EXPECT_EQ(ReadAheadDraws(choice, kDense, 1000, 1'000'000, 1'500'000),
-              1 + (1000 - 2) / kTrialDraws);
-    // The memory got busier for the straight way: a trial finds the read-ahead cheaper now,
-    // and from then on the straight way is taken at most once in kTrialDraws Draws.
-    ReadAheadDraws(choice, kDense, 2 * kTrialDraws, 3'000'000, 1'500'000);
-    EXPECT_GE(ReadAheadDraws(choice, kDense, 1000, 3'000'000, 1'500'000),
-              1000 - (1000 + kTrialDraws - 1) / kTrialDraws);
+    const Counts before = DrawsEachWay(choice, kDense, 1000, {1'000'000, 1'500'000, 1'200'000});
+    EXPECT_GE(before[kStraight], 1000 - 2 * ((1000 + kTrialDraws - 1) / kTrialDraws));
+    // The memory got busier for the straight way: a trial finds a read-ahead cheaper now, and
+    // from then on the others are taken at most once in kTrialDraws Draws.
+    const Costs busier{3'000'000, 1'500'000, 1'200'000};
+    DrawsEachWay(choice, kDense, 4 * kTrialDraws, busier);
+    const Counts after = DrawsEachWay(choice, kDense, 1000, busier);
+    EXPECT_GE(after[kUnderPetals], 1000 - (1000 + kTrialDraws - 1) / kTrialDraws);
 }
 
 TEST(ReadAheadChoice, KeepsFieldsOfOtherDensitiesAndOtherBandsApart) {
     ReadAheadChoice choice{};
-    ReadAheadDraws(choice, kSparse, 20, 300'000, 3'800'000);
-    ReadAheadDraws(choice, kDense, 20, 2'500'000, 1'900'000);
-    EXPECT_EQ(ReadAheadDraws(choice, kSparse, 30, 300'000, 3'800'000), 0);
-    EXPECT_EQ(ReadAheadDraws(choice, kDense, 30, 2'500'000, 1'900'000), 30);
+    const Costs sparse{300'000, 3'800'000, 500'000}, dense{2'500'000, 1'900'000, 2'100'000};
+    DrawsEachWay(choice, kSparse, 20, sparse);
+    DrawsEachWay(choice, kDense, 20, dense);
+    EXPECT_EQ(DrawsEachWay(choice, kSparse, 30, sparse)[kStraight], 30);
+    EXPECT_EQ(DrawsEachWay(choice, kDense, 30, dense)[kWholeBand], 30);
     // Another band: measured afresh, straight first.
-    EXPECT_FALSE(ChooseReadAhead(choice, kDense, kBand / 2));
+    EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand / 2), kStraight);
     RecordDrawCost(choice, 1'000'000);
-    EXPECT_TRUE(ChooseReadAhead(choice, kDense, kBand / 2));
+    EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand / 2), kWholeBand);
 }
 
 TEST(ReadAheadChoice, RecordsNothingWithoutAChoiceUnderWay) {
     ReadAheadChoice choice{};
     RecordDrawCost(choice, 5);
     for (const DensityCosts& costs : choice.classes) {
-        EXPECT_EQ(costs.nanoseconds[0], 0);
-        EXPECT_EQ(costs.nanoseconds[1], 0);
+        for (const int64_t cost : costs.nanoseconds) EXPECT_EQ(cost, 0);
     }
     ChooseReadAhead(choice, kDense, kBand);
     RecordDrawCost(choice, 7);
     RecordDrawCost(choice, 1'000);  // a second record for the same Draw is ignored
-    EXPECT_EQ(choice.classes[DensityClass(kDense, kBand)].nanoseconds[0], 7);
+    EXPECT_EQ(choice.classes[DensityClass(kDense, kBand)].nanoseconds[kStraight], 7);
 }
 
 TEST(DensityClass, GrowsWithTheDensityInQuarterOctavesWithinItsRange) {
