@@ -7,10 +7,11 @@ namespace fallpetal {
 
 namespace {
 
-// A new cost weighs a quarter against the ones before, so that one slow Draw (the machine
-// busy elsewhere) does not turn the choice.
+// A dearer cost weighs a quarter against the ones before, so that one slow Draw (the machine
+// busy elsewhere, the frame pushed out of the cache) does not turn the choice; a cheaper one
+// is taken as it is, since what slows a Draw down comes from outside it.
 int64_t Smoothed(int64_t before, int64_t measured) {
-    return before == 0 ? measured : before + (measured - before) / 4;
+    return before == 0 || measured < before ? measured : before + (measured - before) / 4;
 }
 
 int32_t CheapestWay(const DensityCosts& costs) {
@@ -55,11 +56,12 @@ ReadAheadWay ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_
     }
     const int32_t index = DensityClass(fieldBytes, bandBytes);
     DensityCosts& costs = choice.classes[index];
-    int32_t way = kReadAheadWays;
-    for (int32_t w = 0; w < kReadAheadWays && way == kReadAheadWays; ++w) {
-        if (costs.nanoseconds[w] == 0) way = w;
+    // The way measured fewest times, the first of them, until each has its first trials.
+    int32_t way = 0;
+    for (int32_t w = 1; w < kReadAheadWays; ++w) {
+        if (costs.measured[w] < costs.measured[way]) way = w;
     }
-    if (way == kReadAheadWays) {
+    if (costs.measured[way] >= kFirstTrials) {
         const int32_t cheapest = CheapestWay(costs);
         const int32_t tried = OtherWayAfter(costs.nextTrial, cheapest);
         way = cheapest;
@@ -76,8 +78,11 @@ ReadAheadWay ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_
 
 void RecordDrawCost(ReadAheadChoice& choice, int64_t nanoseconds) {
     if (choice.pendingClass < 1 || choice.pendingClass > kDensityClasses) return;
-    int64_t& cost = choice.classes[choice.pendingClass - 1].nanoseconds[choice.pendingWay];
+    DensityCosts& costs = choice.classes[choice.pendingClass - 1];
+    int64_t& cost = costs.nanoseconds[choice.pendingWay];
     cost = Smoothed(cost, std::max<int64_t>(nanoseconds, 1));
+    int32_t& measured = costs.measured[choice.pendingWay];
+    measured = std::min(measured + 1, kFirstTrials);
     choice.pendingClass = 0;
 }
 

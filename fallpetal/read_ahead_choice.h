@@ -26,10 +26,13 @@ inline constexpr int32_t kDensityClasses = 64;
 // times the cheapest way's cost the way tried costs (at most kLongestTrialGap Draws), so
 // that a way far dearer is rarely paid for.
 inline constexpr int64_t kTrialDraws = 64;
+// Each way is first taken this many times, in turn: the first Draws of a frame find it cold.
+inline constexpr int32_t kFirstTrials = 2;
 inline constexpr int64_t kLongestTrialGap = 4096;
 
 struct DensityCosts {
     int64_t nanoseconds[kReadAheadWays];  // a Draw's smoothed cost each way; 0: unmeasured
+    int32_t measured[kReadAheadWays];     // Draws measured each way, up to kFirstTrials
     int64_t drawsSinceTrial;
     int32_t nextTrial;  // the way the next trial may take (the cheapest is skipped)
 };
@@ -45,9 +48,8 @@ struct ReadAheadChoice {
 // density, 0 .. kDensityClasses - 1.
 int32_t DensityClass(int64_t fieldBytes, int64_t bandBytes);
 
-// The way the coming Draw reads ahead: each way once, in order, while a class has no cost of
-// it, then the cheapest, and the others now and then. The Draw's cost then goes to
-// RecordDrawCost.
+// The way the coming Draw reads ahead: each way kFirstTrials times, in turn, then the
+// cheapest, and the others now and then. The Draw's cost then goes to RecordDrawCost.
 ReadAheadWay ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_t bandBytes);
 
 // The cost of the Draw ChooseReadAhead chose for; ignored when none is pending.

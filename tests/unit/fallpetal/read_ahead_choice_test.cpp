@@ -32,7 +32,9 @@ Counts DrawsEachWay(ReadAheadChoice& choice, int64_t fieldBytes, int64_t draws,
     return taken;
 }
 
-TEST(ReadAheadChoice, TriesEachWayOnceInOrderThenKeepsTheCheapest) {
+constexpr int64_t kFirstDraws = int64_t{kReadAheadWays} * kFirstTrials;
+
+TEST(ReadAheadChoice, TriesEachWayInTurnThenKeepsTheCheapest) {
     struct Case {
         Costs costs;
         ReadAheadWay kept;
@@ -46,13 +48,25 @@ TEST(ReadAheadChoice, TriesEachWayOnceInOrderThenKeepsTheCheapest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kept " << c.kept);
         ReadAheadChoice choice{};
-        for (const ReadAheadWay way : {kStraight, kWholeBand, kUnderPetals}) {
-            EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand), way);
-            RecordDrawCost(choice, c.costs[way]);
+        for (int32_t round = 0; round < kFirstTrials; ++round) {
+            for (const ReadAheadWay way : {kStraight, kWholeBand, kUnderPetals}) {
+                EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand), way);
+                RecordDrawCost(choice, c.costs[way]);
+            }
         }
         const Counts taken = DrawsEachWay(choice, kDense, kTrialDraws - 1, c.costs);
         EXPECT_EQ(taken[c.kept], kTrialDraws - 1);
     }
+}
+
+// The first Draw of a frame finds it cold: its cost does not keep the way out.
+TEST(ReadAheadChoice, AColdFirstDrawDoesNotCondemnItsWay) {
+    ReadAheadChoice choice{};
+    EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand), kStraight);
+    RecordDrawCost(choice, 10'000'000);
+    const Costs costs{1'000'000, 3'000'000, 2'000'000};
+    DrawsEachWay(choice, kDense, kFirstDraws - 1, costs);
+    EXPECT_EQ(DrawsEachWay(choice, kDense, kTrialDraws - 1, costs)[kStraight], kTrialDraws - 1);
 }
 
 TEST(ReadAheadChoice, TriesTheDearerWaysInTurnRarerTheDearerTheyAre) {
@@ -66,7 +80,7 @@ TEST(ReadAheadChoice, TriesTheDearerWaysInTurnRarerTheDearerTheyAre) {
         SCOPED_TRACE(::testing::Message() << c.dearer << " ns");
         ReadAheadChoice choice{};
         const Costs costs{1'000'000, c.dearer, c.dearer};
-        DrawsEachWay(choice, kSparse, kReadAheadWays, costs);
+        DrawsEachWay(choice, kSparse, kFirstDraws, costs);
         const Counts taken = DrawsEachWay(choice, kSparse, 8192, costs);
         EXPECT_EQ(taken[kWholeBand], c.trialsEachIn8192);
         EXPECT_EQ(taken[kUnderPetals], c.trialsEachIn8192);
@@ -76,7 +90,8 @@ TEST(ReadAheadChoice, TriesTheDearerWaysInTurnRarerTheDearerTheyAre) {
 TEST(ReadAheadChoice, FollowsAWayThatHasBecomeCheaper) {
     ReadAheadChoice choice{};
     const Counts before = DrawsEachWay(choice, kDense, 1000, {1'000'000, 1'500'000, 1'200'000});
-    EXPECT_GE(before[kStraight], 1000 - 2 * ((1000 + kTrialDraws - 1) / kTrialDraws));
+    EXPECT_GE(before[kStraight],
+              1000 - (kFirstDraws - kFirstTrials) - 2 * ((1000 + kTrialDraws - 1) / kTrialDraws));
     // The memory got busier for the straight way: a trial finds a read-ahead cheaper now, and
     // from then on the others are taken at most once in kTrialDraws Draws.
     const Costs busier{3'000'000, 1'500'000, 1'200'000};
@@ -88,8 +103,8 @@ TEST(ReadAheadChoice, FollowsAWayThatHasBecomeCheaper) {
 TEST(ReadAheadChoice, KeepsFieldsOfOtherDensitiesAndOtherBandsApart) {
     ReadAheadChoice choice{};
     const Costs sparse{300'000, 3'800'000, 500'000}, dense{2'500'000, 1'900'000, 2'100'000};
-    DrawsEachWay(choice, kSparse, 20, sparse);
-    DrawsEachWay(choice, kDense, 20, dense);
+    DrawsEachWay(choice, kSparse, kFirstDraws, sparse);
+    DrawsEachWay(choice, kDense, kFirstDraws, dense);
     EXPECT_EQ(DrawsEachWay(choice, kSparse, 30, sparse)[kStraight], 30);
     EXPECT_EQ(DrawsEachWay(choice, kDense, 30, dense)[kWholeBand], 30);
     // Another band: measured afresh, straight first.
