@@ -45,7 +45,7 @@ inline constexpr double kStreamGoal = 0.8;
 inline constexpr double kMostStep = 0.10;
 // Draws before the timed ones: the first Draws of a field choose the read-ahead by trying
 // both ways, as a game's first frames of a new field do.
-inline constexpr int kUntimedDraws = fallpetal::kReadAheadWays * fallpetal::kFirstTrials;
+inline constexpr int kUntimedDraws = fallpetal::kReadAheadWays * fallpetal::kTrialRun;
 inline constexpr int32_t kFullField = -1;  // a petal on every row of every ring
 
 // The scaling tables: full fields from 640 x 360 to 7680 x 4320, and fields of a given count

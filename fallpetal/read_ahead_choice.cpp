@@ -56,33 +56,38 @@ ReadAheadWay ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_
     }
     const int32_t index = DensityClass(fieldBytes, bandBytes);
     DensityCosts& costs = choice.classes[index];
-    // The way measured fewest times, the first of them, until each has its first trials.
-    int32_t way = 0;
-    for (int32_t w = 1; w < kReadAheadWays; ++w) {
-        if (costs.measured[w] < costs.measured[way]) way = w;
-    }
-    if (costs.measured[way] >= kFirstTrials) {
-        const int32_t cheapest = CheapestWay(costs);
-        const int32_t tried = OtherWayAfter(costs.nextTrial, cheapest);
-        way = cheapest;
-        if (++costs.drawsSinceTrial >= TrialGap(costs, cheapest, tried)) {
-            costs.drawsSinceTrial = 0;
-            costs.nextTrial = tried + 1;
-            way = tried;
+    if (costs.runLeft == 0) {
+        // A trial of the first way without a cost, else of the way due, once its gap is over.
+        int32_t unmeasured = 0;
+        while (unmeasured < kReadAheadWays && costs.nanoseconds[unmeasured] != 0) ++unmeasured;
+        if (unmeasured < kReadAheadWays) {
+            costs.runWay = unmeasured;
+            costs.runLeft = kTrialRun;
+        } else {
+            const int32_t cheapest = CheapestWay(costs);
+            const int32_t tried = OtherWayAfter(costs.nextTrial, cheapest);
+            costs.runWay = cheapest;
+            if (++costs.drawsSinceTrial >= TrialGap(costs, cheapest, tried)) {
+                costs.drawsSinceTrial = 0;
+                costs.nextTrial = tried + 1;
+                costs.runWay = tried;
+                costs.runLeft = kTrialRun;
+            }
         }
     }
-    choice.pendingClass = index + 1;
+    const int32_t way = costs.runWay;
+    // The cheapest way's Draws are kept each; a trial's only at its end.
+    const bool kept = costs.runLeft <= 1;
+    if (costs.runLeft > 0) --costs.runLeft;
+    choice.pendingClass = kept ? index + 1 : 0;
     choice.pendingWay = way;
     return static_cast<ReadAheadWay>(way);
 }
 
 void RecordDrawCost(ReadAheadChoice& choice, int64_t nanoseconds) {
     if (choice.pendingClass < 1 || choice.pendingClass > kDensityClasses) return;
-    DensityCosts& costs = choice.classes[choice.pendingClass - 1];
-    int64_t& cost = costs.nanoseconds[choice.pendingWay];
+    int64_t& cost = choice.classes[choice.pendingClass - 1].nanoseconds[choice.pendingWay];
     cost = Smoothed(cost, std::max<int64_t>(nanoseconds, 1));
-    int32_t& measured = costs.measured[choice.pendingWay];
-    measured = std::min(measured + 1, kFirstTrials);
     choice.pendingClass = 0;
 }
 

@@ -26,21 +26,25 @@ inline constexpr int32_t kDensityClasses = 64;
 // times the cheapest way's cost the way tried costs (at most kLongestTrialGap Draws), so
 // that a way far dearer is rarely paid for.
 inline constexpr int64_t kTrialDraws = 64;
-// Each way is first taken this many times, in turn: the first Draws of a frame find it cold.
-inline constexpr int32_t kFirstTrials = 2;
+// A trial takes its way for this many Draws in a row and keeps the cost of the last: what a
+// Draw costs depends on what the Draw before it left in the cache (a Draw that follows one
+// that read the whole band finds the lines under its petals pushed out), and the way taken
+// from then on meets what the same way left.
+inline constexpr int32_t kTrialRun = 2;
 inline constexpr int64_t kLongestTrialGap = 4096;
 
 struct DensityCosts {
     int64_t nanoseconds[kReadAheadWays];  // a Draw's smoothed cost each way; 0: unmeasured
-    int32_t measured[kReadAheadWays];     // Draws measured each way, up to kFirstTrials
     int64_t drawsSinceTrial;
     int32_t nextTrial;  // the way the next trial may take (the cheapest is skipped)
+    int32_t runWay;     // the way of the trial under way
+    int32_t runLeft;    // its Draws still to come
 };
 
 struct ReadAheadChoice {
     int64_t bandBytes;  // the band the costs were measured over; another band starts afresh
     DensityCosts classes[kDensityClasses];
-    int32_t pendingClass;  // 1 + the class of the Draw under way; 0 for none
+    int32_t pendingClass;  // 1 + the class of the Draw under way whose cost is kept; 0 for none
     int32_t pendingWay;    // the way of that Draw, or of the last one
 };
 
@@ -48,11 +52,12 @@ struct ReadAheadChoice {
 // density, 0 .. kDensityClasses - 1.
 int32_t DensityClass(int64_t fieldBytes, int64_t bandBytes);
 
-// The way the coming Draw reads ahead: each way kFirstTrials times, in turn, then the
-// cheapest, and the others now and then. The Draw's cost then goes to RecordDrawCost.
+// The way the coming Draw reads ahead: a trial of each way in turn, then the cheapest, and
+// trials of the others now and then. The Draw's cost then goes to RecordDrawCost.
 ReadAheadWay ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_t bandBytes);
 
-// The cost of the Draw ChooseReadAhead chose for; ignored when none is pending.
+// The cost of the Draw ChooseReadAhead chose for; ignored when none is pending, and for a
+// trial's Draws but its last.
 void RecordDrawCost(ReadAheadChoice& choice, int64_t nanoseconds);
 
 }  // namespace fallpetal

@@ -231,7 +231,7 @@ TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsEveryWayOfReadingA
             }
             state.readAheadChoice = ReadAheadChoice{};
             bool tried[kReadAheadWays] = {};
-            for (int32_t draw = 0; draw < kReadAheadWays + 1; ++draw) {
+            for (int32_t draw = 0; draw < kReadAheadWays * kTrialRun; ++draw) {
                 SCOPED_TRACE(::testing::Message() << "Draw " << draw);
                 TwinScreen drawn = original;
                 Draw(state, drawn.Bits(), &rect);

@@ -32,7 +32,13 @@ Counts DrawsEachWay(ReadAheadChoice& choice, int64_t fieldBytes, int64_t draws,
     return taken;
 }
 
-constexpr int64_t kFirstDraws = int64_t{kReadAheadWays} * kFirstTrials;
+constexpr int64_t kFirstDraws = int64_t{kReadAheadWays} * kTrialRun;
+
+// The most Draws that trials can take among draws Draws: a trial of kTrialRun Draws at most
+// once in kTrialDraws.
+constexpr int64_t MostTrialDraws(int64_t draws) {
+    return kTrialRun * ((draws + kTrialDraws - 1) / kTrialDraws);
+}
 
 TEST(ReadAheadChoice, TriesEachWayInTurnThenKeepsTheCheapest) {
     struct Case {
@@ -48,8 +54,8 @@ TEST(ReadAheadChoice, TriesEachWayInTurnThenKeepsTheCheapest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kept " << c.kept);
         ReadAheadChoice choice{};
-        for (int32_t round = 0; round < kFirstTrials; ++round) {
-            for (const ReadAheadWay way : {kStraight, kWholeBand, kUnderPetals}) {
+        for (const ReadAheadWay way : {kStraight, kWholeBand, kUnderPetals}) {
+            for (int32_t draw = 0; draw < kTrialRun; ++draw) {
                 EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand), way);
                 RecordDrawCost(choice, c.costs[way]);
             }
@@ -59,8 +65,9 @@ TEST(ReadAheadChoice, TriesEachWayInTurnThenKeepsTheCheapest) {
     }
 }
 
-// The first Draw of a frame finds it cold: its cost does not keep the way out.
-TEST(ReadAheadChoice, AColdFirstDrawDoesNotCondemnItsWay) {
+// The first Draw of a trial finds what the Draw before left (the first of all a cold frame):
+// only the trial's last Draw is kept.
+TEST(ReadAheadChoice, KeepsTheCostOfATrialsLastDraw) {
     ReadAheadChoice choice{};
     EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand), kStraight);
     RecordDrawCost(choice, 10'000'000);
@@ -71,33 +78,33 @@ TEST(ReadAheadChoice, AColdFirstDrawDoesNotCondemnItsWay) {
 
 TEST(ReadAheadChoice, TriesTheDearerWaysInTurnRarerTheDearerTheyAre) {
     struct Case {
-        int64_t dearer;            // both other ways' cost, against 1 ms straight
-        int64_t trialsEachIn8192;  // of each other way
+        int64_t dearer;  // both other ways' cost, against 1 ms straight
+        int64_t gap;     // Draws of the straight way between two trials
     };
-    // Twice as dear: a trial each 128 Draws, the two ways in turn; 12 times: each 768; 100
-    // times: the longest gap.
-    for (const Case c : {Case{2'000'000, 32}, Case{12'000'000, 5}, Case{100'000'000, 1}}) {
+    // Twice as dear: a trial after 128 Draws; 12 times: 768; 100 times: the longest gap.
+    for (const Case c : {Case{2'000'000, 128}, Case{12'000'000, 768}, Case{100'000'000, 4096}}) {
         SCOPED_TRACE(::testing::Message() << c.dearer << " ns");
         ReadAheadChoice choice{};
         const Costs costs{1'000'000, c.dearer, c.dearer};
         DrawsEachWay(choice, kSparse, kFirstDraws, costs);
-        const Counts taken = DrawsEachWay(choice, kSparse, 8192, costs);
-        EXPECT_EQ(taken[kWholeBand], c.trialsEachIn8192);
-        EXPECT_EQ(taken[kUnderPetals], c.trialsEachIn8192);
+        const int64_t draws = 4 * (c.gap + kTrialRun);
+        const Counts taken = DrawsEachWay(choice, kSparse, draws, costs);
+        // Four trials, the two ways in turn.
+        EXPECT_EQ(taken[kWholeBand], 2 * kTrialRun);
+        EXPECT_EQ(taken[kUnderPetals], 2 * kTrialRun);
     }
 }
 
 TEST(ReadAheadChoice, FollowsAWayThatHasBecomeCheaper) {
     ReadAheadChoice choice{};
     const Counts before = DrawsEachWay(choice, kDense, 1000, {1'000'000, 1'500'000, 1'200'000});
-    EXPECT_GE(before[kStraight],
-              1000 - (kFirstDraws - kFirstTrials) - 2 * ((1000 + kTrialDraws - 1) / kTrialDraws));
+    EXPECT_GE(before[kStraight], 1000 - (kFirstDraws - kTrialRun) - MostTrialDraws(1000));
     // The memory got busier for the straight way: a trial finds a read-ahead cheaper now, and
     // from then on the others are taken at most once in kTrialDraws Draws.
     const Costs busier{3'000'000, 1'500'000, 1'200'000};
     DrawsEachWay(choice, kDense, 4 * kTrialDraws, busier);
     const Counts after = DrawsEachWay(choice, kDense, 1000, busier);
-    EXPECT_GE(after[kUnderPetals], 1000 - (1000 + kTrialDraws - 1) / kTrialDraws);
+    EXPECT_GE(after[kUnderPetals], 1000 - MostTrialDraws(1000));
 }
 
 TEST(ReadAheadChoice, KeepsFieldsOfOtherDensitiesAndOtherBandsApart) {
@@ -108,8 +115,10 @@ TEST(ReadAheadChoice, KeepsFieldsOfOtherDensitiesAndOtherBandsApart) {
     EXPECT_EQ(DrawsEachWay(choice, kSparse, 30, sparse)[kStraight], 30);
     EXPECT_EQ(DrawsEachWay(choice, kDense, 30, dense)[kWholeBand], 30);
     // Another band: measured afresh, straight first.
-    EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand / 2), kStraight);
-    RecordDrawCost(choice, 1'000'000);
+    for (int32_t draw = 0; draw < kTrialRun; ++draw) {
+        EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand / 2), kStraight);
+        RecordDrawCost(choice, 1'000'000);
+    }
     EXPECT_EQ(ChooseReadAhead(choice, kDense, kBand / 2), kWholeBand);
 }
 
@@ -119,10 +128,13 @@ TEST(ReadAheadChoice, RecordsNothingWithoutAChoiceUnderWay) {
     for (const DensityCosts& costs : choice.classes) {
         for (const int64_t cost : costs.nanoseconds) EXPECT_EQ(cost, 0);
     }
-    ChooseReadAhead(choice, kDense, kBand);
-    RecordDrawCost(choice, 7);
+    for (int32_t draw = 0; draw < kTrialRun; ++draw) {
+        ChooseReadAhead(choice, kDense, kBand);
+        RecordDrawCost(choice, 7 + draw);
+    }
     RecordDrawCost(choice, 1'000);  // a second record for the same Draw is ignored
-    EXPECT_EQ(choice.classes[DensityClass(kDense, kBand)].nanoseconds[kStraight], 7);
+    EXPECT_EQ(choice.classes[DensityClass(kDense, kBand)].nanoseconds[kStraight],
+              7 + kTrialRun - 1);
 }
 
 TEST(DensityClass, GrowsWithTheDensityInQuarterOctavesWithinItsRange) {
