@@ -44,7 +44,9 @@ inline constexpr double kStreamGoal = 0.8;
 // neighbours: a step in the cost of a growing field.
 inline constexpr double kMostStep = 0.10;
 // Draws before the timed ones: the first Draws of a field choose the read-ahead by trying
-// both ways, as a game's first frames of a new field do.
+// each way, as a game's first frames of a new field do. What the choice has learnt is kept
+// from one repetition of a case to the next, as a game keeps it from frame to frame, so that
+// the repetitions time the field as a game that has drawn it for a while meets it.
 inline constexpr int kUntimedDraws = fallpetal::kReadAheadWays * fallpetal::kTrialRun;
 inline constexpr int32_t kFullField = -1;  // a petal on every row of every ring
 
@@ -152,9 +154,11 @@ void RegisterDraw(const std::string& name, bench::FrameSize size, Pictures pictu
                   const fallpetal::BlitKernels* blits, int32_t petals = kFullField,
                   KeyBy keyBy = KeyBy::picture) {
     const fallpetal::BlitKernels chosen = blits ? *blits : fallpetal::BlitKernels{};
+    auto learnt = std::make_shared<fallpetal::ReadAheadChoice>();
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
         auto setup = std::make_unique<PetalSetup>(size, pictures, petals);
         if (chosen.name != nullptr) setup->state.blits = chosen;
+        setup->state.readAheadChoice = *learnt;
         if (keyBy == KeyBy::mask) {
             for (fallpetal::PackedPicture& packed : setup->state.packed) {
                 packed.colourShowsVisible = false;
@@ -168,6 +172,7 @@ void RegisterDraw(const std::string& name, bench::FrameSize size, Pictures pictu
             fallpetal::Draw(setup->state, frame.data(), &screen);
             benchmark::ClobberMemory();
         }
+        *learnt = setup->state.readAheadChoice;
         st.counters["petals"] = fallpetal::CountPetals(setup->state);
     });
     bench::ReportPerItem(name, "petals");
