@@ -7,11 +7,14 @@ namespace fallpetal {
 
 namespace {
 
-// A dearer cost weighs a quarter against the ones before, so that one slow Draw (the machine
-// busy elsewhere, the frame pushed out of the cache) does not turn the choice; a cheaper one
-// is taken as it is, since what slows a Draw down comes from outside it.
+// The most a Draw's cost is taken as: far beyond any Draw, and small enough to be multiplied.
+constexpr int64_t kLongestCost = INT64_MAX / 64;
+
+// A dearer cost weighs a sixteenth against the ones before, so that a few slow Draws (the
+// machine busy elsewhere, the frame pushed out of the cache) do not turn the choice; a
+// cheaper one is taken as it is, since what slows a Draw down comes from outside it.
 int64_t Smoothed(int64_t before, int64_t measured) {
-    return before == 0 || measured < before ? measured : before + (measured - before) / 4;
+    return before == 0 || measured < before ? measured : before + (measured - before) / 16;
 }
 
 int32_t CheapestWay(const DensityCosts& costs) {
@@ -32,9 +35,13 @@ int32_t OtherWayAfter(int32_t way, int32_t cheapest) {
 // Draws of the cheapest way before a trial of the way given.
 int64_t TrialGap(const DensityCosts& costs, int32_t cheapest, int32_t tried) {
     const int64_t cheaper = std::max<int64_t>(costs.nanoseconds[cheapest], 1);
-    const int64_t times =
-        std::min(costs.nanoseconds[tried] / cheaper, kLongestTrialGap / kTrialDraws);
-    return std::max<int64_t>(times, 1) * kTrialDraws;
+    const int64_t dearer = std::max(costs.nanoseconds[tried], cheaper);
+    // kTrialDraws x (dearer / cheaper)^2, without overflow: the ratio is capped first.
+    const int64_t most = kLongestTrialGap / kTrialDraws;
+    if (dearer / cheaper >= most) return kLongestTrialGap;
+    const int64_t ratioX16 = dearer * 16 / cheaper;  // costs are at most kLongestCost
+    const int64_t gap = kTrialDraws * ratioX16 * ratioX16 / 256;
+    return std::clamp<int64_t>(gap, kTrialDraws, kLongestTrialGap);
 }
 
 }  // namespace
@@ -87,7 +94,7 @@ ReadAheadWay ChooseReadAhead(ReadAheadChoice& choice, int64_t fieldBytes, int64_
 void RecordDrawCost(ReadAheadChoice& choice, int64_t nanoseconds) {
     if (choice.pendingClass < 1 || choice.pendingClass > kDensityClasses) return;
     int64_t& cost = choice.classes[choice.pendingClass - 1].nanoseconds[choice.pendingWay];
-    cost = Smoothed(cost, std::max<int64_t>(nanoseconds, 1));
+    cost = Smoothed(cost, std::clamp<int64_t>(nanoseconds, 1, kLongestCost));
     choice.pendingClass = 0;
 }
 

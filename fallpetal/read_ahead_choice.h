@@ -22,16 +22,19 @@ inline constexpr int32_t kReadAheadWays = 3;
 inline constexpr int32_t kDensityClasses = 64;
 
 // The ways not the cheapest are taken again now and then, in turn, so that a change of the
-// machine's memory speed is followed: after kTrialDraws Draws of the class times how many
-// times the cheapest way's cost the way tried costs (at most kLongestTrialGap Draws), so
-// that a way far dearer is rarely paid for.
+// machine's memory speed is followed: after kTrialDraws Draws of the class times the square
+// of the ratio of the tried way's cost to the cheapest's (at most kLongestTrialGap Draws).
+// The trials then cost at most a 64th more than the cheapest way alone (kTrialRun Draws of
+// a way r times as dear in kTrialDraws x r^2 Draws), and a way about as cheap is tried often.
 inline constexpr int64_t kTrialDraws = 64;
-// A trial takes its way for this many Draws in a row and keeps the cost of the last: what a
-// Draw costs depends on what the Draw before it left in the cache (a Draw that follows one
-// that read the whole band finds the lines under its petals pushed out), and the way taken
-// from then on meets what the same way left.
-inline constexpr int32_t kTrialRun = 2;
 inline constexpr int64_t kLongestTrialGap = 4096;
+
+// A trial takes its way for this many Draws in a row and keeps the cost of the last: what a
+// Draw costs depends on what the Draws before it left in the cache (after Draws that read
+// the whole band or only the lines under the petals, a field painted straight took 1.3,
+// 0.9, then 0.44 ms for its first three Draws at 7680 x 4320, and 0.38 ms from then on),
+// and the way taken from then on meets what the same way left.
+inline constexpr int32_t kTrialRun = 4;
 
 struct DensityCosts {
     int64_t nanoseconds[kReadAheadWays];  // a Draw's smoothed cost each way; 0: unmeasured

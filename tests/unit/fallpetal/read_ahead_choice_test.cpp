@@ -81,8 +81,10 @@ TEST(ReadAheadChoice, TriesTheDearerWaysInTurnRarerTheDearerTheyAre) {
         int64_t dearer;  // both other ways' cost, against 1 ms straight
         int64_t gap;     // Draws of the straight way between two trials
     };
-    // Twice as dear: a trial after 128 Draws; 12 times: 768; 100 times: the longest gap.
-    for (const Case c : {Case{2'000'000, 128}, Case{12'000'000, 768}, Case{100'000'000, 4096}}) {
+    // kTrialDraws x the square of the ratio, at most the longest gap: twice as dear, a trial
+    // after 256 Draws; 3 times, 576; 12 or 100 times, the longest gap.
+    for (const Case c : {Case{2'000'000, 256}, Case{3'000'000, 576}, Case{12'000'000, 4096},
+                         Case{100'000'000, 4096}}) {
         SCOPED_TRACE(::testing::Message() << c.dearer << " ns");
         ReadAheadChoice choice{};
         const Costs costs{1'000'000, c.dearer, c.dearer};
