@@ -11,6 +11,7 @@
 #include "ratio_report.h"
 
 int main(int argc, char** argv) {
+    const bench::CacheSize cache = bench::LastLevelCache();
     for (const bench::FilmCase& film : bench::FilmCases()) {
         benchmark::RegisterBenchmark(film.name.c_str(), [film](benchmark::State& state) {
             const std::function<void()> run = film.prepare();
@@ -22,13 +23,17 @@ int main(int argc, char** argv) {
         if (!film.baseline.empty()) bench::CompareTo(film.name, film.baseline, film.limit);
         if (!film.alsoAgainst.empty()) bench::CompareTo(film.name, film.alsoAgainst);
         if (film.movedBytes > 0) {
-            bench::ShareOfStream(film.name, film.baseline, film.movedBytes, film.streamGoal);
+            const bool fromMemory = bench::FrameComesFromMemory(film.movedBytes / 2, cache);
+            bench::ShareOfStream(film.name, film.baseline, film.movedBytes, fromMemory,
+                                 film.streamGoal);
         }
     }
-    const bench::CacheSize cache = bench::LastLevelCache();
-    bench::UseStream(
-        bench::StreamCase(), 2.0 * static_cast<double>(bench::StreamBufferBytes(cache)),
-        "twice the " + std::to_string(cache.bytes >> 20) + " MiB cache, from " + cache.source);
+    bench::UseStream(bench::StreamCase(),
+                     2.0 * static_cast<double>(bench::StreamBufferBytes(cache)),
+                     bench::StreamAbout(cache));
+    bench::UseCachedStream(bench::CachedStreamCase(),
+                           2.0 * static_cast<double>(bench::CachedStreamBufferBytes(cache)),
+                           bench::CachedStreamAbout(cache));
     std::printf("ghost pass picked by Initialize: %s\n", bench::PickedGhostPassName());
     return bench::RunBenchmarks(argc, argv);
 }

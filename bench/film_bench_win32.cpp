@@ -108,17 +108,28 @@ void PrintRatios(const std::vector<Timed>& cases) {
     }
 }
 
-// Each case that moves a frame's bytes as a share of the memory stream's bytes per second,
-// beside its ratio to memcpy.
+// The stream's line; answers its rate in GB/s, 0 where it did not run.
+double PrintStream(const std::vector<Timed>& cases, const std::string& name, size_t bufferBytes,
+                   const std::string& about) {
+    const Timed* stream = Find(cases, name);
+    if (stream == nullptr) return 0;
+    const double seconds = bench::Median(stream->samples);
+    const double rate = 2.0 * static_cast<double>(bufferBytes) / seconds / 1e9;
+    std::printf("%s: %.3f ms, %.1f GB/s read and written (%s)\n", name.c_str(), seconds * 1e3, rate,
+                about.c_str());
+    return rate;
+}
+
+// Each case that moves a frame's bytes beside its ratio to memcpy and its GB/s, and, where the
+// frame comes from memory, as a share of the memory stream's bytes per second.
 void PrintStreamShares(const std::vector<Timed>& cases) {
-    const Timed* stream = Find(cases, bench::StreamCase());
-    if (stream == nullptr) return;
     const bench::CacheSize cache = bench::LastLevelCache();
-    const double streamRate = 2.0 * static_cast<double>(bench::StreamBufferBytes(cache)) /
-                              bench::Median(stream->samples) / 1e9;
-    std::printf("\n%s: %.3f ms, %.1f GB/s read and written (twice the %zu MiB cache, from %s)\n",
-                stream->film.name.c_str(), bench::Median(stream->samples) * 1e3, streamRate,
-                cache.bytes >> 20, cache.source.c_str());
+    std::printf("\n");
+    const double streamRate = PrintStream(
+        cases, bench::StreamCase(), bench::StreamBufferBytes(cache), bench::StreamAbout(cache));
+    PrintStream(cases, bench::CachedStreamCase(), bench::CachedStreamBufferBytes(cache),
+                bench::CachedStreamAbout(cache));
+    if (streamRate <= 0) return;
     std::printf("%-44s %12s %10s %9s %10s  %s\n", "case", "median", "x memcpy", "GB/s", "of stream",
                 "goal");
     for (const Timed& c : cases) {
@@ -126,9 +137,13 @@ void PrintStreamShares(const std::vector<Timed>& cases) {
         const double seconds = bench::Median(c.samples);
         const Timed* copy = Find(cases, c.film.baseline);
         const double rate = c.film.movedBytes / seconds / 1e9;
-        std::printf("%-44s %9.3f ms %9.2fx %9.1f %9.0f %%  ", c.film.name.c_str(), seconds * 1e3,
-                    copy ? seconds / bench::Median(copy->samples) : 0.0, rate,
-                    100 * rate / streamRate);
+        std::printf("%-44s %9.3f ms %9.2fx %9.1f ", c.film.name.c_str(), seconds * 1e3,
+                    copy ? seconds / bench::Median(copy->samples) : 0.0, rate);
+        if (!bench::FrameComesFromMemory(c.film.movedBytes / 2, cache)) {
+            std::printf("  in cache\n");
+            continue;
+        }
+        std::printf("%9.0f %%  ", 100 * rate / streamRate);
         if (c.film.streamGoal > 0) {
             const bool met = rate / streamRate >= c.film.streamGoal;
             std::printf(">= %.0f %% %s", 100 * c.film.streamGoal, met ? "met" : "MISSED");
@@ -138,13 +153,15 @@ void PrintStreamShares(const std::vector<Timed>& cases) {
 }
 
 // A case runs when its name contains the filter, or when a case that runs is measured
-// against it; the memory stream always runs.
+// against it; the two streams always run.
 std::vector<bench::FilmCase> Selected(const char* filter) {
     std::vector<bench::FilmCase> all = bench::FilmCases();
     if (filter == nullptr) return all;
     auto wanted = [&](const bench::FilmCase& film) {
         if (film.name.find(filter) != std::string::npos) return true;
-        if (film.name == bench::StreamCase()) return true;
+        if (film.name == bench::StreamCase() || film.name == bench::CachedStreamCase()) {
+            return true;
+        }
         for (const bench::FilmCase& other : all) {
             if (other.name.find(filter) == std::string::npos) continue;
             if (other.baseline == film.name || other.alsoAgainst == film.name) return true;

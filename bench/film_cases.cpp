@@ -19,19 +19,18 @@ namespace {
 // target holds for the SSE2 pass too (processors without AVX2, and the WebAssembly build).
 inline constexpr double kGhostPassLimit = 1.3;
 inline constexpr double kDrawLimit = 1.5;
-// Goal at 3840 x 2160 for the Draw with the pass Initialize picks: this share of the memory
+// Goal at 7680 x 4320 for the Draw with the pass Initialize picks: this share of the memory
 // stream, the frame being too large to stay in a cache between paints.
 inline constexpr double kStreamGoal = 0.8;
-// Further sizes, for the scaling table: the Draw with the pass Initialize picks, at level 3.
+// Further sizes, for the scaling table: the Draw with the pass Initialize picks, at level 3,
+// and the SSE2 pass alone at levels 3 and 8, so that its cost per byte shows at every cache
+// level from the L2 up to memory.
 inline constexpr FrameSize kScalingSizes[] = {{640, 360}, {2560, 1440}, {7680, 4320}};
 inline constexpr int32_t kScalingLevel = 3;
+inline constexpr int32_t kSse2ScalingLevels[] = {3, 8};
 
 double FrameMovedBytes(FrameSize size) {
     return 2.0 * 3.0 * size.width * size.height;
-}
-
-bool IsUltraHd(FrameSize size) {
-    return size.width == 3840 && size.height == 2160;
 }
 
 std::string SizeName(FrameSize size) {
@@ -155,6 +154,10 @@ std::string StreamCase() {
     return StreamCaseName(StreamBufferBytes(LastLevelCache()));
 }
 
+std::string CachedStreamCase() {
+    return StreamCaseName(CachedStreamBufferBytes(LastLevelCache()));
+}
+
 const char* PickedGhostPassName() {
     agedfilm::GhostPassVariant variants[agedfilm::kMaxGhostPassVariants];
     const int count = agedfilm::AvailableGhostPasses(variants);
@@ -171,13 +174,15 @@ std::vector<FilmCase> FilmCases() {
     const agedfilm::GhostPassRoutine picked = agedfilm::SelectGhostPass();
     const bool withPlugin = Plugin().loaded;
     std::vector<FilmCase> cases;
-    const size_t streamBytes = StreamBufferBytes(LastLevelCache());
-    cases.push_back({StreamCaseName(streamBytes), "", 0,
-                     [streamBytes] {
-                         auto stream = std::make_shared<MemoryStream>(streamBytes);
-                         return std::function<void()>([stream] { stream->Pass(); });
-                     },
-                     ""});
+    for (const size_t streamBytes :
+         {StreamBufferBytes(LastLevelCache()), CachedStreamBufferBytes(LastLevelCache())}) {
+        cases.push_back({StreamCaseName(streamBytes), "", 0,
+                         [streamBytes] {
+                             auto stream = std::make_shared<MemoryStream>(streamBytes);
+                             return std::function<void()>([stream] { stream->Pass(); });
+                         },
+                         ""});
+    }
     for (const FrameSize size : kFrameSizes) {
         const std::string memcpyName = "Memcpy/" + SizeName(size);
         const bool fullHd = size.width == 1920 && size.height == 1080;
@@ -202,13 +207,13 @@ std::vector<FilmCase> FilmCases() {
                          [=] { return PrepareGhostPass(size, level, variant.pass, 16); },
                          passName});
                 }
-                cases.push_back(
-                    {drawName, memcpyName, fullHd && isPicked ? kDrawLimit : 0,
-                     [=] {
-                         auto frame = isPicked ? shared->Get() : std::make_shared<Frame>(size);
-                         return PrepareDraw(size, level, variant.pass, frame);
-                     },
-                     "", FrameMovedBytes(size), IsUltraHd(size) && isPicked ? kStreamGoal : 0});
+                cases.push_back({drawName, memcpyName, fullHd && isPicked ? kDrawLimit : 0,
+                                 [=] {
+                                     auto frame =
+                                         isPicked ? shared->Get() : std::make_shared<Frame>(size);
+                                     return PrepareDraw(size, level, variant.pass, frame);
+                                 },
+                                 "", FrameMovedBytes(size)});
             }
             if (!withPlugin) continue;
             cases.push_back({CaseName("PluginDraw", size, level, nullptr), memcpyName,
@@ -225,7 +230,16 @@ std::vector<FilmCase> FilmCases() {
              [size, picked] {
                  return PrepareDraw(size, kScalingLevel, picked, std::make_shared<Frame>(size));
              },
-             "", FrameMovedBytes(size)});
+             "", FrameMovedBytes(size),
+             FrameComesFromMemory(FrameMovedBytes(size) / 2, LastLevelCache()) ? kStreamGoal : 0});
+        for (int v = 0; v < count; ++v) {
+            if (std::strcmp(variants[v].name, "sse2") != 0) continue;
+            const agedfilm::GhostPassRoutine pass = variants[v].pass;
+            for (const int32_t level : kSse2ScalingLevels) {
+                cases.push_back({CaseName("GhostPass", size, level, "sse2"), memcpyName, 0,
+                                 [=] { return PrepareGhostPass(size, level, pass); }, ""});
+            }
+        }
     }
     return cases;
 }

@@ -29,7 +29,10 @@ struct FilmCase {
 // The memory stream case's name; the first of FilmCases.
 std::string StreamCase();
 
-// The cases, the memory stream first; the plug-in binary's cases only when it could be
+// The stream over twice the cache, printed beside it; the second of FilmCases.
+std::string CachedStreamCase();
+
+// The cases, the two streams first; the plug-in binary's cases only when it could be
 // loaded.
 std::vector<FilmCase> FilmCases();
 

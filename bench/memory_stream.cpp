@@ -87,7 +87,15 @@ CacheSize LastLevelCache() {
 }
 
 size_t StreamBufferBytes(const CacheSize& cache) {
+    return std::max(8 * cache.bytes, 256 * kMiB) / kPage * kPage;
+}
+
+size_t CachedStreamBufferBytes(const CacheSize& cache) {
     return std::max(2 * cache.bytes, 64 * kMiB) / kPage * kPage;
+}
+
+bool FrameComesFromMemory(double frameBytes, const CacheSize& cache) {
+    return frameBytes >= 2.0 * static_cast<double>(cache.bytes);
 }
 
 MemoryStream::MemoryStream(size_t bytes) : bytes_(bytes / 64 * 64), storage_(bytes_ + kPage, 1) {
@@ -109,6 +117,17 @@ void MemoryStream::Pass() {
         _mm_store_si128(line + 2, _mm_add_epi8(c, one));
         _mm_store_si128(line + 3, _mm_add_epi8(d, one));
     }
+}
+
+std::string StreamAbout(const CacheSize& cache) {
+    return "memory: a " + std::to_string(StreamBufferBytes(cache) / kMiB) + " MiB buffer, " +
+           std::to_string(StreamBufferBytes(cache) / cache.bytes) + " x the " +
+           std::to_string(cache.bytes / kMiB) + " MiB cache, from " + cache.source;
+}
+
+std::string CachedStreamAbout(const CacheSize& cache) {
+    return "beside it: a " + std::to_string(CachedStreamBufferBytes(cache) / kMiB) +
+           " MiB buffer, twice the cache, which still serves part of it";
 }
 
 std::string StreamCaseName(size_t bufferBytes) {

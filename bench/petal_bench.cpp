@@ -2,9 +2,12 @@
 // field (its cost must not grow with the number of petals), and Draw of a full field on each
 // drawing path with each blit variant this processor runs (the key blits over mask bits also
 // made to read the bits), reported per petal drawn, against a time limit, as a multiple of
-// memcpy of the same frame and as a share of the memory stream measured in the same run. Then the
-// scaling tables' cases, with the blits Initialize picks: a full field from 640 x 360 to 7680 x
-// 4320, and fields of 500 to 8000 petals.
+// memcpy of the same frame, in GB/s, and, where the frame comes from memory, as a share of the
+// memory stream measured in the same run. Then the scaling tables' cases, with the blits
+// Initialize picks: a full field from 640 x 360 to 7680 x 4320, fields of 500 to 2000 petals at
+// 1920 x 1080, and the sweep: keyed and added fields of 500 petals up to the full field at
+// 3840 x 2160 and 7680 x 4320, printed as a curve with each point against the straight line
+// between its neighbours.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,14 +37,21 @@ struct PetalScreen {
 inline constexpr PetalScreen kScreens[] = {{{1920, 1080}, 1.0}, {{3840, 2160}, 8.0}};
 inline constexpr int kTicksPerBatch = 1024;
 inline constexpr double kFullFieldLimit = 1.2;  // full-field Timer, x the empty field's
-// Goal for a full field at 3840 x 2160 with the blits Initialize picks: this share of the
-// memory stream reading and writing the frame once.
+// Goal for a full field at 7680 x 4320, the frame far larger than the cache, with the blits
+// Initialize picks: this share of the memory stream reading and writing the frame once.
 inline constexpr double kStreamGoal = 0.8;
+// The sweep's points may lie at most this far above the straight line between their
+// neighbours: a step in the cost of a growing field.
+inline constexpr double kMostStep = 0.10;
+// Draws before the timed ones: the first Draws of a field choose the read-ahead by trying
+// each way, as a game's first frames of a new field do. What the choice has learnt is kept
+// from one repetition of a case to the next, as a game keeps it from frame to frame, so that
+// the repetitions time the field as a game that has drawn it for a while meets it.
+inline constexpr int kUntimedDraws = fallpetal::kReadAheadWays * fallpetal::kTrialRun;
 inline constexpr int32_t kFullField = -1;  // a petal on every row of every ring
 
 // The scaling tables: full fields from 640 x 360 to 7680 x 4320, and fields of a given count
-// at 1920 x 1080 (which holds up to 3336 petals) and at 7680 x 4320 (up to 13056), where every
-// count from 500 to 8000 fits on one screen.
+// at 1920 x 1080 (which holds up to 3336 petals).
 inline constexpr bench::FrameSize kScalingScreens[] = {
     {640, 360}, {1280, 720}, {2560, 1440}, {7680, 4320}};
 struct CountedField {
@@ -49,8 +59,13 @@ struct CountedField {
     int32_t petals;
 };
 inline constexpr CountedField kCountedFields[] = {
-    {{1920, 1080}, 500},  {{1920, 1080}, 1000}, {{1920, 1080}, 2000}, {{7680, 4320}, 500},
-    {{7680, 4320}, 1000}, {{7680, 4320}, 2000}, {{7680, 4320}, 4000}, {{7680, 4320}, 8000}};
+    {{1920, 1080}, 500}, {{1920, 1080}, 1000}, {{1920, 1080}, 2000}};
+
+// The sweep: fields of these counts, those the screen holds, and its full field (6576 petals at
+// 3840 x 2160, 13056 at 7680 x 4320), each frame larger than the cache.
+inline constexpr bench::FrameSize kSweepScreens[] = {{3840, 2160}, {7680, 4320}};
+inline constexpr int32_t kSweepCounts[] = {500,  1000, 1500, 2000, 3000,  4000,  5000,
+                                           6000, 7000, 8000, 9000, 10000, 11000, 12000};
 
 enum class Pictures { sprites, keyedFiles, blackKeyedFiles };
 
@@ -139,9 +154,11 @@ void RegisterDraw(const std::string& name, bench::FrameSize size, Pictures pictu
                   const fallpetal::BlitKernels* blits, int32_t petals = kFullField,
                   KeyBy keyBy = KeyBy::picture) {
     const fallpetal::BlitKernels chosen = blits ? *blits : fallpetal::BlitKernels{};
+    auto learnt = std::make_shared<fallpetal::ReadAheadChoice>();
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
         auto setup = std::make_unique<PetalSetup>(size, pictures, petals);
         if (chosen.name != nullptr) setup->state.blits = chosen;
+        setup->state.readAheadChoice = *learnt;
         if (keyBy == KeyBy::mask) {
             for (fallpetal::PackedPicture& packed : setup->state.packed) {
                 packed.colourShowsVisible = false;
@@ -149,10 +166,13 @@ void RegisterDraw(const std::string& name, bench::FrameSize size, Pictures pictu
         }
         bench::Frame frame(size);
         const DrawRect screen{0, 0, size.width, size.height};
+        for (int n = 0; n < kUntimedDraws; ++n)
+            fallpetal::Draw(setup->state, frame.data(), &screen);
         for (auto _ : st) {
             fallpetal::Draw(setup->state, frame.data(), &screen);
             benchmark::ClobberMemory();
         }
+        *learnt = setup->state.readAheadChoice;
         st.counters["petals"] = fallpetal::CountPetals(setup->state);
     });
     bench::ReportPerItem(name, "petals");
@@ -162,14 +182,11 @@ double FrameMovedBytes(bench::FrameSize size) {
     return 2.0 * 3.0 * size.width * size.height;
 }
 
-bool IsUltraHd(bench::FrameSize size) {
-    return size.width == 3840 && size.height == 2160;
+bool FromMemory(bench::FrameSize size) {
+    return bench::FrameComesFromMemory(FrameMovedBytes(size) / 2, bench::LastLevelCache());
 }
 
-// The memory stream, measured among the other cases in the same run.
-void RegisterStream() {
-    const bench::CacheSize cache = bench::LastLevelCache();
-    const size_t bytes = bench::StreamBufferBytes(cache);
+void RegisterStreamOver(size_t bytes) {
     const std::string name = bench::StreamCaseName(bytes);
     benchmark::RegisterBenchmark(name.c_str(), [bytes](benchmark::State& st) {
         auto stream = std::make_unique<bench::MemoryStream>(bytes);
@@ -178,9 +195,19 @@ void RegisterStream() {
             benchmark::ClobberMemory();
         }
     });
-    bench::UseStream(
-        name, 2.0 * static_cast<double>(bytes),
-        "twice the " + std::to_string(cache.bytes >> 20) + " MiB cache, from " + cache.source);
+}
+
+// The memory stream, and the stream over twice the cache, measured among the other cases.
+void RegisterStreams() {
+    const bench::CacheSize cache = bench::LastLevelCache();
+    const size_t bytes = bench::StreamBufferBytes(cache);
+    const size_t cachedBytes = bench::CachedStreamBufferBytes(cache);
+    RegisterStreamOver(bytes);
+    RegisterStreamOver(cachedBytes);
+    bench::UseStream(bench::StreamCaseName(bytes), 2.0 * static_cast<double>(bytes),
+                     bench::StreamAbout(cache));
+    bench::UseCachedStream(bench::StreamCaseName(cachedBytes),
+                           2.0 * static_cast<double>(cachedBytes), bench::CachedStreamAbout(cache));
 }
 
 const struct {
@@ -200,7 +227,8 @@ void RegisterScaling() {
                 "Draw/" + SizeName(size) + "/PixelPath/" + kind.blit + "/" + picked.name;
             RegisterDraw(name, size, kind.pictures, &picked);
             bench::CompareTo(name, copy);
-            bench::ShareOfStream(name, copy, FrameMovedBytes(size));
+            bench::ShareOfStream(name, copy, FrameMovedBytes(size), FromMemory(size),
+                                 FromMemory(size) ? kStreamGoal : 0);
         }
     }
     for (const CountedField& field : kCountedFields) {
@@ -209,6 +237,35 @@ void RegisterScaling() {
                                  std::to_string(field.petals) + "petals/KeyBlit/" + picked.name;
         RegisterDraw(name, field.size, Pictures::keyedFiles, &picked, field.petals);
         bench::CompareTo(name, copy);
+    }
+}
+
+// The petals of a full field on that screen, as PetalSetup fills it.
+int32_t FullFieldPetals(bench::FrameSize size) {
+    PetalSetup setup(size, Pictures::keyedFiles);
+    return fallpetal::CountPetals(setup.state);
+}
+
+// The sweep's points at each size, each kind: the counts the screen holds, then the full field
+// (registered before under its own name, with the scaling cases or the screen's).
+void RegisterSweep() {
+    const fallpetal::BlitKernels picked = fallpetal::SelectBlits();
+    for (const bench::FrameSize size : kSweepScreens) {
+        const int32_t full = FullFieldPetals(size);
+        for (const auto& kind : kBlitKinds) {
+            std::vector<std::string> curve;
+            for (const int32_t petals : kSweepCounts) {
+                if (petals >= full) break;
+                const std::string name = "Draw/" + SizeName(size) + "/" + std::to_string(petals) +
+                                         "petals/" + kind.blit + "/" + picked.name;
+                RegisterDraw(name, size, kind.pictures, &picked, petals);
+                curve.push_back(name);
+            }
+            curve.push_back("Draw/" + SizeName(size) + "/PixelPath/" + kind.blit + "/" +
+                            picked.name);
+            bench::ReportCurve("Sweep/" + SizeName(size) + "/" + kind.blit, curve, "petals",
+                               kMostStep);
+        }
     }
 }
 
@@ -232,8 +289,7 @@ void RegisterScreen(const PetalScreen& screen) {
             // The limit holds for the variant Initialize picks: the fastest, last.
             const bool picked = v == count - 1;
             if (picked) bench::WithinTime(name, screen.drawLimitMs);
-            bench::ShareOfStream(name, copy, FrameMovedBytes(screen.size),
-                                 picked && IsUltraHd(screen.size) ? kStreamGoal : 0);
+            bench::ShareOfStream(name, copy, FrameMovedBytes(screen.size), FromMemory(screen.size));
         }
     }
     // The key blits over mask bits, made to read them, as for a picture with black in it.
@@ -243,7 +299,7 @@ void RegisterScreen(const PetalScreen& screen) {
         RegisterDraw(name, screen.size, Pictures::keyedFiles, &variants[v], kFullField,
                      KeyBy::mask);
         bench::CompareTo(name, copy);
-        bench::ShareOfStream(name, copy, FrameMovedBytes(screen.size));
+        bench::ShareOfStream(name, copy, FrameMovedBytes(screen.size), FromMemory(screen.size));
     }
     RegisterDraw("Draw/" + size + "/HostSpritePath", screen.size, Pictures::sprites, nullptr);
 }
@@ -251,8 +307,9 @@ void RegisterScreen(const PetalScreen& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    RegisterStream();
+    RegisterStreams();
     for (const PetalScreen& screen : kScreens) RegisterScreen(screen);
     RegisterScaling();
+    RegisterSweep();
     return bench::RunBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -36,8 +37,21 @@ struct StreamShare {
     std::string name;
     std::string memcpyName;
     double movedBytes;
+    bool fromMemory;
     double goal;
 };
+
+struct Curve {
+    std::string title;
+    std::vector<std::string> names;
+    std::string counter;
+    double mostStep;
+};
+
+std::vector<Curve>& Curves() {
+    static std::vector<Curve> curves;
+    return curves;
+}
 
 struct StreamCase {
     std::string name;
@@ -51,6 +65,11 @@ std::vector<StreamShare>& StreamShares() {
 }
 
 StreamCase& Stream() {
+    static StreamCase stream;
+    return stream;
+}
+
+StreamCase& CachedStream() {
     static StreamCase stream;
     return stream;
 }
@@ -86,6 +105,7 @@ public:
         PrintTimeLimits();
         PrintPerItem();
         PrintStreamShares();
+        for (const Curve& curve : Curves()) PrintCurve(curve);
     }
 
 private:
@@ -159,12 +179,68 @@ private:
         }
     }
 
+    struct Point {
+        std::string name;
+        double items;
+        double nanoseconds;
+    };
+
+    std::vector<Point> PointsOf(const Curve& curve) const {
+        std::vector<Point> points;
+        for (const std::string& name : curve.names) {
+            const Measured* value = Find(name);
+            if (!value) continue;
+            const auto counter = value->counters.find(curve.counter);
+            if (counter == value->counters.end() || counter->second.value <= 0) continue;
+            points.push_back({name, counter->second.value, value->nanoseconds});
+        }
+        return points;
+    }
+
+    void PrintCurve(const Curve& curve) const {
+        const std::vector<Point> points = PointsOf(curve);
+        if (points.empty()) return;
+        std::printf("\n%s: %s against the line between the neighbours\n", curve.title.c_str(),
+                    curve.counter.c_str());
+        std::printf("%-44s %8s %12s %10s %12s %8s\n", "case", curve.counter.c_str(), "time",
+                    "per item", "line", "above");
+        double most = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Point& p = points[i];
+            std::printf("%-44s %8.0f %9.1f us %7.1f ns", p.name.c_str(), p.items,
+                        p.nanoseconds / 1e3, p.nanoseconds / p.items);
+            if (i == 0 || i + 1 == points.size()) {
+                std::printf("\n");
+                continue;
+            }
+            const Point& a = points[i - 1];
+            const Point& b = points[i + 1];
+            const double line = a.nanoseconds + (b.nanoseconds - a.nanoseconds) *
+                                                    (p.items - a.items) / (b.items - a.items);
+            const double above = p.nanoseconds / line - 1;
+            most = std::max(most, above);
+            std::printf(" %9.1f us %6.1f %%\n", line / 1e3, 100 * above);
+        }
+        std::printf("%-44s most above the line %.1f %%  <= %.0f %% %s\n", curve.title.c_str(),
+                    100 * most, 100 * curve.mostStep, most <= curve.mostStep ? "met" : "MISSED");
+    }
+
+    // The stream's rate in bytes per ns, printed with its line; 0 where it was not measured.
+    double PrintStream(const StreamCase& stream) const {
+        const Measured* value = Find(stream.name);
+        if (!value || value->nanoseconds <= 0) return 0;
+        const double rate = stream.movedBytes / value->nanoseconds;
+        std::printf("%s: %.3f ms, %.1f GB/s read and written (%s)\n", stream.name.c_str(),
+                    value->nanoseconds / 1e6, rate, stream.about.c_str());
+        return rate;
+    }
+
     void PrintStreamShares() const {
-        const Measured* stream = Find(Stream().name);
-        if (!stream || stream->nanoseconds <= 0 || StreamShares().empty()) return;
-        const double streamRate = Stream().movedBytes / stream->nanoseconds;  // bytes per ns
-        std::printf("\n%s: %.3f ms, %.1f GB/s read and written (%s)\n", Stream().name.c_str(),
-                    stream->nanoseconds / 1e6, streamRate, Stream().about.c_str());
+        if (StreamShares().empty()) return;
+        std::printf("\n");
+        const double streamRate = PrintStream(Stream());
+        PrintStream(CachedStream());
+        if (streamRate <= 0) return;
         std::printf("%-44s %12s %10s %9s %10s  %s\n", "case", "time", "x memcpy", "GB/s",
                     "of stream", "goal");
         for (const StreamShare& s : StreamShares()) {
@@ -174,9 +250,13 @@ private:
             const double rate = s.movedBytes / value->nanoseconds;
             const double share = rate / streamRate;
             std::printf(
-                "%-44s %9.3f ms %9.2fx %9.1f %9.0f %%  ", s.name.c_str(), value->nanoseconds / 1e6,
-                copy && copy->nanoseconds > 0 ? value->nanoseconds / copy->nanoseconds : 0.0, rate,
-                100 * share);
+                "%-44s %9.3f ms %9.2fx %9.1f ", s.name.c_str(), value->nanoseconds / 1e6,
+                copy && copy->nanoseconds > 0 ? value->nanoseconds / copy->nanoseconds : 0.0, rate);
+            if (!s.fromMemory) {
+                std::printf("  in cache\n");
+                continue;
+            }
+            std::printf("%9.0f %%  ", 100 * share);
             if (s.goal > 0) {
                 std::printf(">= %.0f %% %s", 100 * s.goal, share >= s.goal ? "met" : "MISSED");
             }
@@ -198,12 +278,21 @@ void WithinTime(const std::string& name, double limitMs) {
 }
 
 void ShareOfStream(const std::string& name, const std::string& memcpyName, double movedBytes,
-                   double goal) {
-    StreamShares().push_back({name, memcpyName, movedBytes, goal});
+                   bool fromMemory, double goal) {
+    StreamShares().push_back({name, memcpyName, movedBytes, fromMemory, goal});
 }
 
 void UseStream(const std::string& streamName, double movedBytes, const std::string& about) {
     Stream() = StreamCase{streamName, movedBytes, about};
+}
+
+void UseCachedStream(const std::string& streamName, double movedBytes, const std::string& about) {
+    CachedStream() = StreamCase{streamName, movedBytes, about};
+}
+
+void ReportCurve(const std::string& title, const std::vector<std::string>& names,
+                 const std::string& counter, double mostStep) {
+    Curves().push_back({title, names, counter, mostStep});
 }
 
 void ReportPerItem(const std::string& name, const std::string& counter) {

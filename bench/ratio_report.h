@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -16,14 +17,24 @@ void WithinTime(const std::string& name, double limitMs);
 // Prints name's median divided by its user counter `counter` (time per petal drawn, ...).
 void ReportPerItem(const std::string& name, const std::string& counter);
 
-// Prints name's median as a share of the memory stream: the stream's bytes per second over
-// the bytes per second name moves (movedBytes per iteration, read and written), beside its
-// ratio to memcpy; goal 0 means no goal, else the least share wanted.
-void ShareOfStream(const std::string& name, const std::string& memcpyName, double movedBytes,
-                   double goal = 0);
+// Prints a curve: each case's median against its user counter `counter` (the petals drawn),
+// and each inner point against the straight line between its two neighbours, with the most
+// it lies above that line against mostStep (a share: 0.1 for 10 %).
+void ReportCurve(const std::string& title, const std::vector<std::string>& names,
+                 const std::string& counter, double mostStep);
 
-// The stream case's name and the bytes one iteration of it moves; once, before the run.
+// Prints name's median beside its ratio to memcpy and its GB/s (movedBytes per iteration,
+// read and written) and, for a frame that comes from memory (see FrameComesFromMemory), as a
+// share of the memory stream: the bytes per second name moves over the stream's; goal 0 means
+// no goal, else the least share wanted.
+void ShareOfStream(const std::string& name, const std::string& memcpyName, double movedBytes,
+                   bool fromMemory, double goal = 0);
+
+// The memory stream case's name and the bytes one iteration of it moves; once, before the run.
 void UseStream(const std::string& streamName, double movedBytes, const std::string& about);
+
+// The stream over twice the cache, printed beside the memory stream; once, before the run.
+void UseCachedStream(const std::string& streamName, double movedBytes, const std::string& about);
 
 // Runs the registered benchmarks with the console reporter, then prints the ratio table.
 // The exit status does not depend on any target: benchmarks are measurements, not checks.

@@ -19,6 +19,9 @@ void* AllocatePages(size_t bytes);
 // Gives back a block from AllocatePages with the size it was asked for; non-zero on success.
 int32_t ReleasePages(void* block, size_t bytes);
 
+// A steady clock in nanoseconds, for timing the plug-ins' own work; its zero is arbitrary.
+int64_t MonotonicNanoseconds();
+
 // Writes "s|%d,%d,%d,%d,%d" and a NUL into out, which holds at least 62 bytes.
 void FormatSettingsReport(char* out, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
 

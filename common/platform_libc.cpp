@@ -1,6 +1,7 @@
 // The part of the platform layer that the C library gives alike on POSIX and in WebAssembly:
-// pages from mmap, the settings report from snprintf.
+// pages from mmap, the settings report from snprintf, the clock from clock_gettime.
 #include <sys/mman.h>
+#include <time.h>
 
 #include <cstdio>
 
@@ -16,6 +17,12 @@ void* AllocatePages(size_t bytes) {
 
 int32_t ReleasePages(void* block, size_t bytes) {
     return block && munmap(block, bytes) == 0 ? 1 : 0;
+}
+
+int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
 void FormatSettingsReport(char* out, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {

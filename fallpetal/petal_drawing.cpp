@@ -4,6 +4,7 @@
 
 #include "host_services.h"
 #include "petal_field.h"
+#include "platform.h"
 
 namespace fallpetal {
 
@@ -31,12 +32,38 @@ struct SlotWalk {
     int32_t firstRow;  // the first stored row of the petal that is drawn
 };
 
+// The 64-byte steps that ask for every line of a row of that many bytes: one at each 64
+// bytes from its start, and one at its last byte.
+int32_t StepsPerRow(int32_t bytes) {
+    return (bytes + kCacheLine - 1) / kCacheLine + 1;
+}
+
+// Asks for the next line of the pieces under the petals, if any is left.
+void ReadAheadUnderPetals(const PetalState& state, ReadAhead& ahead) {
+    if (ahead.piece >= ahead.pieceCount) return;
+    const PetalPiece& piece = state.pieces[ahead.piece];
+    const unsigned char* row = piece.first + ahead.row * ptrdiff_t{state.rowStride};
+    const int32_t last = StepsPerRow(piece.bytes) - 1;
+    __builtin_prefetch(ahead.step < last ? row + ahead.step * kCacheLine : row + piece.bytes - 1, 0,
+                       3);
+    if (++ahead.step <= last) return;
+    ahead.step = 0;
+    if (++ahead.row < piece.rows) return;
+    ahead.row = 0;
+    ++ahead.piece;
+}
+
 // Asks for the read-ahead's next lines: hints, which the processor does not wait for, so that
 // the blits run while the memory fetches them.
-void ReadAheadStep(ReadAhead& ahead) {
-    for (int32_t n = 0; n < ahead.linesPerSlot && ahead.next < ahead.end; ++n) {
-        __builtin_prefetch(ahead.next, 0, 3);
-        ahead.next += kCacheLine;
+void ReadAheadStep(PetalState& state) {
+    ReadAhead& ahead = state.readAhead;
+    for (int32_t n = 0; n < ahead.linesPerSlot; ++n) {
+        if (ahead.next < ahead.end) {
+            __builtin_prefetch(ahead.next, 0, 3);
+            ahead.next += kCacheLine;
+        } else {
+            ReadAheadUnderPetals(state, ahead);
+        }
     }
 }
 
@@ -55,7 +82,7 @@ void WalkPhase(PetalState& state, const PetalLayer& layer, SlotWalk& walk, int64
         const uint32_t nextAngle = std::min<uint32_t>(walk.ring[walk.slot] >> 16, kAngles - 1);
         __builtin_prefetch(&state.placeTable->entries[nextAngle], 0, 3);
         if (code != kEmptySlot) DrawPetal(state, code, layer, walk.firstRow);
-        ReadAheadStep(state.readAhead);
+        ReadAheadStep(state);
     }
 }
 
@@ -71,8 +98,39 @@ ReadAhead ReadAheadOf(const PetalState& state, int64_t top, int64_t bottom, int6
     const ptrdiff_t first = (ptrdiff_t{state.screenHeight} - bottom) * state.rowStride;
     const ptrdiff_t end = (ptrdiff_t{state.screenHeight} - top) * state.rowStride;
     const int64_t lines = (end - first + kCacheLine - 1) / kCacheLine;
-    return ReadAhead{state.target + first, state.target + end,
-                     static_cast<int32_t>((lines + slots - 1) / slots)};
+    ReadAhead ahead{};
+    ahead.next = state.target + first;
+    ahead.end = state.target + end;
+    ahead.linesPerSlot = static_cast<int32_t>((lines + slots - 1) / slots);
+    return ahead;
+}
+
+// Layers 2, 1, then 0 over screen rows top..bottom-1.
+void PaintStrip(PetalState& state, int64_t top, int64_t bottom) {
+    for (int32_t k = kLayerCount - 1; k >= 0; --k) {
+        const PetalLayer& layer = state.layers[k];
+        if (layer.image == 0) continue;
+        PaintLayerRows(state, layer, LayerRing(state, k), state.placeTables[k], top, bottom);
+    }
+}
+
+// The read-ahead of the pieces the petals will be drawn in over screen rows top..bottom-1,
+// spread over slots slots walked: the strip walked as if painted, each piece noted.
+ReadAhead ReadAheadUnderPetalsOf(PetalState& state, int64_t top, int64_t bottom, int64_t slots) {
+    if (bottom <= top || slots < 1) return ReadAhead{};
+    state.readAhead = ReadAhead{};
+    state.pieceCount = 0;
+    state.collectingPieces = 1;
+    PaintStrip(state, top, bottom);
+    state.collectingPieces = 0;
+    int64_t steps = 0;
+    for (int32_t i = 0; i < state.pieceCount; ++i) {
+        steps += int64_t{StepsPerRow(state.pieces[i].bytes)} * state.pieces[i].rows;
+    }
+    ReadAhead ahead{};
+    ahead.pieceCount = state.pieceCount;
+    ahead.linesPerSlot = static_cast<int32_t>((steps + slots - 1) / slots);
+    return ahead;
 }
 
 // The slots PaintLayerRows walks over the given number of rows: one per row and one per
@@ -234,25 +292,39 @@ void PaintLayerRows(PetalState& state, const PetalLayer& layer, const PetalCode*
 
 void PaintInStrips(PetalState& state, int64_t stripRows) {
     if (state.target == nullptr || state.blits.name == nullptr || stripRows < 1) return;
+    const RowSpan rows = BandRows(state);
+    const int64_t bandBytes = (rows.bottom - rows.top) * state.rowStride;
+    if (bandBytes <= kReadAheadBytes) {
+        PaintStrips(state, stripRows, kStraight);
+        return;
+    }
+    const ReadAheadWay way = ChooseReadAhead(state.readAheadChoice, FieldBytes(state), bandBytes);
+    const int64_t start = platform::MonotonicNanoseconds();
+    PaintStrips(state, stripRows, way);
+    RecordDrawCost(state.readAheadChoice, platform::MonotonicNanoseconds() - start);
+}
+
+void PaintStrips(PetalState& state, int64_t stripRows, ReadAheadWay way) {
+    if (state.target == nullptr || state.blits.name == nullptr || stripRows < 1) return;
     SetClipColumns(state);
     for (int32_t k = 0; k < kLayerCount; ++k) {
         if (state.layers[k].image != 0)
             BuildPlaceTable(state, state.layers[k], state.placeTables[k]);
     }
     const RowSpan rows = BandRows(state);
-    const int64_t bandBytes = (rows.bottom - rows.top) * state.rowStride;
-    const bool readAhead =
-        bandBytes > kReadAheadBytes && FieldBytes(state) * kDenseField >= bandBytes;
     for (int64_t top = rows.top; top < rows.bottom; top += stripRows) {
         const int64_t bottom = std::min(top + stripRows, rows.bottom);
+        const int64_t next = std::min(bottom + stripRows, rows.bottom);
+        const int64_t slots = SlotsWalked(state, bottom - top);
         // The next strip is read ahead while this one is painted.
-        const int64_t next = readAhead ? std::min(bottom + stripRows, rows.bottom) : bottom;
-        state.readAhead = ReadAheadOf(state, bottom, next, SlotsWalked(state, bottom - top));
-        for (int32_t k = kLayerCount - 1; k >= 0; --k) {
-            const PetalLayer& layer = state.layers[k];
-            if (layer.image == 0) continue;
-            PaintLayerRows(state, layer, LayerRing(state, k), state.placeTables[k], top, bottom);
+        if (way == kWholeBand) {
+            state.readAhead = ReadAheadOf(state, bottom, next, slots);
+        } else if (way == kUnderPetals) {
+            state.readAhead = ReadAheadUnderPetalsOf(state, bottom, next, slots);
+        } else {
+            state.readAhead = ReadAhead{};
         }
+        PaintStrip(state, top, bottom);
     }
     state.readAhead = ReadAhead{};
 }
@@ -304,6 +376,12 @@ void DrawPetal(PetalState& state, PetalCode code, const PetalLayer& layer, int32
     const ptrdiff_t memoryRow = ptrdiff_t{state.screenHeight} - 1 - state.currentRow;
     unsigned char* dest = state.target + memoryRow * state.rowStride + 3 * start;
     const auto cols = static_cast<int32_t>(end - start);
+    if (state.collectingPieces) [[unlikely]] {
+        if (state.pieceCount < kMaxReadAheadPieces) {
+            state.pieces[state.pieceCount++] = PetalPiece{dest, 3 * cols, state.visibleRows};
+        }
+        return;
+    }
     if (const PackedPicture* packed = state.packedLayer) {
         const ptrdiff_t at = firstRow * ptrdiff_t{packed->pitch} + 3 * column;
         if (state.maskedBlit != nullptr && packed->mask != nullptr) {

@@ -41,29 +41,27 @@ void SetClipColumns(PetalState& state);
 // enough that few petals are cut by a strip's edge and drawn in two pieces.
 inline constexpr int32_t kStripBytes = 256 * 1024;
 
-// Bands of more bytes than this are read ahead strip by strip. A smaller frame is still in the
-// cache from the host's own painting, where the read-ahead would only cost time.
+// Bands of more bytes than this may be read ahead strip by strip. A smaller frame is still in
+// the cache from the host's own painting, where the read-ahead would only cost time.
 inline constexpr int64_t kReadAheadBytes = 8 * 1024 * 1024;
 
-// ... and only where the petals write at least 1/kDenseField of the band's bytes: reading a
-// whole band costs about what a pass over it does, which a sparse field does not repay (at
-// 7680 x 4320, 500 petals took 0.3 ms without the read-ahead and 3.8 ms with it, read strip
-// by strip between the layers; the two cost the same near 4000 petals, an eighth of the
-// frame's bytes). Spread over the painting (ReadAhead), the read-ahead overlaps the blits but
-// still fetches the whole band.
-inline constexpr int64_t kDenseField = 8;
-
-// The bytes the field's petals write when each is drawn whole: a bound of what a Draw paints.
-// Saturates at kFieldBytesLimit, so that it can be multiplied by kDenseField.
-inline constexpr int64_t kFieldBytesLimit = INT64_MAX / kDenseField;
+// The bytes the field's petals write when each is drawn whole: a bound of what a Draw paints,
+// by which ReadAheadChoice tells fields apart. Saturates at kFieldBytesLimit.
+inline constexpr int64_t kFieldBytesLimit = INT64_MAX / 8;
 int64_t FieldBytes(const PetalState& state);
 
 // Rows per strip for the state's screen: at least 1.
 int64_t StripRows(const PetalState& state);
 
 // The pixel path over the band, in strips of the given number of rows (at least 1), layer 2,
-// 1, then 0 in each: the same pixels as PixelPath over each layer in turn.
+// 1, then 0 in each: the same pixels as PixelPath over each layer in turn. A band of more than
+// kReadAheadBytes is read ahead in the way the state's ReadAheadChoice finds cheapest, by the
+// time this takes; the pixels are the same every way.
 void PaintInStrips(PetalState& state, int64_t stripRows);
+
+// PaintInStrips with the way of reading ahead given: each strip's successor (all of it, or the
+// lines under its petals) is asked for while the strip is painted, or nothing is.
+void PaintStrips(PetalState& state, int64_t stripRows, ReadAheadWay way);
 
 struct PetalPlace {
     int32_t angle;   // the effective angle, 0..359

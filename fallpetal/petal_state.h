@@ -6,6 +6,7 @@
 
 #include "host_services.h"
 #include "mt19937.h"
+#include "read_ahead_choice.h"
 
 namespace fallpetal {
 
@@ -55,12 +56,29 @@ struct ClipBand {
     int32_t rows;   // may be 0 or negative
 };
 
+// A piece of a petal as the pixel path draws it over one strip: rows rows of bytes bytes, the
+// first at first, each further one a rowStride later in memory.
+struct PetalPiece {
+    const unsigned char* first;
+    int32_t bytes;
+    int32_t rows;
+};
+
+// The pieces of one strip that the read-ahead under the petals asks for; a strip with more
+// has the rest drawn without it.
+inline constexpr int32_t kMaxReadAheadPieces = 2048;
+
 // The pixel path's read-ahead of the next strip of the screen, a few cache lines per slot
-// walked, so that the memory fetches those lines while the blits paint the strip before it.
+// walked, so that the memory fetches those lines while the blits paint the strip before it:
+// first the lines next..end-1, then the rows of the pieces under the next strip's petals.
 struct ReadAhead {
     const unsigned char* next;  // the next line to ask for
     const unsigned char* end;   // one past the last
     int32_t linesPerSlot;
+    int32_t piece;       // the next piece to ask for, of pieceCount
+    int32_t pieceCount;  // 0 where the read-ahead is not under the petals
+    int32_t row;         // the row of that piece
+    int32_t step;        // the 64-byte step within the row
 };
 
 // What placing a petal needs of its angle, worked out once per Draw for each of the 360 angles
@@ -151,13 +169,18 @@ struct PetalState {
     int32_t paused;
     int32_t halted;
     DrawPathRoutine drawPath;
-    BlitRoutine blit;                     // KeyBlit or AddBlit for the layer being painted
-    BlitKernels blits;                    // the variant this processor runs, chosen at Initialize
-    PackedBlitRoutine packedBlit;         // the packed form of blit for that layer
-    MaskedKeyRoutine maskedBlit;          // or its masked form, taken first; null for none
-    const PackedPicture* packedLayer;     // its PackedPicture; null: blit over the PetalImage
-    PackedPicture packed[kLayerCount];    // per layer; none while the layer has no PetalImage
-    ReadAhead readAhead;                  // during PaintInStrips
+    BlitRoutine blit;                   // KeyBlit or AddBlit for the layer being painted
+    BlitKernels blits;                  // the variant this processor runs, chosen at Initialize
+    PackedBlitRoutine packedBlit;       // the packed form of blit for that layer
+    MaskedKeyRoutine maskedBlit;        // or its masked form, taken first; null for none
+    const PackedPicture* packedLayer;   // its PackedPicture; null: blit over the PetalImage
+    PackedPicture packed[kLayerCount];  // per layer; none while the layer has no PetalImage
+    ReadAhead readAhead;                // during PaintInStrips
+    ReadAheadChoice readAheadChoice;    // how PaintInStrips reads ahead, by measured cost
+    // While collecting, DrawPetal notes each piece here instead of drawing it.
+    int32_t collectingPieces;
+    int32_t pieceCount;
+    PetalPiece pieces[kMaxReadAheadPieces];
     PlaceTable placeTables[kLayerCount];  // per layer, for the Draw under way
     const PlaceTable* placeTable;         // the one of the layer being painted
     Mt19937 random;

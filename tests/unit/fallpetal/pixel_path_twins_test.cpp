@@ -193,10 +193,12 @@ TEST_F(PixelPathTwins, DrawWithTheBlitsChosenForEachProcessorPaintsWhatThePlainP
     }
 }
 
-// A frame too large to be left in the cache, with a field sparse enough to be painted
-// straight and one dense enough to be read ahead strip by strip: either way the plain path's
-// bytes, and no read or write outside the screen.
-TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsReadAheadOrNot) {
+// A frame too large to be left in the cache, with a sparse field and a dense one, painted
+// each way of reading ahead (in strips of the usual height, and in strips so tall that the
+// dense field's next strip holds more pieces than the read-ahead under the petals notes), and
+// drawn as often as the choice between the ways takes to try them all: every time the plain
+// path's bytes, and no read or write outside the screen.
+TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsEveryWayOfReadingAhead) {
     const int32_t width = 2001, height = 1430;
     const int64_t frameBytes = int64_t{3} * width * height;
     ASSERT_GT(frameBytes, kReadAheadBytes);
@@ -208,19 +210,49 @@ TEST_F(PixelPathTwins, ALargeFramePaintsWhatThePlainPathPaintsReadAheadOrNot) {
                     static_cast<uint32_t>(Roll(0, 359) * 65536 + Roll(0, state.wrapWidth - 1));
             }
         }
-        ASSERT_EQ(FieldBytes(state) * kDenseField >= frameBytes, dense);
         for (const DrawRect rect : {DrawRect{0, 0, width, height}, DrawRect{-5, 700, 1500, 1431}}) {
             SCOPED_TRACE(dense ? "dense field" : "sparse field");
             const TwinScreen original(width, height, dice);
-            TwinScreen drawn = original, expected = original;
-            Draw(state, drawn.Bits(), &rect);
+            TwinScreen expected = original;
             const BlitKernels chosen = state.blits;
             PaintPlain(expected.Bits(), rect);
             state.blits = chosen;
-            ASSERT_TRUE(drawn.GuardsIntact());
-            ASSERT_EQ(drawn.bytes, expected.bytes);
+            for (const ReadAheadWay way : {kStraight, kWholeBand, kUnderPetals}) {
+                for (const int64_t strip : {StripRows(state), int64_t{715}}) {
+                    SCOPED_TRACE(::testing::Message() << "way " << way << ", strips of " << strip);
+                    TwinScreen painted = original;
+                    ComputeClipBand(state, rect);
+                    state.target = painted.Bits();
+                    PaintStrips(state, strip, way);
+                    ASSERT_TRUE(painted.GuardsIntact());
+                    ASSERT_EQ(painted.bytes, expected.bytes);
+                    EXPECT_EQ(state.collectingPieces, 0);
+                }
+            }
+            state.readAheadChoice = ReadAheadChoice{};
+            bool tried[kReadAheadWays] = {};
+            for (int32_t draw = 0; draw < kReadAheadWays * kTrialRun; ++draw) {
+                SCOPED_TRACE(::testing::Message() << "Draw " << draw);
+                TwinScreen drawn = original;
+                Draw(state, drawn.Bits(), &rect);
+                tried[state.readAheadChoice.pendingWay] = true;
+                ASSERT_TRUE(drawn.GuardsIntact());
+                ASSERT_EQ(drawn.bytes, expected.bytes);
+            }
+            // A band of the cache's size or less is painted straight.
+            const RowSpan rows = BandRows(state);
+            const bool large = (rows.bottom - rows.top) * state.rowStride > kReadAheadBytes;
+            EXPECT_TRUE(tried[kStraight]);
+            EXPECT_EQ(tried[kWholeBand], large);
+            EXPECT_EQ(tried[kUnderPetals], large);
         }
     }
+    // The dense field's tall strips held more pieces than are noted.
+    ComputeClipBand(state, DrawRect{0, 0, width, height});
+    TwinScreen painted(width, height, dice);
+    state.target = painted.Bits();
+    PaintStrips(state, 715, kUnderPetals);
+    EXPECT_EQ(state.pieceCount, kMaxReadAheadPieces);
 }
 
 }  // namespace
