@@ -316,7 +316,7 @@ test('a loop range plays from its first tick to its last and back, over and over
   });
   await page.click('[data-test=play]');
   // Twice round: the tick falls back twice.
-  await page.waitForFunction(() => globalThis.seenTicks.filter((t, k, all) => k && t < all[k - 1]).length >= 2, null, { timeout: 60000 });
+  await page.waitForFunction(() => globalThis.seenTicks.filter((t, k, all) => k && t < all[k - 1]).length >= 2);
   await page.click('[data-test=play]');
   const seen = await page.evaluate(() => globalThis.seenTicks);
   assert.ok(Math.max(...seen) <= 15, `the last tick shown is ${Math.max(...seen)}`);
