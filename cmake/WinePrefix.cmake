@@ -19,4 +19,6 @@ function(fx_uses_wine)
   fx_wine_prefix_test()
   set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
   set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT WINEPREFIX=${FX_WINE_PREFIX})
+  # No menu entries or file types written into the home folder.
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT WINEDLLOVERRIDES=winemenubuilder.exe=d)
 endfunction()

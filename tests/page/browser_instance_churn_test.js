@@ -7,6 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
+const os = require('os');
 const { execFileSync } = require('child_process');
 
 const [binDir, sourceDir] = process.argv.slice(2);
@@ -45,7 +46,10 @@ async function churn({ factoryName, count }) {
 }
 
 test('instances made and dropped in the page are collected', async () => {
+  // Chromium's crash reports and caches go to a folder of the test's own, not the home folder.
+  const browserHome = fs.mkdtempSync(path.join(os.tmpdir(), 'fx-browser-home-'));
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+    env: { ...process.env, XDG_CONFIG_HOME: path.join(browserHome, 'config'), XDG_CACHE_HOME: path.join(browserHome, 'cache') },
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking'] });
   try {
     const page = await browser.newPage();
@@ -71,5 +75,6 @@ test('instances made and dropped in the page are collected', async () => {
     assert.deepStrictEqual(errors, []);
   } finally {
     await browser.close();
+    fs.rmSync(browserHome, { recursive: true, force: true });
   }
 });

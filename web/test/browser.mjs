@@ -21,8 +21,14 @@ function chromiumPath() {
   throw new Error('no chromium on PATH; set FX_CHROMIUM');
 }
 
+// Chromium keeps crash reports and caches under the home folder whatever its profile: here
+// they go to a folder of this test process's own, removed when it ends.
+const browserHome = mkdtempSync(join(tmpdir(), 'fx-browser-home-'));
+process.on('exit', () => rmSync(browserHome, { recursive: true, force: true }));
+
 export function launchOptions() {
   return {
+    env: { ...process.env, XDG_CONFIG_HOME: join(browserHome, 'config'), XDG_CACHE_HOME: join(browserHome, 'cache') },
     executablePath: chromiumPath(),
     headless: true,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',

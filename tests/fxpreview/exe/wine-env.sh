@@ -6,6 +6,8 @@ if ! command -v wine >/dev/null 2>&1 || [ ! -e /usr/lib/wine/wine ]; then
   exit 77
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
+# No menu entries or file types written into the home folder.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d}
 # The tests' fixture names the build's prefix; run by hand, the scripts get the source tree's
 # own, never the home folder's.
 if [ -z "${WINEPREFIX:-}" ]; then
