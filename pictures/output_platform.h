@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace fxhost {
 
@@ -22,7 +23,12 @@ public:
     // Creates the UTF-8 name as a new, empty file; fails (nullopt) when anything is there
     // already, a link included.
     static std::optional<ExclusiveFile> Create(const std::string& name, Failure& failure);
-    ExclusiveFile(ExclusiveFile&& other) noexcept;
+    ExclusiveFile(ExclusiveFile&& other) noexcept
+        : name_(std::move(other.name_)),
+          handle_(std::exchange(other.handle_, -1)),
+          device_(other.device_),
+          file_(other.file_),
+          gone_(std::exchange(other.gone_, true)) {}
     ExclusiveFile& operator=(ExclusiveFile&&) = delete;
     ExclusiveFile(const ExclusiveFile&) = delete;
     ExclusiveFile& operator=(const ExclusiveFile&) = delete;
@@ -39,7 +45,8 @@ public:
     bool RenameTo(const std::string& target, std::string& reason);
 
 private:
-    ExclusiveFile(std::string name, intptr_t handle, uint64_t device, uint64_t file);
+    ExclusiveFile(std::string name, intptr_t handle, uint64_t device, uint64_t file)
+        : name_(std::move(name)), handle_(handle), device_(device), file_(file) {}
     void Remove();
 
     std::string name_;

@@ -73,16 +73,6 @@ std::optional<ExclusiveFile> ExclusiveFile::Create(const std::string& name, Fail
     return ExclusiveFile(name, fd, uint64_t(status.st_dev), uint64_t(status.st_ino));
 }
 
-ExclusiveFile::ExclusiveFile(std::string name, intptr_t handle, uint64_t device, uint64_t file)
-    : name_(std::move(name)), handle_(handle), device_(device), file_(file) {}
-
-ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
-    : name_(std::move(other.name_)),
-      handle_(std::exchange(other.handle_, -1)),
-      device_(other.device_),
-      file_(other.file_),
-      gone_(std::exchange(other.gone_, true)) {}
-
 ExclusiveFile::~ExclusiveFile() {
     if (handle_ >= 0) close(static_cast<int>(handle_));
     if (!gone_) Remove();

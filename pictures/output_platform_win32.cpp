@@ -105,16 +105,6 @@ std::optional<ExclusiveFile> ExclusiveFile::Create(const std::string& name, Fail
     return ExclusiveFile(name, reinterpret_cast<intptr_t>(file), identity->device, identity->file);
 }
 
-ExclusiveFile::ExclusiveFile(std::string name, intptr_t handle, uint64_t device, uint64_t file)
-    : name_(std::move(name)), handle_(handle), device_(device), file_(file) {}
-
-ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
-    : name_(std::move(other.name_)),
-      handle_(std::exchange(other.handle_, -1)),
-      device_(other.device_),
-      file_(other.file_),
-      gone_(std::exchange(other.gone_, true)) {}
-
 ExclusiveFile::~ExclusiveFile() {
     if (!gone_) Remove();
     if (handle_ != -1) CloseHandle(HandleOf(handle_));

@@ -354,14 +354,7 @@ bool WebpAnimation::Settle() {
 // The last changed frame lasts to the end. A picture that never changes is shown as two
 // halves, so that the file stays an animation of the scene's length rather than a still.
 bool WebpAnimation::Complete() {
-    if (trial_ && !trial_->frames.empty()) Decide();
-    try {
-        encoder_->pool.Wait();
-    } catch (...) {
-        return false;  // the encoder failed on a frame or ran out of memory
-    }
-    Drain();
-    if (frames_ == 0 || encoder_->failed || !hasHeld_) return false;
+    if (!Settle() || frames_ == 0 || !hasHeld_) return false;
     const int rest = TimestampOf(frames_) - TimestampOf(heldIndex_);
     const bool ok =
         written_ == 0 ? WriteHeld(rest / 2) && WriteHeld(rest - rest / 2) : WriteHeld(rest);
